@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Quiravo needs,
+# when any is missing. Sourced by ./run and ./test.
+quiravo_packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  pxlib-dev libsqlite3-dev
+  libgtest-dev libbenchmark-dev
+  libxml2-utils
+  xvfb xauth
+)
+
+quiravo_install_deps() {
+  local missing=()
+  for p in "${quiravo_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Instalando pacotes: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+quiravo_build() {
+  local dir="$1"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}

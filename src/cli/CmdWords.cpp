@@ -1,0 +1,5 @@
+#include "Commands.h"
+
+namespace cli {
+int runWords(const QStringList &, Io &) { return Failure; }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Field.h"
+
+#include <QString>
+#include <QVector>
+
+namespace payroll {
+
+// Writing Paradox tables with pxlib, never leaving a table or its primary
+// index broken. Every function throws DatabaseError with a Portuguese
+// message naming the table and folder, and on failure leaves the files it
+// was given byte for byte as they were.
+
+struct TableDefinition {
+    FieldList fields;
+    int keyFieldCount = 0;  // the first N fields form the primary key (.PX)
+};
+
+// Reads the structure and rows of a .DB file directly (no cache).
+TableDefinition readDefinition(const QString &dbPath);
+QVector<Row> readRows(const QString &dbPath);
+
+// Creates a new table (and its .PX when keyed) with the given rows, sorted
+// by key when keyed. Fails when the file exists.
+void createTable(const QString &dbPath, const TableDefinition &definition, const QVector<Row> &rows = {},
+                 const QString &codePage = "CP1252");
+
+// Replaces every row of an existing table: writes a temporary table in the
+// same folder, rebuilds its primary index, reads both back to check them,
+// and only then renames them over the old files. Refuses (before touching
+// anything) a table whose secondary index files (.X??/.Y??) exist when
+// `changedFields` could be covered by them.
+void rewriteTable(const QString &dbPath, const QVector<Row> &rows, const QStringList &changedFields);
+
+// Changes one record in place (record number in file order) when its key is
+// unchanged. Same secondary-index refusal as above.
+void updateRecord(const QString &dbPath, int recordNumber, const Row &row, const QStringList &changedFields);
+
+// Deletes a table and its index files.
+void dropTable(const QString &dbPath);
+
+}  // namespace payroll
