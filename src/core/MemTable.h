@@ -55,7 +55,7 @@ public:
 //
 // Cursor: first() and last() set the current row; next() past the last row
 // and prior() before the first leave it in place and set eof()/bof().
-// An empty table is both eof() and bof().
+// An empty table is both eof() and bof(); its fields read as empty.
 class MemTable : public QObject {
     Q_OBJECT
 public:
@@ -108,18 +108,29 @@ public:
     // Any row, for grids and readers that walk by index.
     QVariant valueAt(int row, int fieldIndex) const;
     QVariant valueAt(int row, const QString &field) const;
+    // Makes `row` current (posting a pending change of another row) and
+    // stores the value; a row that was only browsed is posted at once, as a
+    // grid cell edit is (a refused post leaves the row as it was), while a
+    // pending insert or edit of it stays pending.
     void setValueAt(int row, int fieldIndex, const QVariant &value);
 
 signals:
     void aboutToReset();
     void reset();                  // opened, closed
+    void rowAboutToBeInserted(int row);  // lets a grid model announce the change
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
     void currentRowChanged(int row);
 
 private:
-    QVariant normalized(int fieldIndex, const QVariant &value) const;
+    QVariant normalized(int fieldIndex, const QVariant &value) const;  // cut to size
+    QVariant converted(int fieldIndex, const QVariant &value) const;   // typed, not cut
+    bool sameValue(int fieldIndex, const QVariant &a, const QVariant &b) const;
+    void setCursor(int row);  // clears eof/bof, tells listeners
+    void moveAfterRemoval(int row);
+    void insertAt(int row);
     void requireOpen() const;
     void requireCurrent() const;
     int requireField(const QString &field) const;
@@ -132,6 +143,7 @@ private:
     std::function<void(MemTable &)> m_beforePost;
     State m_state = State::Inactive;
     int m_current = -1;
+    int m_currentBeforeInsert = -1;  // where cancel() of an insert goes back to
     bool m_eof = true;
     bool m_bof = true;
 };
