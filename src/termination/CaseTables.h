@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/MemTable.h"
+
+#include <QVector>
+
+namespace termination {
+
+// Field lists of the case tables (names and widths as the readers use them).
+QVector<core::FieldDef> feriasFields();             // JVFerias
+QVector<core::FieldDef> decimosTerceirosFields();   // Jv13SalariosPagos
+QVector<core::FieldDef> movTrabalhadorFields();     // JvMovTrabalhador
+QVector<core::FieldDef> tipoMovFields();            // JvTipoMov
+QVector<core::FieldDef> dadosFinanceirosFields();   // JvDadosFinaceiros, with the calculated fields
+QVector<core::FieldDef> outrosDescontosFields();    // JvOutrosDescontos
+QVector<core::FieldDef> codigosRubricasExtFields(); // JvCodigosRubricasExt (filled by the Homolognet writer)
+
+// Calculated descriptions of JvDadosFinaceiros.
+QString formacaoSalarioText(const QString &code);  // "1" Fixo, "2" Variavel, "3" Fixo + Variavel
+QString tipoSalarioText(const QString &code);      // "1" Hora, "2" Mensal, "3" Diario
+
+// The 42 movement kinds, in the order they are added: each line is the code
+// padded with blanks to three characters, one blank and the description.
+const QStringList &movementKindLines();
+// Closes, reopens and fills JvTipoMov from those lines, so that it lists
+// them in reverse: Z19 first, M last.
+void fillTipoMov(core::MemTable &tipoMov);
+
+// The in-memory tables of the case page. Every table is open (and empty)
+// after construction except JvTipoMov, which is filled. Loading closes and
+// refills the case tables; "<< Voltar" closes four of them (closeOnBack()).
+class CaseTables {
+public:
+    CaseTables();
+    CaseTables(const CaseTables &) = delete;
+    CaseTables &operator=(const CaseTables &) = delete;
+
+    core::MemTable JVFerias;
+    core::MemTable Jv13SalariosPagos;
+    core::MemTable JvMovTrabalhador;
+    core::MemTable JvTipoMov;
+    core::MemTable JvDadosFinaceiros;
+    core::MemTable JvOutrosDescontos;
+    core::MemTable JvCodigosRubricasExt;
+
+    // "<< Voltar": empties JVFerias, Jv13SalariosPagos, JvMovTrabalhador and
+    // JvDadosFinaceiros (not JvOutrosDescontos, not JvTipoMov).
+    void closeOnBack();
+};
+
+// JvMovTrabalhadorBeforePost: the description shown in the kind list
+// (DblMotivoMov) is copied into DescMotivo. The hook looks the row's Motivo
+// up in JvTipoMov, which is what the list shows for the stored code.
+void installMovTrabalhadorBeforePost(CaseTables &tables);
+
+}  // namespace termination
