@@ -98,6 +98,12 @@ MemTableModel::MemTableModel(MemTable *table, QVector<Column> columns, QObject *
     });
 }
 
+bool MemTableModel::isShown(const QModelIndex &index) const
+{
+    return m_table && index.isValid() && index.model() == this && !index.parent().isValid()
+        && index.row() < rowCount() && index.column() < columnCount();
+}
+
 int MemTableModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_table)
@@ -112,7 +118,7 @@ int MemTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant MemTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_table)
+    if (!isShown(index))
         return {};
     const FieldType type = m_table->fields()[m_fieldIndexes[index.column()]].type;
     if (role == Qt::TextAlignmentRole) {
@@ -139,7 +145,7 @@ QVariant MemTableModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags MemTableModel::flags(const QModelIndex &index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_table)
+    if (!isShown(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_editable && !m_table->fields()[m_fieldIndexes[index.column()]].calc)

@@ -32,6 +32,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
+    bool isShown(const QModelIndex &index) const;  // a cell of this grid, quietly
+
     QPointer<MemTable> m_table;
     QVector<Column> m_columns;
     QVector<int> m_fieldIndexes;
