@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+class QLocale;
+
 namespace core {
 
 enum class Rounding {
@@ -30,6 +32,8 @@ public:
     // accepts a plain decimal point when no comma is present and the text is
     // not a thousands-grouped number ("12.5" -> 12,5). nullopt on bad text.
     static std::optional<Money> parse(QStringView text);
+    // The same with the separators and currency symbol of `locale`.
+    static std::optional<Money> parse(QStringView text, const QLocale &locale);
 
     constexpr std::int64_t units() const { return m_units; }
     double toDouble() const { return double(m_units) / kScale; }
