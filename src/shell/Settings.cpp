@@ -1,0 +1,87 @@
+#include "Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace shell {
+
+namespace {
+
+using Section = QHash<QString, QString>;  // lower-case key -> value
+
+QString cleanValue(QString value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+        value = value.mid(1, value.size() - 2);
+    value.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    return value;
+}
+
+// A plain INI reader: Qt's own would take the backslashes of a Windows path
+// for escapes. Section and key names are case-insensitive; ";" and "#" start
+// comment lines.
+QHash<QString, Section> readIni(const QByteArray &content)
+{
+    QHash<QString, Section> sections;
+    QString current;
+    const QStringList lines = QString::fromUtf8(content).split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            current = line.mid(1, line.size() - 2).trimmed().toLower();
+            continue;
+        }
+        const int equals = line.indexOf('=');
+        if (equals <= 0)
+            continue;
+        sections[current].insert(line.left(equals).trimmed().toLower(), cleanValue(line.mid(equals + 1)));
+    }
+    return sections;
+}
+
+}  // namespace
+
+Settings Settings::load(const QString &iniFile, const QString &programFolder)
+{
+    Settings settings;
+    settings.iniFile = iniFile;
+    settings.programFolder = programFolder;
+    QFile file(iniFile);
+    if (iniFile.isEmpty() || !file.exists()) {
+        settings.problem = QStringLiteral("arquivo de configuração não encontrado: %1").arg(iniFile);
+        return settings;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        settings.problem = QStringLiteral("arquivo de configuração ilegível: %1 (%2)").arg(iniFile, file.errorString());
+        return settings;
+    }
+    const QHash<QString, Section> ini = readIni(file.readAll());
+    settings.folhaPath = ini.value(QStringLiteral("folha")).value(QStringLiteral("path"));
+    settings.helpHost = ini.value(QStringLiteral("ajuda")).value(QStringLiteral("host"));
+    const QDir iniFolder = QFileInfo(iniFile).absoluteDir();
+    const Section drives = ini.value(QStringLiteral("drives"));
+    for (auto it = drives.cbegin(); it != drives.cend(); ++it) {
+        const QString letter = it.key().endsWith(':') ? it.key().chopped(1) : it.key();
+        if (letter.size() != 1 || !letter.at(0).isLetter() || it.value().isEmpty())
+            continue;
+        settings.drives.map(letter.at(0), iniFolder.absoluteFilePath(it.value()));
+    }
+    return settings;
+}
+
+QString Settings::locate(const QString &explicitFile, const QString &programFolder)
+{
+    if (!explicitFile.isEmpty())
+        return QFileInfo(explicitFile).absoluteFilePath();
+    const QString fromEnvironment = qEnvironmentVariable("QUIRAVO_CONFIG");
+    if (!fromEnvironment.isEmpty())
+        return QFileInfo(fromEnvironment).absoluteFilePath();
+    return QDir(programFolder).filePath(QStringLiteral("quiravo.ini"));
+}
+
+}  // namespace shell

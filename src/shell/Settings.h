@@ -1,0 +1,43 @@
+#pragma once
+
+#include "DriveMap.h"
+
+#include <QString>
+
+namespace shell {
+
+// Where the payroll lies on this machine, read from quiravo.ini:
+//
+//   [Folha]
+//   PATH=C:\LUMERA\FOLHA      ; the folder of the alias "Folha"
+//   [Drives]
+//   C=demo/C                  ; one key per drive letter, relative to the ini's folder
+//   [Ajuda]
+//   Host=https://...          ; the maker's help pages
+//
+// Values are taken as written (a Windows path keeps its backslashes); a
+// doubled backslash, as Qt's own INI writer leaves it, counts as one.
+struct Settings {
+    QString iniFile;        // the file read (or looked for)
+    QString folhaPath;      // alias folder, a Windows text
+    DriveMap drives;
+    QString helpHost;
+    QString programFolder;  // the executable's folder: shipped files, TmpDb, Arquivos
+    QString problem;        // why the file could not be read; empty when it was
+
+    bool isLoaded() const { return problem.isEmpty(); }
+
+    // The first parameter line of the alias, as the database engine gives it.
+    QString aliasPathLine() const { return QStringLiteral("PATH=") + folhaPath; }
+
+    // Reads `iniFile`. A missing or unreadable file gives empty settings
+    // with `problem` set; nothing throws.
+    static Settings load(const QString &iniFile, const QString &programFolder);
+
+    // The settings file to use: `explicitFile` (the CLI's --config) when
+    // given, else the environment variable QUIRAVO_CONFIG, else quiravo.ini
+    // in `programFolder`.
+    static QString locate(const QString &explicitFile, const QString &programFolder);
+};
+
+}  // namespace shell

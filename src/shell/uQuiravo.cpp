@@ -1,0 +1,192 @@
+#include "uQuiravo.h"
+
+#include "EmployeePage.h"
+#include "QtMessages.h"
+#include "ReferenceTables.h"
+#include "Session.h"
+#include "uLogin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace shell {
+
+TfoQuiravo::TfoQuiravo(Session &session, QWidget *parent) : QMainWindow(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("foQuiravo"));
+    setWindowTitle(QStringLiteral("Quiravo - Homolognet, TRCT e DIRF"));
+    resize(1180, 680);
+
+    m_pageControl = new QTabWidget(this);
+    m_pageControl->setObjectName(QStringLiteral("PageControl1"));
+    m_pageControl->setDocumentMode(false);
+
+    m_pageFunc = new QWidget;
+    m_pageFunc->setObjectName(QStringLiteral("PageFunc"));
+    m_employees = new EmployeePage(m_session, m_pageFunc);
+    auto *funcLayout = new QVBoxLayout(m_pageFunc);
+    funcLayout->setContentsMargins(0, 0, 0, 0);
+    funcLayout->addWidget(m_employees);
+
+    m_pageArq = new QWidget;
+    m_pageArq->setObjectName(QStringLiteral("PageArq"));
+    m_pageArqLayout = new QVBoxLayout(m_pageArq);
+    m_pageArqLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_pageControl->addTab(m_pageFunc, QStringLiteral("Funcionário :"));
+    m_pageControl->addTab(m_pageArq, QStringLiteral("Arquivo a ser gerado :"));
+    setCentralWidget(m_pageControl);
+
+    m_baseLabel = new QLabel(this);
+    statusBar()->addWidget(m_baseLabel, 1);
+    connect(&m_session, &Session::branchChanged, this, &TfoQuiravo::showBaseInStatusBar);
+    showBaseInStatusBar();
+
+    onClick(m_employees->JvXPButton7, [this] { JvXPButton7Click(); });
+    onClick(m_employees->JvXPButton2, [this] { JvXPButton2Click(); });
+    onClick(m_employees->JvXPButton1, [this] { JvXPButton1Click(); });
+    onClick(m_employees->JvXPButton5, [this] { JvXPButton5Click(); });
+    onClick(m_employees->JvXPButton8, [this] { JvXPButton8Click(); });
+    onClick(m_employees->JvXPButton6, [this] { JvXPButton6Click(); });
+
+    runHandler([this] { FormCreate(); });
+}
+
+TfoQuiravo::~TfoQuiravo() = default;
+
+payroll::Query &TfoQuiravo::QFilial()
+{
+    return m_session.QFilial();
+}
+
+payroll::Query &TfoQuiravo::QFunc()
+{
+    return m_session.QFunc();
+}
+
+QString TfoQuiravo::companyFolder() const
+{
+    return m_session.companyFolder();
+}
+
+void TfoQuiravo::FormCreate()
+{
+    // Failures here are ignored: the windows that use the folders report them.
+    const QDir program(m_session.settings().programFolder);
+    program.mkpath(QStringLiteral("TmpDb"));
+    program.mkpath(QStringLiteral("Arquivos"));
+    showEmployeePage();
+}
+
+void TfoQuiravo::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // After the window is on screen, so the login opens over it.
+    QTimer::singleShot(0, this, [this] { runHandler([this] { FormShow(); }); });
+}
+
+void TfoQuiravo::FormShow()
+{
+    delete m_login;
+    m_login = new TfoLogin(m_session, this);
+    m_login->exec();
+    if (m_login->outcome() == TfoLogin::Outcome::EndProgram) {
+        endProgram();
+        return;
+    }
+    AbrirQueryFuncionario(QString(), QString(), QStringLiteral("NR_CPF"));
+    copyMissingReferenceTables(m_session.settings().programFolder, companyFolder());
+}
+
+void TfoQuiravo::AbrirQueryFuncionario(const QString &filtroCodigo, const QString &filtroNome,
+                                       const QString &campoOrdem)
+{
+    m_session.AbrirQueryFuncionario(filtroCodigo, filtroNome, campoOrdem);
+}
+
+void TfoQuiravo::JvXPButton7Click()
+{
+    AbrirQueryFuncionario(m_employees->ePesqCodigoFunc->text(), m_employees->ePesqNomeFunc->text(),
+                          QStringLiteral("NR_CPF"));
+}
+
+void TfoQuiravo::JvXPButton2Click()
+{
+    // The case loading puts the selected employee's case on PageArq.
+}
+
+void TfoQuiravo::JvXPButton1Click()
+{
+    // The employee record editor opens here.
+}
+
+void TfoQuiravo::JvXPButton5Click()
+{
+    // The pay-item relationship editor opens here.
+}
+
+void TfoQuiravo::JvXPButton8Click()
+{
+    // The DIRF window opens here.
+}
+
+void TfoQuiravo::JvXPButton6Click()
+{
+    close();
+}
+
+void TfoQuiravo::JvXPButton4Click()
+{
+    close();
+}
+
+void TfoQuiravo::endProgram()
+{
+    m_programEnded = true;
+    close();
+    QCoreApplication::exit(0);
+}
+
+void TfoQuiravo::setCasePage(QWidget *content)
+{
+    m_pageArqLayout->addWidget(content);
+}
+
+void TfoQuiravo::showEmployeePage()
+{
+    m_pageControl->setTabVisible(m_pageControl->indexOf(m_pageFunc), true);
+    m_pageControl->setTabVisible(m_pageControl->indexOf(m_pageArq), false);
+    m_pageControl->setCurrentWidget(m_pageFunc);
+}
+
+void TfoQuiravo::showCasePage()
+{
+    m_pageControl->setTabVisible(m_pageControl->indexOf(m_pageArq), true);
+    m_pageControl->setTabVisible(m_pageControl->indexOf(m_pageFunc), false);
+    m_pageControl->setCurrentWidget(m_pageArq);
+}
+
+void TfoQuiravo::showBaseInStatusBar()
+{
+    payroll::Query &filial = m_session.QFilial();
+    if (companyFolder().isEmpty()) {
+        m_baseLabel->setText(QStringLiteral("Nenhuma base de dados selecionada"));
+        return;
+    }
+    QString branch;
+    if (filial.isOpen() && !filial.isEmpty() && filial.fieldIndex(QStringLiteral("NOME")) >= 0)
+        branch = filial.text(QStringLiteral("NOME"));
+    m_baseLabel->setText(QStringLiteral("Base: %1    Filial: %2").arg(QDir::toNativeSeparators(companyFolder()), branch));
+}
+
+}  // namespace shell
