@@ -1,5 +1,29 @@
 #include "Commands.h"
 
+#include "core/Money.h"
+#include "trct/ValorPorExtenso.h"
+
+#include <QLocale>
+
+#include <stdexcept>
+
 namespace cli {
-int runWords(const QStringList &, Io &) { return Failure; }
+
+int runWords(const QStringList &args, Io &io)
+{
+    Args reader(args);
+    const bool lower = reader.flag(QStringLiteral("lower"));
+    const QString amount = reader.positional(1).first();
+
+    // Brazilian reading whatever the machine says: "1234,56", "1.234,56" and
+    // "1234.56" all work.
+    const auto valor = core::Money::parse(amount, QLocale(QLocale::Portuguese, QLocale::Brazil));
+    if (!valor)
+        throw std::invalid_argument(QStringLiteral("valor inválido: \"%1\"").arg(amount).toStdString());
+
+    const auto tipo = lower ? trct::TValorPorExtenso::ttMinuscula : trct::TValorPorExtenso::ttMaiuscula;
+    io.out << trct::valorPorExtenso(*valor, QStringLiteral("REAL"), QStringLiteral("REAIS"), tipo) << "\n";
+    return Ok;
 }
+
+}  // namespace cli
