@@ -1,0 +1,77 @@
+#include "homolognet/GenerateFile.h"
+
+#include "homolognet/DocumentWriter.h"
+#include "homolognet/Progress.h"
+
+#include "termination/CaseTables.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <exception>
+
+namespace homolognet {
+
+QString successMessage(const QString &fileName)
+{
+    return QStringLiteral("Arquivo gerado com sucesso...\r\r") + fileName;
+}
+
+namespace {
+
+GenerationResult failed(GenerationResult result, const QString &message)
+{
+    result.status = GenerationStatus::Failed;
+    result.message = message;
+    return result;
+}
+
+}  // namespace
+
+GenerationResult generateFile(HomolognetCase &c, const QString &fileName, Progress &progress,
+                              const GenerationHooks &hooks)
+{
+    progress.resetBars(kMainSteps);
+    c.tables.JvCodigosRubricasExt.close();
+    c.tables.JvCodigosRubricasExt.open();
+    progress.status(QStringLiteral("Iniciando Geração..."));
+
+    GenerationResult result;
+    result.validation = termination::validateCase(c.inputs, c.employer, c.shown);
+    if (hooks.validated)
+        hooks.validated(result.validation);
+    if (result.validation.errosValidacao > 0) {
+        result.status = GenerationStatus::Invalid;
+        return result;
+    }
+
+    if (QFileInfo::exists(fileName) && !(hooks.confirm && hooks.confirm(QString::fromUtf8(kOverwriteQuestion)))) {
+        result.status = GenerationStatus::Declined;
+        return result;
+    }
+
+    progress.status(QStringLiteral("Iniciando Geração... Arquivo : ") + fileName);
+    progress.stepMain();
+
+    // The old program truncated the file first, so a failure after the
+    // operator agreed to replace it lost the good file. The document now goes
+    // to a temporary file that replaces the old one only when complete.
+    QSaveFile file(fileName);
+    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly))
+        return failed(result, QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(fileName, file.errorString()));
+    try {
+        writeDocument(file, c, progress);
+    } catch (const std::exception &e) {
+        file.cancelWriting();
+        return failed(result, QStringLiteral("Erro ao gerar o arquivo \"%1\": %2").arg(fileName, QString::fromUtf8(e.what())));
+    }
+    if (!file.commit())
+        return failed(result, QStringLiteral("Erro ao gravar o arquivo \"%1\": %2").arg(fileName, file.errorString()));
+
+    progress.status(QStringLiteral("Arquivo gerado com sucesso : ") + fileName);
+    result.status = GenerationStatus::Written;
+    result.message = successMessage(fileName);
+    return result;
+}
+
+}  // namespace homolognet

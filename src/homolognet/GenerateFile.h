@@ -1,0 +1,51 @@
+#pragma once
+
+#include "homolognet/HomolognetCase.h"
+
+#include "termination/CaseValidation.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace homolognet {
+
+class Progress;
+
+inline constexpr char kOverwriteQuestion[] = "O arquivo já existe, deseja recriar?";
+
+enum class GenerationStatus {
+    Written,   // the file is in place, complete
+    Invalid,   // the validation blocks it; nothing written
+    Declined,  // the file exists and the operator did not answer Yes
+    Failed,    // not created, or stopped while writing: `message` says why
+};
+
+struct GenerationResult {
+    GenerationStatus status = GenerationStatus::Failed;
+    termination::ValidationResult validation;  // the run made at the start
+    QString message;  // Written: the success message; Failed: the error text
+};
+
+struct GenerationHooks {
+    // Right after the validation has run, before its result is acted on:
+    // the window writes MLog, ErrosValidacao and Btn_Gerar from it.
+    std::function<void(const termination::ValidationResult &)> validated;
+    // The overwrite question; true for Yes. Unset: No.
+    std::function<bool(const QString &question)> confirm;
+};
+
+// "Arquivo gerado com sucesso..." with two CRs and the file name.
+QString successMessage(const QString &fileName);
+
+// "Gerar Arquivo" without the window: empties JvCodigosRubricasExt, runs the
+// validation again and respects it, asks before replacing an existing file,
+// then writes the document to a temporary file beside `fileName` and puts it
+// in place only when complete. On any failure the file that was there stays
+// as it was, no partial file is left behind and the result says why; no
+// success status is shown then. The return to the employee page after
+// success is the caller's.
+GenerationResult generateFile(HomolognetCase &homolognetCase, const QString &fileName, Progress &progress,
+                              const GenerationHooks &hooks);
+
+}  // namespace homolognet

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/Money.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+namespace payroll {
+class Dataset;
+}
+
+namespace homolognet {
+
+// One row of the month query QDadosSalarios, with the columns the file
+// carries. Flags as stored: "S"/"N" and "1"/"0".
+struct MonthItem {
+    QString code;               // HOMOLOGNET
+    core::Money value;          // VALOR
+    QString rubricaValor;       // Rubrica_Valor
+    QString rubricaPercentual;  // Rubrica_Percentual
+    QString rubricaQtd;         // Rubrica_Qtd
+    QString rubricaOficial;     // Rubrica_Oficial
+    QString rubricaDesconto;    // Rubrica_Desconto
+    QString rubricaDesc;        // Rubrica_Desc
+    QString incFgts;            // NaoOfic_IncFGTS
+    QString incInss;            // NaoOfic_IncINSS
+    QString incIrrf;            // NaoOfic_IncIRRF
+    QString intFerias;          // NaoOfic_IntFERIAS
+    QString int13;              // NaoOfic_Int13
+    QString intAvisoPrevio;     // NaoOfic_IntAVISOPREV
+};
+
+// Reruns the month query for the month MesAno (MMYYYY) and gives its rows in
+// the query's order. Failures of the engine propagate (payroll::DatabaseError).
+using MonthQuery = std::function<QVector<MonthItem>(const QString &mesAno)>;
+
+// The rows of an open month query, first to last; the cursor ends on the
+// last row read.
+QVector<MonthItem> monthItemsOf(payroll::Dataset &QDadosSalarios);
+
+}  // namespace homolognet

@@ -1,0 +1,63 @@
+#include "homolognet/ValueForms.h"
+
+#include "core/DateText.h"
+#include "shell/TextHelpers.h"
+
+namespace homolognet::forms {
+
+QString date(const QString &shownText, const QString &field)
+{
+    const QDate value = core::parseDate(shownText, field);
+    if (!value.isValid()) {
+        // A blank date has no value to write: the importer rejects an empty
+        // date element, so the writing stops here as for any unreadable date.
+        throw core::DateError(
+            QStringLiteral("Data inválida no campo %1: \"%2\"").arg(field, shownText).toStdString());
+    }
+    return value.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString decimal(core::Money amount)
+{
+    return amount.formatDecimalPoint();
+}
+
+QString padded(const QString &text, int length)
+{
+    return shell::PreencheChar(text, QStringLiteral("0"), length);
+}
+
+QString code(const QString &comboText, int n)
+{
+    return comboText.left(n);
+}
+
+QString postal(const QString &text)
+{
+    QString result = text;
+    const qsizetype hyphen = result.indexOf(QLatin1Char('-'));
+    if (hyphen >= 0)
+        result.remove(hyphen, 1);
+    return result;
+}
+
+QString flag(bool yes)
+{
+    return yes ? QStringLiteral("1") : QStringLiteral("2");
+}
+
+QString generalNumber(core::Money value)
+{
+    return value.roundedTo(4, core::Rounding::HalfAwayFromZero).formatGeneral();
+}
+
+core::Money numberValue(const QString &editText, const QString &field)
+{
+    if (editText.trimmed().isEmpty())
+        return {};
+    if (const auto value = core::Money::parse(editText))
+        return *value;
+    throw NumberError(QStringLiteral("Valor inválido no campo %1: \"%2\"").arg(field, editText).toStdString());
+}
+
+}  // namespace homolognet::forms
