@@ -112,8 +112,8 @@ public:
     // "NAME=VALUE" form of apply().
     QString applyAssignment(const QString &assignment);
 
-    // Every control not kept by loading goes back to its loading value
-    // (Computed ones to their creation value, the loading sets them after).
+    // Every control with a fixed loading value goes back to it; kept ones
+    // stay, computed ones are set by the loading itself.
     void resetForLoading();
 
     bool operator==(const CaseInputs &other) const { return m_values == other.m_values; }

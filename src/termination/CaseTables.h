@@ -29,6 +29,9 @@ void fillTipoMov(core::MemTable &tipoMov);
 // The in-memory tables of the case page. Every table is open (and empty)
 // after construction except JvTipoMov, which is filled. Loading closes and
 // refills the case tables; "<< Voltar" closes four of them (closeOnBack()).
+// JvMovTrabalhadorBeforePost is installed: before a movement is stored, the
+// description that the kind list (DblMotivoMov) shows for its Motivo, that
+// is the DescMotivo of JvTipoMov's row with that code, is copied into it.
 class CaseTables {
 public:
     CaseTables();
@@ -47,10 +50,5 @@ public:
     // JvDadosFinaceiros (not JvOutrosDescontos, not JvTipoMov).
     void closeOnBack();
 };
-
-// JvMovTrabalhadorBeforePost: the description shown in the kind list
-// (DblMotivoMov) is copied into DescMotivo. The hook looks the row's Motivo
-// up in JvTipoMov, which is what the list shows for the stored code.
-void installMovTrabalhadorBeforePost(CaseTables &tables);
 
 }  // namespace termination
