@@ -165,14 +165,18 @@ bool splitNumber(const QString &number, QChar decimal, QChar group, QString &who
         fraction = number.mid(at + 1);
     } else if (number.count(decimal) > 1) {
         return false;
-    } else if (decimal != point && number.contains(point) && !isGroupedInteger(number, group)) {
-        // No regional decimal separator: a single point that does not group
-        // thousands is a decimal point ("12.5").
-        if (number.count(point) != 1)
-            return false;
-        const qsizetype at = number.indexOf(point);
-        integerText = number.left(at);
-        fraction = number.mid(at + 1);
+    } else if (decimal != point && number.contains(point)) {
+        // No regional decimal separator: points that group thousands are
+        // grouping ("1.234"); a single other point is a decimal point ("12.5").
+        if (isGroupedInteger(number, point)) {
+            integerText.remove(point);
+        } else {
+            if (number.count(point) != 1)
+                return false;
+            const qsizetype at = number.indexOf(point);
+            integerText = number.left(at);
+            fraction = number.mid(at + 1);
+        }
     }
     if (integerText.contains(group)) {
         if (!isGroupedInteger(integerText, group))

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-class QLocale;
+QT_FORWARD_DECLARE_CLASS(QLocale)
 
 namespace core {
 

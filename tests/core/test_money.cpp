@@ -251,6 +251,14 @@ TEST(MoneyFormat, FollowsTheRegionalSeparators)
     EXPECT_EQ(m.formatGrouped2(), QStringLiteral("1,234.50"));
     EXPECT_EQ(m.formatDecimalPoint(), QStringLiteral("1234.50"));
     EXPECT_EQ(Money::parse(QStringLiteral("1,234.5")), m);
+    // Grouped by a narrow blank, decimal comma: a point still reads as the
+    // plain decimal point or as thousands.
+    core::setRegionalLocale(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(m.formatGrouped2(), QStringLiteral("1\u202F234,50"));
+    EXPECT_EQ(Money::parse(QStringLiteral("1\u202F234,5 €")), m);
+    EXPECT_EQ(Money::parse(QStringLiteral("1234.5")), m);
+    EXPECT_EQ(Money::parse(QStringLiteral("1.234")), Money::fromInteger(1234));
+
     core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_EQ(m.formatGrouped2(), QStringLiteral("1.234,50"));
 }
