@@ -8,11 +8,21 @@ namespace cli {
 
 // Every command of quiravo-cli; each lives in its own Cmd*.cpp.
 int runWords(const QStringList &args, Io &io);
+int runCompanies(const QStringList &args, Io &io);
+int runBranches(const QStringList &args, Io &io);
+int runEmployees(const QStringList &args, Io &io);
 
 inline const QVector<Command> &commands()
 {
     static const QVector<Command> all = {
         {"words", "words AMOUNT [--lower]", "escreve o valor por extenso", runWords},
+        {"companies", "companies [--config ARQUIVO]", "lista o cadastro de empresas da folha", runCompanies},
+        {"branches", "branches (--company CODIGO | --folder PASTA) [--branch NOME] [--config ARQUIVO]",
+         "lista as filiais da base (só a escolhida com --branch)", runBranches},
+        {"employees",
+         "employees (--company CODIGO | --folder PASTA) [--branch NOME] [--code CODIGO] [--name NOME] "
+         "[--config ARQUIVO]",
+         "lista os funcionários da base, por CPF", runEmployees},
     };
     return all;
 }

@@ -76,12 +76,12 @@ bool positionBranch(payroll::Query &qFilial, const QString &name)
     return qFilial.locate(QStringLiteral("NOME"), name);
 }
 
-void pointAtBase(payroll::Query &qFunc, payroll::Query &qFilial, const QString &folder, const QString &branchName)
+bool pointAtBase(payroll::Query &qFunc, payroll::Query &qFilial, const QString &folder, const QString &branchName)
 {
     qFunc.close();
     qFunc.setFolder(folder);
     openBranches(qFilial, folder);
-    positionBranch(qFilial, branchName);
+    return positionBranch(qFilial, branchName);
 }
 
 }  // namespace shell

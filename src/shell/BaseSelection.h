@@ -42,7 +42,8 @@ QStringList branchNames(payroll::Query &qFilial);  // NOME of every row, table o
 bool positionBranch(payroll::Query &qFilial, const QString &name);
 
 // Login: points QFunc (closed) and QFilial (reopened) at `folder` and
-// positions the branch.
-void pointAtBase(payroll::Query &qFunc, payroll::Query &qFilial, const QString &folder, const QString &branchName);
+// positions the branch; false when no branch has that name (QFilial then
+// stays on its first row).
+bool pointAtBase(payroll::Query &qFunc, payroll::Query &qFilial, const QString &folder, const QString &branchName);
 
 }  // namespace shell

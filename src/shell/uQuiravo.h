@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uLogin.h"
+
 #include "payroll/Dataset.h"
 
 #include <QMainWindow>
@@ -13,7 +15,6 @@ namespace shell {
 
 class EmployeePage;
 class Session;
-class TfoLogin;
 
 // The main window: the employee page (PageFunc) and the termination case
 // page (PageArq), one tab shown at a time. It holds the program's session;
