@@ -10,12 +10,14 @@ namespace {
 
 constexpr char16_t kNoChar = 0xFFFD;
 
-// Windows-1252 differs from ISO-8859-1 only in 0x80-0x9F; five of those bytes have no character.
+// Windows-1252 differs from ISO-8859-1 only in 0x80-0x9F. Its five unassigned
+// bytes map to the C1 controls of the same value, as Windows itself does, so
+// a payroll text holding one is written back unchanged.
 constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,  // 88
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,  // 98
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
 };
 
 // CP850 (DOS Latin-1), bytes 0x80-0xFF.
@@ -65,7 +67,7 @@ int fromUnicode(char32_t codePoint, CodePage page)
         if (codePoint >= 0xA0 && codePoint <= 0xFF)
             return int(codePoint);
         for (int i = 0; i < int(kWindows1252High.size()); ++i) {
-            if (kWindows1252High[i] != kNoChar && kWindows1252High[i] == codePoint)
+            if (kWindows1252High[i] == codePoint)
                 return 0x80 + i;
         }
         return -1;

@@ -14,14 +14,10 @@ QByteArray everyByte()
     return bytes;
 }
 
-bool isUndefinedIn1252(int byte)
+TEST(CodePage, EveryPageRoundTripsEveryByte)
 {
-    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
-}
-
-TEST(CodePage, Latin1AndCp850RoundTripEveryByte)
-{
-    for (CodePage page : {CodePage::Latin1, CodePage::Cp850}) {
+    // Windows-1252's unassigned bytes too: a payroll text must survive a write-back.
+    for (CodePage page : {CodePage::Latin1, CodePage::Windows1252, CodePage::Cp850}) {
         const QString text = core::decode(everyByte(), page);
         ASSERT_EQ(text.size(), 256);
         EXPECT_FALSE(text.contains(QChar(0xFFFD)));
@@ -29,20 +25,6 @@ TEST(CodePage, Latin1AndCp850RoundTripEveryByte)
         EXPECT_EQ(core::encode(text, page, &ok), everyByte());
         EXPECT_TRUE(ok);
     }
-}
-
-TEST(CodePage, Windows1252RoundTripsAllButItsFiveHoles)
-{
-    const QString text = core::decode(everyByte(), CodePage::Windows1252);
-    ASSERT_EQ(text.size(), 256);
-    QByteArray expected;
-    for (int b = 0; b < 256; ++b) {
-        EXPECT_EQ(text.at(b) == QChar(0xFFFD), isUndefinedIn1252(b)) << std::hex << b;
-        expected.append(isUndefinedIn1252(b) ? '?' : char(b));
-    }
-    bool ok = true;
-    EXPECT_EQ(core::encode(text, CodePage::Windows1252, &ok), expected);
-    EXPECT_FALSE(ok);  // U+FFFD has no byte
 }
 
 struct CharCase {
