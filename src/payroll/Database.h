@@ -11,6 +11,7 @@
 namespace payroll {
 
 class TableCache;
+class SqlEngine;
 
 // The engine of one company folder: finds table files without regard to
 // letter case, keeps decoded tables until their files change, and runs SQL
@@ -41,6 +42,7 @@ private:
     explicit Database(const QString &folder);
     QString m_folder;
     std::unique_ptr<TableCache> m_cache;
+    std::unique_ptr<SqlEngine> m_sql;  // started by the first query
 };
 
 // Convenience for one-shot reads: opens a table or a query in a folder.

@@ -1,0 +1,47 @@
+#pragma once
+
+// Internal to the payroll layer: how Paradox stores a field's value in a
+// record. Integers and dates are big-endian with the sign bit flipped, a
+// Float is a big-endian double with the sign bit flipped (all bits inverted
+// when negative), a Logical is 0x80/0x81; every byte zero is an empty field.
+
+#include "Field.h"
+
+#include "core/CodePage.h"
+
+#include <QDate>
+#include <QVariant>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace payroll::codec {
+
+// The kind of a pxlib field type code; nullopt for a type we do not know.
+std::optional<FieldKind> kindOfType(int pxType);
+
+bool isEmpty(const char *bytes, int size);
+
+std::int64_t readInteger(const char *bytes, int size);  // 1, 2 or 4 bytes
+double readDouble(const char *bytes);
+QDate readDate(const char *bytes);
+double readBcd(const char *bytes, int decimals);
+
+// Alpha: the bytes up to the first zero byte.
+int alphaLength(const char *bytes, int size);
+
+// Values of fields stored in the record itself (not Memo/BLOB contents).
+QVariant decode(FieldKind kind, const char *bytes, int size, int decimals, core::CodePage page);
+
+// The raw bytes a field holds for a value, as the column index keys them;
+// nullopt when no stored value can equal it.
+std::optional<std::string> integerKey(std::int64_t value, int size);
+std::optional<std::string> doubleKey(double value);
+std::optional<std::string> dateKey(const QDate &date);
+std::optional<std::string> textKey(const QString &text, int size, core::CodePage page);
+
+// Paradox day numbers count from 01/01/0001 as day 1.
+inline constexpr std::int64_t kJulianDayOfDayZero = 1721425;
+
+}  // namespace payroll::codec

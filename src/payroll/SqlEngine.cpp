@@ -1,0 +1,378 @@
+#include "SqlEngine.h"
+
+#include "DatabaseError.h"
+#include "SqlDialect.h"
+#include "TableCache.h"
+#include "TableErrors.h"
+#include "VirtualTable.h"
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <sqlite3.h>
+
+namespace payroll {
+
+namespace {
+
+constexpr int kMaxAttempts = 64;  // tables created or refreshed for one statement
+
+struct KindName {
+    FieldKind kind;
+    const char *name;
+    const char *affinity;
+};
+
+constexpr KindName kKindNames[] = {
+    {FieldKind::Alpha, "ALPHA", "TEXT"},       {FieldKind::Short, "SHORT", "INTEGER"},
+    {FieldKind::Long, "LONG", "INTEGER"},      {FieldKind::Number, "NUMBER", "REAL"},
+    {FieldKind::Currency, "CURRENCY", "REAL"}, {FieldKind::Date, "DATE", "TEXT"},
+    {FieldKind::Logical, "LOGICAL", "INTEGER"}, {FieldKind::Memo, "MEMO", "TEXT"},
+    {FieldKind::AutoInc, "AUTOINC", "INTEGER"}, {FieldKind::Timestamp, "TIMESTAMP", "TEXT"},
+    {FieldKind::Time, "TIME", "TEXT"},         {FieldKind::Bcd, "BCD", "REAL"},
+    {FieldKind::Blob, "BLOB", "BLOB"},
+};
+
+// Statements of the payroll only read.
+int authorize(void *data, int action, const char *, const char *, const char *, const char *)
+{
+    const auto *engine = static_cast<const SqlEngine *>(data);
+    if (!engine->authorizing())
+        return SQLITE_OK;
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+QString sqlError(const QString &folder, const QString &message)
+{
+    return QStringLiteral("Erro na consulta à pasta %1: %2").arg(QDir::toNativeSeparators(folder), message);
+}
+
+void bind(sqlite3_stmt *statement, int position, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(statement, position);
+        return;
+    }
+    const auto text = [&](const QString &s) {
+        const QByteArray utf8 = s.toUtf8();
+        sqlite3_bind_text(statement, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    };
+    if (value.userType() == qMetaTypeId<core::Money>()) {
+        sqlite3_bind_double(statement, position, value.value<core::Money>().toDouble());
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+        sqlite3_bind_int64(statement, position, value.toLongLong());
+        break;
+    case QMetaType::Bool:
+        sqlite3_bind_int(statement, position, value.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(statement, position, value.toDouble());
+        break;
+    case QMetaType::QDate:
+        text(value.toDate().toString(Qt::ISODate));
+        break;
+    case QMetaType::QTime:
+        text(value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+        break;
+    case QMetaType::QDateTime:
+        text(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(statement, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        text(value.toString());
+    }
+}
+
+QString columnText(sqlite3_stmt *statement, int i)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)),
+                             sqlite3_column_bytes(statement, i));
+}
+
+QVariant typedValue(sqlite3_stmt *statement, int i, FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Alpha:
+    case FieldKind::Memo:
+        return columnText(statement, i);
+    case FieldKind::Short:
+    case FieldKind::Long:
+    case FieldKind::AutoInc:
+        return int(sqlite3_column_int64(statement, i));
+    case FieldKind::Number:
+    case FieldKind::Currency:
+    case FieldKind::Bcd:
+        return sqlite3_column_double(statement, i);
+    case FieldKind::Logical:
+        return sqlite3_column_int(statement, i) != 0;
+    case FieldKind::Date: {
+        const QDate date = QDate::fromString(columnText(statement, i), Qt::ISODate);
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    case FieldKind::Time:
+        return QTime::fromString(columnText(statement, i), QStringLiteral("HH:mm:ss.zzz"));
+    case FieldKind::Timestamp:
+        return QDateTime::fromString(columnText(statement, i), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case FieldKind::Blob:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, i)), sqlite3_column_bytes(statement, i));
+    }
+    return {};
+}
+
+// A computed column: the value as SQLite holds it.
+QVariant plainValue(sqlite3_stmt *statement, int i)
+{
+    switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 n = sqlite3_column_int64(statement, i);
+        return n >= INT_MIN && n <= INT_MAX ? QVariant(int(n)) : QVariant(double(n));
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, i);
+    case SQLITE_BLOB:
+        return typedValue(statement, i, FieldKind::Blob);
+    default:
+        return columnText(statement, i);
+    }
+}
+
+FieldKind kindOfValues(const QVector<Row> &rows, int column)
+{
+    bool anyText = false, anyDouble = false, anyInt = false, anyBlob = false;
+    for (const Row &row : rows) {
+        const QVariant &v = row[column];
+        anyText |= v.typeId() == QMetaType::QString;
+        anyDouble |= v.typeId() == QMetaType::Double;
+        anyInt |= v.typeId() == QMetaType::Int;
+        anyBlob |= v.typeId() == QMetaType::QByteArray;
+    }
+    if (anyText || (!anyDouble && !anyInt && !anyBlob))
+        return FieldKind::Alpha;
+    if (anyBlob)
+        return FieldKind::Blob;
+    return anyDouble ? FieldKind::Number : FieldKind::Long;
+}
+
+}  // namespace
+
+SqlEngine::SqlEngine(TableCache &cache) : m_cache(cache)
+{
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DatabaseError(sqlError(cache.folder(), QStringLiteral("não foi possível iniciar o mecanismo de consultas")));
+    }
+    dialect::configure(m_db);
+    registerParadoxModule(m_db, this);
+    sqlite3_set_authorizer(m_db, authorize, this);
+}
+
+SqlEngine::~SqlEngine()
+{
+    sqlite3_close(m_db);
+}
+
+std::shared_ptr<const ParadoxTable> SqlEngine::table(const QString &name)
+{
+    try {
+        return m_cache.table(name);
+    } catch (const DatabaseError &error) {
+        noteError(error.message());
+    } catch (const std::exception &error) {
+        noteError(QString::fromUtf8(error.what()));
+    }
+    return nullptr;
+}
+
+void SqlEngine::noteError(const QString &message)
+{
+    if (!m_error)
+        m_error = message;
+}
+
+QString SqlEngine::declaredType(const ColumnLayout &column)
+{
+    for (const KindName &k : kKindNames) {
+        if (k.kind == column.info.kind)
+            return QStringLiteral("%1 %2(%3)").arg(QLatin1String(k.name), QLatin1String(k.affinity)).arg(column.info.size);
+    }
+    return QStringLiteral("BLOB");
+}
+
+std::optional<FieldInfo> SqlEngine::fieldOfDeclaredType(const QString &declared)
+{
+    static const QRegularExpression shape(QStringLiteral("^([A-Z]+) [A-Z]+\\((\\d+)\\)$"));
+    const auto match = shape.match(declared);
+    if (!match.hasMatch())
+        return std::nullopt;
+    for (const KindName &k : kKindNames) {
+        if (match.captured(1) == QLatin1String(k.name)) {
+            FieldInfo info;
+            info.kind = k.kind;
+            info.size = match.captured(2).toInt();
+            return info;
+        }
+    }
+    return std::nullopt;
+}
+
+QString SqlEngine::signature(const ParadoxTable &table)
+{
+    QString text;
+    for (const ColumnLayout &column : table.columns())
+        text += column.info.name + QLatin1Char(':') + declaredType(column) + QLatin1Char(';');
+    return text;
+}
+
+bool SqlEngine::execute(const QString &sql)
+{
+    return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqlEngine::createTable(const QString &name)
+{
+    if (!execute(QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2").arg(dialect::quotedName(name), QLatin1String(kParadoxModule)))) {
+        if (m_error)
+            throw DatabaseError(*m_error);
+        throw DatabaseError(errors::unreadable(name, m_cache.folder(), QString::fromUtf8(sqlite3_errmsg(m_db))));
+    }
+    m_created.append(name);
+}
+
+void SqlEngine::dropTable(const QString &name)
+{
+    execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(dialect::quotedName(name)));
+    m_created.removeAll(name);
+}
+
+// A table file rewritten with other columns: its virtual table is made again.
+bool SqlEngine::dropChangedTables()
+{
+    QStringList changed;
+    for (const QString &name : std::as_const(m_created)) {
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT * FROM %1").arg(dialect::quotedName(name)).toUtf8();
+        QStringList declared;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK) {
+            for (int i = 0; i < sqlite3_column_count(statement); ++i)
+                declared << QString::fromUtf8(sqlite3_column_name(statement, i)) + QLatin1Char(':')
+                        + QString::fromUtf8(sqlite3_column_decltype(statement, i)) + QLatin1Char(';');
+        }
+        sqlite3_finalize(statement);
+        std::shared_ptr<const ParadoxTable> current;
+        try {
+            current = m_cache.table(name);
+        } catch (const DatabaseError &) {
+        }
+        if (!current || signature(*current) != declared.join(QString()))
+            changed << name;
+    }
+    for (const QString &name : changed)
+        dropTable(name);
+    m_error.reset();
+    return !changed.isEmpty();
+}
+
+void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldList &fields, QVector<Row> &rows)
+{
+    const QByteArray text = dialect::statementText(lines).toUtf8();
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        m_error.reset();
+        m_changedTable.clear();
+        fields.clear();
+        rows.clear();
+
+        sqlite3_stmt *statement = nullptr;
+        m_userStatement = true;
+        const int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr);
+        m_userStatement = false;
+        if (prepared != SQLITE_OK) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(statement);
+            if (m_error)
+                throw DatabaseError(*m_error);
+            const QString missing = dialect::missingTable(message);
+            if (missing.isEmpty()) {
+                if (dropChangedTables())
+                    continue;
+                throw DatabaseError(sqlError(m_cache.folder(), message));
+            }
+            createTable(missing);
+            continue;
+        }
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, sqlite3_finalize);
+
+        const int expected = sqlite3_bind_parameter_count(statement);
+        if (expected != params.size())
+            throw DatabaseError(sqlError(m_cache.folder(), QStringLiteral("a consulta espera %1 valores e recebeu %2").arg(expected).arg(params.size())));
+        for (int i = 0; i < expected; ++i)
+            bind(statement, i + 1, params[i]);
+
+        const int columns = sqlite3_column_count(statement);
+        std::vector<std::optional<FieldInfo>> declared(static_cast<std::size_t>(columns));
+        for (int i = 0; i < columns; ++i) {
+            const char *decl = sqlite3_column_decltype(statement, i);
+            declared[std::size_t(i)] = decl ? fieldOfDeclaredType(QString::fromUtf8(decl)) : std::nullopt;
+            FieldInfo info = declared[std::size_t(i)].value_or(FieldInfo{});
+            info.name = QString::fromUtf8(sqlite3_column_name(statement, i));
+            fields.append(info);
+        }
+
+        int stepped = SQLITE_ROW;
+        while ((stepped = sqlite3_step(statement)) == SQLITE_ROW) {
+            Row row(columns);
+            for (int i = 0; i < columns; ++i) {
+                if (sqlite3_column_type(statement, i) == SQLITE_NULL)
+                    continue;
+                const auto &d = declared[std::size_t(i)];
+                row[i] = d ? typedValue(statement, i, d->kind) : plainValue(statement, i);
+            }
+            rows.append(std::move(row));
+        }
+        if (stepped != SQLITE_DONE) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+            guard.reset();
+            if (!m_changedTable.isEmpty()) {
+                dropTable(m_changedTable);
+                continue;
+            }
+            if (m_error)
+                throw DatabaseError(*m_error);
+            throw DatabaseError(sqlError(m_cache.folder(), message));
+        }
+        for (int i = 0; i < columns; ++i) {
+            if (!declared[std::size_t(i)])
+                fields[i].kind = kindOfValues(rows, i);
+        }
+        return;
+    }
+    throw DatabaseError(sqlError(m_cache.folder(), QStringLiteral("tabelas demais na consulta")));
+}
+
+}  // namespace payroll

@@ -1,0 +1,64 @@
+#pragma once
+
+// Internal to the payroll layer: one SQLite connection per company folder,
+// running the payroll's SQL over its Paradox tables. A table becomes a
+// virtual table the first time a statement names it; the rows stay in the
+// table cache and are read only where the statement needs them (an
+// equality on any column uses an index of that column).
+
+#include "Field.h"
+#include "ParadoxTable.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+namespace payroll {
+
+class TableCache;
+
+class SqlEngine {
+public:
+    explicit SqlEngine(TableCache &cache);
+    ~SqlEngine();
+    SqlEngine(const SqlEngine &) = delete;
+    SqlEngine &operator=(const SqlEngine &) = delete;
+
+    // Throws DatabaseError with the operator's message.
+    void run(const QStringList &lines, const QVariantList &params, FieldList &fields, QVector<Row> &rows);
+
+    // For the virtual tables: the current table, or nullptr after noting
+    // the error that run() then throws.
+    std::shared_ptr<const ParadoxTable> table(const QString &name);
+    void noteError(const QString &message);
+    void noteSchemaChange(const QString &name) { m_changedTable = name; }
+
+    // The SQL type a column is declared with ("ALPHA TEXT(6)", "DATE TEXT"),
+    // and back: the field a result column of that declared type is.
+    static QString declaredType(const ColumnLayout &column);
+    static std::optional<FieldInfo> fieldOfDeclaredType(const QString &declared);
+    // Columns and their kinds, to notice a table whose file changed shape.
+    static QString signature(const ParadoxTable &table);
+
+    bool authorizing() const { return m_userStatement; }
+
+private:
+    void createTable(const QString &name);
+    void dropTable(const QString &name);
+    bool execute(const QString &sql);
+    bool dropChangedTables();  // true when one was dropped
+
+    sqlite3 *m_db = nullptr;
+    TableCache &m_cache;
+    std::optional<QString> m_error;
+    QString m_changedTable;
+    QStringList m_created;  // virtual tables of this connection
+    bool m_userStatement = false;
+};
+
+}  // namespace payroll

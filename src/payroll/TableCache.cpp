@@ -1,0 +1,91 @@
+#include "TableCache.h"
+
+#include "DatabaseError.h"
+#include "TableErrors.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace payroll {
+
+namespace {
+
+// A table name is a plain file name: nothing that could lead out of the folder.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString fileNameOf(const QString &name)
+{
+    if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        return name;
+    return name + QStringLiteral(".DB");
+}
+
+}  // namespace
+
+QString TableCache::resolve(const QString &name) const
+{
+    const QString trimmed = name.trimmed();
+    if (!isPlainName(trimmed))
+        return {};
+    const QString wanted = fileNameOf(trimmed);
+    const QDir dir(m_folder);
+    for (const QString &guess : {wanted, wanted.toUpper(), wanted.toLower()}) {
+        const QString path = dir.filePath(guess);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return {};
+}
+
+bool TableCache::stampOf(const QString &path, Stamp &stamp)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    stamp.size = qint64(info.st_size);
+    stamp.mtimeNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.inode = quint64(info.st_ino);
+    return true;
+}
+
+std::shared_ptr<const ParadoxTable> TableCache::table(const QString &name)
+{
+    const QString path = resolve(name);
+    if (path.isEmpty()) {
+        if (!QFileInfo(m_folder).isDir())
+            throw DatabaseError(errors::folderNotFound(m_folder));
+        throw DatabaseError(errors::tableNotFound(name, m_folder));
+    }
+    Stamp stamp;
+    if (!stampOf(path, stamp))
+        throw DatabaseError(errors::tableNotFound(name, m_folder));
+    const auto it = m_entries.constFind(path);
+    if (it != m_entries.constEnd() && it->stamp == stamp)
+        return it->table;
+    m_entries.remove(path);
+    auto loaded = ParadoxTable::load(path, name, m_folder);
+    // A file that changed while it was read is read again next time.
+    Stamp after;
+    if (stampOf(path, after) && after == stamp)
+        m_entries.insert(path, Entry{loaded, stamp});
+    return loaded;
+}
+
+void TableCache::invalidate(const QString &name)
+{
+    const QString path = resolve(name);
+    if (!path.isEmpty())
+        m_entries.remove(path);
+}
+
+}  // namespace payroll

@@ -1,0 +1,47 @@
+#pragma once
+
+// Internal to the payroll layer: the tables of one company folder, each
+// read once and kept until its file changes (size, time or inode).
+
+#include "ParadoxTable.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace payroll {
+
+class TableCache {
+public:
+    explicit TableCache(const QString &folder) : m_folder(folder) {}
+
+    const QString &folder() const { return m_folder; }
+
+    // The .DB file of a table name ("Cadfun", "CADFUN.DB", "cadfun.db"),
+    // matched without regard to case; empty when there is none.
+    QString resolve(const QString &name) const;
+
+    // Throws DatabaseError when the table is missing or cannot be read.
+    std::shared_ptr<const ParadoxTable> table(const QString &name);
+
+    void invalidate(const QString &name);
+
+private:
+    struct Stamp {
+        qint64 size = -1;
+        qint64 mtimeNs = 0;
+        quint64 inode = 0;
+        bool operator==(const Stamp &) const = default;
+    };
+    struct Entry {
+        std::shared_ptr<const ParadoxTable> table;
+        Stamp stamp;
+    };
+    static bool stampOf(const QString &path, Stamp &stamp);
+
+    QString m_folder;
+    QHash<QString, Entry> m_entries;  // by file path
+};
+
+}  // namespace payroll

@@ -1,0 +1,416 @@
+#include "VirtualTable.h"
+
+#include "FieldCodec.h"
+#include "SqlEngine.h"
+
+#include <QByteArray>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <vector>
+
+namespace payroll {
+
+namespace {
+
+struct Vtab : sqlite3_vtab {
+    SqlEngine *engine = nullptr;
+    QString name;
+    QString signature;
+    int recordCount = 0;
+};
+
+struct Cursor : sqlite3_vtab_cursor {
+    std::shared_ptr<const ParadoxTable> table;
+    std::vector<std::uint32_t> matches;  // the records to walk, unless allRecords
+    bool allRecords = false;
+    std::size_t position = 0;
+    std::size_t count = 0;
+    int record() const { return allRecords ? int(position) : int(matches[position]); }
+};
+
+bool indexable(const ColumnLayout &column)
+{
+    switch (column.info.kind) {
+    case FieldKind::Memo:
+    case FieldKind::Blob:
+    case FieldKind::Bcd:
+    case FieldKind::Timestamp:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The key a stored field would hold to equal an SQL value, as SQLite
+// compares them: none can (NoMatch), this one (Key), or we cannot tell and
+// let SQLite compare every record (Unusable).
+enum class Lookup { Key, NoMatch, Unusable };
+
+Lookup integral(sqlite3_value *value, std::int64_t &out)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        out = sqlite3_value_int64(value);
+        return Lookup::Key;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(value);
+        if (std::floor(d) != d || std::fabs(d) > 4e9)
+            return Lookup::NoMatch;
+        out = std::int64_t(d);
+        return Lookup::Key;
+    }
+    default:
+        return Lookup::Unusable;
+    }
+}
+
+Lookup keyFor(const ColumnLayout &column, core::CodePage page, sqlite3_value *value, std::string &key)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return Lookup::NoMatch;
+    std::optional<std::string> found;
+    switch (column.info.kind) {
+    case FieldKind::Alpha: {
+        if (sqlite3_value_type(value) == SQLITE_BLOB)
+            return Lookup::Unusable;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        found = codec::textKey(QString::fromUtf8(text, sqlite3_value_bytes(value)), column.bytes, page);
+        break;
+    }
+    case FieldKind::Short:
+    case FieldKind::Long:
+    case FieldKind::AutoInc:
+    case FieldKind::Time:
+    case FieldKind::Logical: {
+        std::int64_t number = 0;
+        const Lookup kind = integral(value, number);
+        if (kind != Lookup::Key)
+            return kind;
+        if (column.info.kind == FieldKind::Logical && number != 0 && number != 1)
+            return Lookup::NoMatch;
+        found = codec::integerKey(number, column.bytes);
+        break;
+    }
+    case FieldKind::Number:
+    case FieldKind::Currency: {
+        const int type = sqlite3_value_type(value);
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+            return Lookup::Unusable;
+        found = codec::doubleKey(sqlite3_value_double(value));
+        break;
+    }
+    case FieldKind::Date: {
+        if (sqlite3_value_type(value) != SQLITE_TEXT)
+            return Lookup::Unusable;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        const QDate date = QDate::fromString(QString::fromUtf8(text), Qt::ISODate);
+        if (!date.isValid())
+            return Lookup::Unusable;
+        found = codec::dateKey(date);
+        break;
+    }
+    default:
+        return Lookup::Unusable;
+    }
+    if (!found)
+        return Lookup::NoMatch;
+    key = std::move(*found);
+    return Lookup::Key;
+}
+
+void setError(sqlite3_vtab *vtab, const QString &message)
+{
+    sqlite3_free(vtab->zErrMsg);
+    vtab->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
+}
+
+int connect(sqlite3 *db, void *aux, int, const char *const *argv, sqlite3_vtab **out, char **error)
+{
+    auto *engine = static_cast<SqlEngine *>(aux);
+    const QString name = QString::fromUtf8(argv[2]);
+    const auto table = engine->table(name);
+    if (!table) {
+        *error = sqlite3_mprintf("%s", "tabela ilegível");
+        return SQLITE_ERROR;
+    }
+    QStringList columns;
+    for (const ColumnLayout &column : table->columns()) {
+        QString quoted = column.info.name;
+        quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        columns << QStringLiteral("\"%1\" %2").arg(quoted, SqlEngine::declaredType(column));
+    }
+    const QByteArray declaration = QStringLiteral("CREATE TABLE x(%1)").arg(columns.join(QLatin1String(", "))).toUtf8();
+    const int rc = sqlite3_declare_vtab(db, declaration.constData());
+    if (rc != SQLITE_OK) {
+        *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
+        return rc;
+    }
+    auto *vtab = new Vtab;
+    std::memset(static_cast<sqlite3_vtab *>(vtab), 0, sizeof(sqlite3_vtab));
+    vtab->engine = engine;
+    vtab->name = name;
+    vtab->signature = SqlEngine::signature(*table);
+    vtab->recordCount = table->recordCount();
+    *out = vtab;
+    return SQLITE_OK;
+}
+
+int disconnect(sqlite3_vtab *vtab)
+{
+    sqlite3_free(vtab->zErrMsg);
+    delete static_cast<Vtab *>(vtab);
+    return SQLITE_OK;
+}
+
+int bestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
+{
+    auto *vtab = static_cast<Vtab *>(base);
+    const auto table = vtab->engine->table(vtab->name);
+    QByteArray columns;
+    int used = 0;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto &constraint = info->aConstraint[i];
+        if (!constraint.usable || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ || constraint.iColumn < 0)
+            continue;
+        if (!table || constraint.iColumn >= int(table->columns().size())
+            || !indexable(table->columns()[std::size_t(constraint.iColumn)]))
+            continue;
+        info->aConstraintUsage[i].argvIndex = ++used;
+        info->aConstraintUsage[i].omit = 0;  // SQLite checks again with its own rules
+        if (!columns.isEmpty())
+            columns.append(',');
+        columns.append(QByteArray::number(constraint.iColumn));
+    }
+    const double rows = std::max(1, vtab->recordCount);
+    if (used > 0) {
+        info->idxNum = used;
+        info->idxStr = sqlite3_mprintf("%s", columns.constData());
+        info->needToFreeIdxStr = 1;
+        const double estimate = std::max(1.0, rows / std::pow(20.0, used));
+        info->estimatedRows = sqlite3_int64(estimate);
+        info->estimatedCost = 10 + estimate;
+    } else {
+        info->idxNum = 0;
+        info->estimatedRows = sqlite3_int64(rows);
+        info->estimatedCost = 10 + rows * 2;
+    }
+    return SQLITE_OK;
+}
+
+int open(sqlite3_vtab *, sqlite3_vtab_cursor **out)
+{
+    auto *cursor = new Cursor;
+    std::memset(static_cast<sqlite3_vtab_cursor *>(cursor), 0, sizeof(sqlite3_vtab_cursor));
+    *out = cursor;
+    return SQLITE_OK;
+}
+
+int close(sqlite3_vtab_cursor *cursor)
+{
+    delete static_cast<Cursor *>(cursor);
+    return SQLITE_OK;
+}
+
+int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int argc, sqlite3_value **argv)
+{
+    auto *cursor = static_cast<Cursor *>(base);
+    auto *vtab = static_cast<Vtab *>(base->pVtab);
+    cursor->table = vtab->engine->table(vtab->name);
+    if (!cursor->table) {
+        setError(vtab, QStringLiteral("tabela ilegível"));
+        return SQLITE_ERROR;
+    }
+    const ParadoxTable &table = *cursor->table;
+    if (SqlEngine::signature(table) != vtab->signature) {
+        vtab->engine->noteSchemaChange(vtab->name);
+        setError(vtab, QStringLiteral("a estrutura da tabela mudou"));
+        return SQLITE_ERROR;
+    }
+    cursor->position = 0;
+    cursor->matches.clear();
+
+    std::vector<int> keyColumns;
+    std::vector<std::string> keys;
+    const QList<QByteArray> columns = idxNum > 0 ? QByteArray(idxStr).split(',') : QList<QByteArray>();
+    for (int i = 0; i < argc && i < columns.size(); ++i) {
+        const int column = columns[i].toInt();
+        std::string key;
+        switch (keyFor(table.columns()[std::size_t(column)], table.codePage(), argv[i], key)) {
+        case Lookup::NoMatch:
+            cursor->allRecords = false;
+            cursor->count = 0;
+            return SQLITE_OK;
+        case Lookup::Key:
+            keyColumns.push_back(column);
+            keys.push_back(std::move(key));
+            break;
+        case Lookup::Unusable:
+            break;
+        }
+    }
+    if (keyColumns.empty()) {
+        cursor->allRecords = true;
+        cursor->count = std::size_t(table.recordCount());
+        return SQLITE_OK;
+    }
+    // The smallest group of records, checked against the other keys.
+    table.buildIndexes(keyColumns);
+    std::size_t best = 0;
+    std::span<const std::uint32_t> candidates = table.index(keyColumns[0]).find(keys[0]);
+    for (std::size_t k = 1; k < keyColumns.size(); ++k) {
+        const auto group = table.index(keyColumns[k]).find(keys[k]);
+        if (group.size() < candidates.size()) {
+            candidates = group;
+            best = k;
+        }
+    }
+    for (std::uint32_t record : candidates) {
+        bool all = true;
+        for (std::size_t k = 0; k < keyColumns.size() && all; ++k)
+            all = k == best || table.key(int(record), keyColumns[k]) == keys[k];
+        if (all)
+            cursor->matches.push_back(record);
+    }
+    cursor->allRecords = false;
+    cursor->count = cursor->matches.size();
+    return SQLITE_OK;
+}
+
+// No exception may cross SQLite's frames.
+int filter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int argc, sqlite3_value **argv)
+{
+    try {
+        return filterRecords(base, idxNum, idxStr, argc, argv);
+    } catch (const std::exception &error) {
+        static_cast<Vtab *>(base->pVtab)->engine->noteError(QString::fromUtf8(error.what()));
+        setError(base->pVtab, QString::fromUtf8(error.what()));
+        return SQLITE_ERROR;
+    }
+}
+
+int next(sqlite3_vtab_cursor *base)
+{
+    ++static_cast<Cursor *>(base)->position;
+    return SQLITE_OK;
+}
+
+int eof(sqlite3_vtab_cursor *base)
+{
+    const auto *cursor = static_cast<Cursor *>(base);
+    return cursor->position >= cursor->count;
+}
+
+void resultText(sqlite3_context *context, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+int column(sqlite3_vtab_cursor *base, sqlite3_context *context, int index)
+{
+    const auto *cursor = static_cast<Cursor *>(base);
+    const ParadoxTable &table = *cursor->table;
+    const int record = cursor->record();
+    const ColumnLayout &c = table.columns()[std::size_t(index)];
+    if (table.isNull(record, index)) {
+        sqlite3_result_null(context);
+        return SQLITE_OK;
+    }
+    const char *bytes = table.fieldBytes(record, index);
+    switch (c.info.kind) {
+    case FieldKind::Alpha: {
+        const int length = codec::alphaLength(bytes, c.bytes);
+        bool ascii = true;
+        for (int i = 0; i < length && ascii; ++i)
+            ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+        if (ascii)
+            sqlite3_result_text(context, bytes, length, SQLITE_TRANSIENT);
+        else
+            resultText(context, core::decode(QByteArray(bytes, length), table.codePage()));
+        break;
+    }
+    case FieldKind::Short:
+    case FieldKind::Long:
+    case FieldKind::AutoInc:
+        sqlite3_result_int64(context, codec::readInteger(bytes, c.bytes));
+        break;
+    case FieldKind::Number:
+    case FieldKind::Currency:
+        sqlite3_result_double(context, codec::readDouble(bytes));
+        break;
+    case FieldKind::Bcd:
+        sqlite3_result_double(context, codec::readBcd(bytes, c.decimals));
+        break;
+    case FieldKind::Logical:
+        sqlite3_result_int(context, static_cast<unsigned char>(bytes[0]) != 0x80);
+        break;
+    case FieldKind::Date:
+        resultText(context, codec::readDate(bytes).toString(Qt::ISODate));
+        break;
+    case FieldKind::Time:
+        resultText(context, table.value(record, index).toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+        break;
+    case FieldKind::Timestamp:
+        resultText(context, table.value(record, index).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        break;
+    case FieldKind::Memo:
+    case FieldKind::Blob:
+        try {
+            const QVariant value = table.value(record, index);
+            if (value.isNull())
+                sqlite3_result_null(context);
+            else if (c.info.kind == FieldKind::Memo)
+                resultText(context, value.toString());
+            else {
+                const QByteArray data = value.toByteArray();
+                sqlite3_result_blob(context, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+            }
+        } catch (const std::exception &error) {
+            const QString message = QString::fromUtf8(error.what());
+            static_cast<Vtab *>(base->pVtab)->engine->noteError(message);
+            sqlite3_result_error(context, error.what(), -1);
+        }
+        break;
+    }
+    return SQLITE_OK;
+}
+
+int rowid(sqlite3_vtab_cursor *base, sqlite3_int64 *out)
+{
+    *out = static_cast<Cursor *>(base)->record();
+    return SQLITE_OK;
+}
+
+sqlite3_module makeModule()
+{
+    sqlite3_module module{};
+    module.iVersion = 1;
+    module.xCreate = connect;
+    module.xConnect = connect;
+    module.xBestIndex = bestIndex;
+    module.xDisconnect = disconnect;
+    module.xDestroy = disconnect;
+    module.xOpen = open;
+    module.xClose = close;
+    module.xFilter = filter;
+    module.xNext = next;
+    module.xEof = eof;
+    module.xColumn = column;
+    module.xRowid = rowid;
+    return module;
+}
+
+const sqlite3_module paradoxModule = makeModule();
+
+}  // namespace
+
+int registerParadoxModule(sqlite3 *db, SqlEngine *engine)
+{
+    return sqlite3_create_module(db, kParadoxModule, &paradoxModule, engine);
+}
+
+}  // namespace payroll

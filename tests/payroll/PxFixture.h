@@ -1,0 +1,33 @@
+#pragma once
+
+// Test fixtures: small Paradox tables written with pxlib itself, so that the
+// reader is checked against an encoder that is not its own.
+
+#include "payroll/Field.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+extern "C" {
+#include <paradox.h>
+}
+
+namespace fixture {
+
+struct Column {
+    QString name;
+    int type = pxfAlpha;  // pxlib type code
+    int size = 0;         // Alpha: characters; BCD: decimals; others ignored
+};
+
+// Writes `path` with the rows (values as Field.h describes them; a null
+// QVariant leaves the field empty). `codePage` goes into the header; text
+// is encoded with it.
+void writeTable(const QString &path, const QVector<Column> &columns, const QVector<payroll::Row> &rows,
+                int codePage = 1252);
+
+// The tables the payroll queries read, with a few rows of known answers.
+void writePayrollBase(const QString &folder);
+
+}  // namespace fixture

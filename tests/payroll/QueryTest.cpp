@@ -1,0 +1,187 @@
+// SQL over the payroll tables: the case-table queries with known answers,
+// result types, and each point where the old engine's SQL needed care.
+
+#include "PayrollSql.h"
+#include "PxFixture.h"
+
+#include "payroll/Database.h"
+#include "payroll/DatabaseError.h"
+#include "payroll/Dataset.h"
+
+#include "core/Locale.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace payroll;
+
+namespace {
+
+class PayrollQuery : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        ASSERT_TRUE(dir.isValid());
+        fixture::writePayrollBase(dir.path());
+        fixture::writeTable(dir.path() + "/Cadfun.DB",
+                            {{"CODFUN", pxfAlpha, 6}, {"NOME", pxfAlpha, 35}, {"NR_CPF", pxfNumber},
+                             {"DT_AFAST", pxfDate}, {"DEPENDEN", pxfShort}},
+                            {{"010036", "JOSÉ D'ÁVILA", 30.0, QDate(2023, 9, 10), 2},
+                             {"000020", "Ana Souza", 10.0, QVariant(), 0},
+                             {"000030", QVariant(), 5.0, QDate(2022, 1, 31), 1},
+                             {"000040", "ANTONIO", 20.0, QDate(2023, 1, 15), QVariant()}});
+    }
+    std::unique_ptr<Query> run(const QStringList &sql, const QVariantList &params = {})
+    {
+        return openQuery(dir.path(), sql, params);
+    }
+    static QStringList column(Query &q, const QString &field)
+    {
+        QStringList values;
+        for (q.first(); !q.eof(); q.next())
+            values << q.text(field);
+        return values;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(PayrollQuery, HolidayPeriodsOfOneEmployeeOldestFirst)
+{
+    auto q = run(payrollsql::holidayQuery(), {"I", "000010", "026"});
+    ASSERT_EQ(q->rowCount(), 2);
+    EXPECT_EQ(column(*q, "OCORRANO"), QStringList({"2021", "2022"}));
+    q->first();
+    EXPECT_EQ(q->date("DT_INIFERI"), QDate(2020, 3, 1));
+    EXPECT_EQ(q->text("DT_FINFERI"), "28/02/2021");
+    EXPECT_EQ(q->text("FCODIGO"), "026");
+    EXPECT_EQ(q->text("FDESCRICAO"), "Férias");
+    EXPECT_TRUE(q->isNull("DT_IGOZFER"));
+
+    const FieldList &f = q->fields();
+    EXPECT_EQ(f[q->fieldIndex("DT_INIFERI")].kind, FieldKind::Date);
+    EXPECT_EQ(f[q->fieldIndex("VALOR")].kind, FieldKind::Number);
+    EXPECT_EQ(f[q->fieldIndex("CODFUN")].kind, FieldKind::Alpha);
+    EXPECT_EQ(f[q->fieldIndex("CODFUN")].size, 6);
+    EXPECT_EQ(q->value("VALOR").typeId(), QMetaType::Double);
+    EXPECT_EQ(q->value("DT_INIFERI").typeId(), QMetaType::QDate);
+}
+
+TEST_F(PayrollQuery, ThirteenthSalariesLeaveOutTheTerminationYear)
+{
+    auto q = run(payrollsql::thirteenthQuery(), {"D", "000010", "026", "2022"});
+    EXPECT_EQ(column(*q, "OCORRANO"), QStringList({"2021"}));
+    EXPECT_EQ(q->money("VALOR"), core::Money::fromInteger(1000));
+}
+
+TEST_F(PayrollQuery, MonthsOfOfficialItemsThroughHistfpAndTabrubricas)
+{
+    auto q = run(payrollsql::monthsQuery(), {"000010", "F", "N", "S"});
+    EXPECT_EQ(column(*q, "OCORRANO"), QStringList({"2021", "2023", "2023"}));
+    EXPECT_EQ(column(*q, "OCORRMES"), QStringList({"06", "01", "02"}));
+    EXPECT_EQ(column(*q, "VALOR"), QStringList({"77", "2000", "2100,5"}));
+    q->first();
+    EXPECT_EQ(q->text("HNOME"), "Férias");
+    EXPECT_EQ(q->text("Rubrica_Desc"), "Férias");
+    EXPECT_EQ(q->text("Rubrica_Oficial"), "S");
+    EXPECT_EQ(q->fields()[q->fieldIndex("Rubrica_Desc")].size, 100);
+}
+
+TEST_F(PayrollQuery, DiscountsAndMonthEntriesOfOneMonth)
+{
+    auto discounts = run(payrollsql::discountsQuery(), {"2023", "02", "000010", "F", "S", "N"});
+    ASSERT_EQ(discounts->rowCount(), 1);
+    EXPECT_EQ(discounts->text("HOMOLOGNET"), "301");
+    EXPECT_EQ(discounts->money("VALOR").units(), 252500);
+    EXPECT_EQ(discounts->text("Rubrica_Desc"), "Vale-transporte");
+    EXPECT_EQ(discounts->text("NaoOfic_IncFGTS") + discounts->text("NaoOfic_IncINSS") + discounts->text("NaoOfic_IncIRRF"), "101");
+
+    auto entries = run(payrollsql::monthEntriesQuery(), {"2023", "02", "000010", "F", "N"});
+    EXPECT_EQ(column(*entries, "HCODIGO"), QStringList({"001"})) << "sem código Homolognet o item não entra; outro funcionário também não";
+    EXPECT_EQ(column(*run(payrollsql::monthEntriesQuery(), {"2023", "03", "000010", "F", "N"}), "HCODIGO"), QStringList());
+}
+
+TEST_F(PayrollQuery, EmployeeListQuery)
+{
+    const auto list = [&](const QString &name, const QString &code) {
+        QStringList sql = {" SELECT *FROM Cadfun", " Where nome is not null "};
+        QVariantList params;
+        if (!name.isEmpty()) {
+            sql << " and NOME LIKE ?";
+            params << "%" + name + "%";
+        }
+        if (!code.isEmpty()) {
+            sql << " and CODFUN = ?";
+            params << code;
+        }
+        sql << "order by NR_CPF";
+        auto q = run(sql, params);
+        return column(*q, "CODFUN");
+    };
+    EXPECT_EQ(list("", ""), QStringList({"000020", "000040", "010036"})) << "nome nulo nunca aparece; ordem por NR_CPF";
+    EXPECT_EQ(list("AN", ""), QStringList({"000040"})) << "LIKE diferencia maiúsculas";
+    EXPECT_EQ(list("An", ""), QStringList({"000020"}));
+    EXPECT_EQ(list("D'ÁVILA", ""), QStringList({"010036"})) << "apóstrofo e acento";
+    EXPECT_EQ(list("", "10036"), QStringList()) << "código sem zeros à esquerda não acha";
+    EXPECT_EQ(list("", "010036"), QStringList({"010036"}));
+    EXPECT_EQ(list("%", ""), QStringList({"000020", "000040", "010036"}));
+    EXPECT_EQ(run({" SELECT *FROM Cadfun"})->fields().size(), 5);
+}
+
+TEST_F(PayrollQuery, DialectCases)
+{
+    // Names in any letter case, in one connection.
+    EXPECT_EQ(run({"select codfun from CADFUN where Codfun = ?"}, {"000020"})->rowCount(), 1);
+    EXPECT_EQ(run({"SELECT HNOME FROM histfp h WHERE h.hcodigo = ?"}, {"102"})->text("HNOME"), "13º salário");
+    // Quoted "Desc" is the column; a misspelt quoted name is an error, not a text.
+    EXPECT_EQ(run({"SELECT Tabrubricas.\"Desc\" D FROM Tabrubricas WHERE Codigo = ?"}, {"010"})->text("D"), "Férias");
+    EXPECT_THROW(run({"SELECT Tabrubricas.\"Dsc\" FROM Tabrubricas"}), DatabaseError);
+    // Text compares as text; a number bound to a text column compares as its text.
+    EXPECT_EQ(run({"SELECT * FROM Ocorrenc WHERE OCORRANO = ?"}, {2021})->rowCount(), 4);
+    EXPECT_EQ(run({"SELECT * FROM Ocorrenc WHERE HCODIGO = ?"}, {1})->rowCount(), 0);
+    // Text bound to a number column compares as a number.
+    EXPECT_EQ(column(*run({"SELECT CODFUN FROM Cadfun WHERE DEPENDEN = ?"}, {"2"}), "CODFUN"), QStringList({"010036"}));
+    EXPECT_EQ(column(*run({"SELECT CODFUN FROM Cadfun WHERE NR_CPF = ?"}, {20}), "CODFUN"), QStringList({"000040"}));
+    // Null tests: empty text, date and number fields are null.
+    EXPECT_EQ(column(*run({"SELECT CODFUN FROM Cadfun WHERE DT_AFAST IS NULL"}), "CODFUN"), QStringList({"000020"}));
+    EXPECT_EQ(column(*run({"SELECT CODFUN FROM Cadfun WHERE DEPENDEN IS NULL"}), "CODFUN"), QStringList({"000040"}));
+    EXPECT_EQ(run({"SELECT * FROM Cadfun WHERE NOME = ?"}, {""})->rowCount(), 0);
+    // Dates compare and sort as dates; a bound date compares with them.
+    EXPECT_EQ(column(*run({"SELECT CODFUN FROM Cadfun WHERE DT_AFAST >= ? ORDER BY DT_AFAST DESC"}, {QDate(2022, 6, 1)}), "CODFUN"),
+              QStringList({"010036", "000040"}));
+    EXPECT_EQ(column(*run({"SELECT CODFUN FROM Cadfun WHERE DT_AFAST = ?"}, {QDate(2022, 1, 31)}), "CODFUN"), QStringList({"000030"}));
+    // Computed columns keep the value's own type.
+    auto sums = run({"SELECT CODFUN, SUM(VALOR) TOTAL, COUNT(*) N FROM Ocorrenc GROUP BY CODFUN ORDER BY CODFUN"});
+    EXPECT_EQ(sums->fields()[1].kind, FieldKind::Number);
+    EXPECT_EQ(sums->fields()[2].kind, FieldKind::Long);
+    EXPECT_EQ(sums->text("TOTAL"), "9253,75");
+}
+
+TEST_F(PayrollQuery, BadStatementsFailWithTheFolderNamed)
+{
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    const auto message = [&](const QStringList &sql, const QVariantList &params = {}) {
+        try {
+            run(sql, params);
+        } catch (const DatabaseError &error) {
+            return error.message();
+        }
+        return QString("sem erro");
+    };
+    EXPECT_TRUE(message({"SELEC * FROM Cadfun"}).contains(folder));
+    EXPECT_TRUE(message({"SELECT * FROM Cadfun WHERE CODFUN = ?"}).contains("1 valores e recebeu 0"));
+    EXPECT_NE(message({"DELETE FROM Cadfun"}), "sem erro");
+    EXPECT_NE(message({"ATTACH DATABASE '/tmp/x.db' AS x"}), "sem erro");
+    EXPECT_NE(message({"CREATE TABLE t(a)"}), "sem erro");
+    EXPECT_EQ(run({"SELECT COUNT(*) N FROM Cadfun"})->number("N"), 4) << "a tabela segue intacta";
+
+    Query q;
+    q.setFolder(dir.path());
+    q.setSql({"SELECT * FROM NaoExiste"});
+    EXPECT_THROW(q.open(), DatabaseError);
+    EXPECT_FALSE(q.isOpen());
+}
+
+}  // namespace
