@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -122,7 +123,9 @@ void TfoQuiravo::JvXPButton7Click()
 
 void TfoQuiravo::JvXPButton2Click()
 {
-    // The case loading puts the selected employee's case on PageArq.
+    // The case page loads the selected employee's case into PageArq.
+    if (m_caseLoader)
+        m_caseLoader();
 }
 
 void TfoQuiravo::JvXPButton1Click()
@@ -154,7 +157,10 @@ void TfoQuiravo::endProgram()
 {
     m_programEnded = true;
     close();
-    QCoreApplication::exit(0);
+    // Only a running message loop can be ended; outside one (a test driving
+    // the window) exit() would make every later loop return at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void TfoQuiravo::setCasePage(QWidget *content)

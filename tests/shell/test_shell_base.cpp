@@ -1,0 +1,329 @@
+// Settings, drive map, company folder, reference tables, employee query and
+// handler failures: the shell's logic without a window.
+#include "ShellFixture.h"
+
+#include "core/Locale.h"
+#include "payroll/Dataset.h"
+#include "payroll/DatabaseError.h"
+#include "shell/BaseSelection.h"
+#include "shell/DriveMap.h"
+#include "shell/EmployeeList.h"
+#include "shell/Messages.h"
+#include "shell/ReferenceTables.h"
+#include "shell/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace shell;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ShellBase : public ::testing::Test {
+protected:
+    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+};
+
+TEST_F(ShellBase, CompanyFolderTakesTheDriveRootOfThePathLineAndDiretorioAsStored)
+{
+    struct Case {
+        const char *name;
+        QString pathLine;
+        QString diretorio;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"drive root only", "PATH=C:\\X\\Y", "EMP01\\DATA", "C:\\EMP01\\DATA"},
+        {"other drive", "PATH=D:\\PAYROLL\\BASE", "EMP01\\DATA", "D:\\EMP01\\DATA"},
+        {"leading backslash doubles", "PATH=C:\\X", "\\EMP01", "C:\\\\EMP01"},
+        {"nothing trimmed", "PATH=C:\\X", " EMP01 ", "C:\\ EMP01 "},
+        {"line of seven characters", "PATH=C:", "EMP01", "C:EMP01"},
+        {"line of six characters", "PATH=C", "EMP01", "CEMP01"},
+        {"empty alias path", "PATH=", "EMP01", "EMP01"},
+        {"empty line", "", "EMP01", "EMP01"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(deriveCompanyFolder(c.pathLine, c.diretorio), c.folder) << c.name;
+}
+
+class DriveMapTest : public ShellBase {
+protected:
+    void SetUp() override
+    {
+        ShellBase::SetUp();
+        ASSERT_TRUE(QDir(dir.path()).mkpath("c/Arquivos de Programas/Lumera"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath("c/LUMERA/EMP01/DATA"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath("c/Lumera/Dirf2024"));
+        drives.map('c', dir.path() + "/c");
+    }
+    QTemporaryDir dir;
+    DriveMap drives;
+};
+
+TEST_F(DriveMapTest, ResolvesComponentsWithoutRegardToCase)
+{
+    const QString c = dir.path() + "/c";
+    struct Case {
+        const char *name;
+        QString text;
+        QString path;
+    };
+    const Case cases[] = {
+        {"lower case text", "c:\\arquivos de programas\\lumera", c + "/Arquivos de Programas/Lumera"},
+        {"upper case drive", "C:\\EMP01\\DATA", c + "/EMP01/DATA"},  // missing: kept as written
+        {"company under LUMERA", "C:\\lumera\\emp01\\data", c + "/LUMERA/EMP01/DATA"},
+        {"trailing separator", "C:\\Lumera\\Dirf2024\\", c + "/Lumera/Dirf2024"},
+        {"doubled separator", "C:\\\\LUMERA\\EMP01", c + "/LUMERA/EMP01"},
+        {"forward slashes", "C:/lumera/emp01", c + "/LUMERA/EMP01"},
+        {"drive root", "C:\\", c},
+        {"dot components", "C:\\.\\LUMERA\\.\\EMP01", c + "/LUMERA/EMP01"},
+        {"dot-dot never leaves the drive", "C:\\..\\..\\LUMERA", c + "/LUMERA"},
+        {"dot-dot inside", "C:\\LUMERA\\EMP01\\..\\EMP01", c + "/LUMERA/EMP01"},
+        {"unmapped drive", "D:\\LUMERA", ""},
+        {"relative text", "LUMERA\\EMP01", ""},
+        {"empty text", "", ""},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(drives.resolve(k.text), k.path) << k.name;
+}
+
+TEST_F(DriveMapTest, ExistingFolderOnlyForFoldersThatExist)
+{
+    EXPECT_EQ(drives.existingFolder("c:\\lumera\\EMP01\\data"), dir.path() + "/c/LUMERA/EMP01/DATA");
+    EXPECT_EQ(drives.existingFolder("C:\\LUMERA\\EMP09"), "");
+    EXPECT_EQ(drives.existingFolder("D:\\"), "");
+    EXPECT_EQ(drives.existingFolder(dir.path() + "/c/LUMERA"), dir.path() + "/c/LUMERA");  // a local folder
+    writeFile(dir.path() + "/c/LUMERA/file.txt", "x");
+    EXPECT_EQ(drives.existingFolder("C:\\LUMERA\\FILE.TXT"), "") << "a file is no folder";
+}
+
+TEST_F(ShellBase, SettingsReadWindowsPathsAndDrivesRelativeToTheIni)
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/conf/quiravo.ini",
+              "; Quiravo\r\n[folha]\r\npath = C:\\LUMERA\\FOLHA\r\n[Drives]\r\nC=demo/C\r\nd:=/mnt/d\r\n"
+              "[Ajuda]\r\nHost=ajuda.example\r\n");
+    const Settings s = Settings::load(dir.path() + "/conf/quiravo.ini", "/opt/prog");
+    EXPECT_TRUE(s.isLoaded()) << s.problem.toStdString();
+    EXPECT_EQ(s.folhaPath, "C:\\LUMERA\\FOLHA");
+    EXPECT_EQ(s.aliasPathLine(), "PATH=C:\\LUMERA\\FOLHA");
+    EXPECT_EQ(s.drives.folderOf('c'), dir.path() + "/conf/demo/C");
+    EXPECT_EQ(s.drives.folderOf('D'), "/mnt/d");
+    EXPECT_EQ(s.helpHost, "ajuda.example");
+    EXPECT_EQ(s.programFolder, "/opt/prog");
+}
+
+TEST_F(ShellBase, SettingsWrittenByQtReadTheSame)
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/q.ini", "[Folha]\nPATH=C:\\\\LUMERA\\\\FOLHA\n[Drives]\nC=\"C\"\n");
+    const Settings s = Settings::load(dir.path() + "/q.ini", dir.path());
+    EXPECT_EQ(s.folhaPath, "C:\\LUMERA\\FOLHA");
+    EXPECT_EQ(s.drives.folderOf('C'), dir.path() + "/C");
+}
+
+TEST_F(ShellBase, MissingSettingsGiveNoBaseAndAClearRegisterMessage)
+{
+    QTemporaryDir dir;
+    const Settings s = Settings::load(dir.path() + "/none.ini", dir.path());
+    EXPECT_FALSE(s.isLoaded());
+    EXPECT_TRUE(s.drives.isEmpty());
+    EXPECT_EQ(companyFolderText(s, "LUMERA\\EMP01"), "LUMERA\\EMP01");
+    EXPECT_EQ(existingFolder(s, companyFolderText(s, "LUMERA\\EMP01")), "");
+
+    payroll::Table empresas;
+    try {
+        openCompanyRegister(s, empresas);
+        FAIL() << "the register opened without settings";
+    } catch (const payroll::DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains("empresaFolha.DB")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("none.ini")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(empresas.isOpen());
+}
+
+TEST_F(ShellBase, SettingsFileComesFromOptionThenEnvironmentThenProgramFolder)
+{
+    qunsetenv("QUIRAVO_CONFIG");
+    EXPECT_EQ(Settings::locate("", "/opt/prog"), "/opt/prog/quiravo.ini");
+    qputenv("QUIRAVO_CONFIG", "/etc/quiravo/env.ini");
+    EXPECT_EQ(Settings::locate("", "/opt/prog"), "/etc/quiravo/env.ini");
+    EXPECT_EQ(Settings::locate("/tmp/option.ini", "/opt/prog"), "/tmp/option.ini");
+    qunsetenv("QUIRAVO_CONFIG");
+}
+
+TEST_F(ShellBase, CompanyRegisterGivesTheFoldersOfTheCompanies)
+{
+    ShellFixture fixture;
+    const Settings s = Settings::load(fixture.iniFile(), fixture.programFolder());
+    payroll::Table empresas;
+    openCompanyRegister(s, empresas);
+    ASSERT_TRUE(locateCompany(empresas, "2"));
+    EXPECT_EQ(companyFolderText(s, empresas.text("Diretorio")), "C:\\\\EMPB");
+    EXPECT_EQ(existingFolder(s, "C:\\\\EMPB"), fixture.folderB());
+    ASSERT_TRUE(locateCompany(empresas, "01"));
+    EXPECT_EQ(existingFolder(s, companyFolderText(s, empresas.text("Diretorio"))), fixture.folderA());
+    ASSERT_TRUE(locateCompany(empresas, "3"));
+    EXPECT_EQ(existingFolder(s, companyFolderText(s, empresas.text("Diretorio"))), "");
+    EXPECT_FALSE(locateCompany(empresas, "9"));
+    EXPECT_FALSE(locateCompany(empresas, "x"));
+}
+
+class ReferenceTablesTest : public ShellBase {
+protected:
+    void SetUp() override
+    {
+        ShellBase::SetUp();
+        program = dir.path() + "/prog";
+        company = dir.path() + "/emp";
+        QDir().mkpath(company);
+        for (const char *name : {"TabRubricas.DB", "TabRubricas.px", "TabRubricaTRCT.DB", "TabRubricaTRCT.px"})
+            writeFile(program + "/" + name, QByteArray("shipped ") + name);
+    }
+    QTemporaryDir dir;
+    QString program;
+    QString company;
+};
+
+TEST_F(ReferenceTablesTest, CopiesBothTablesWithTheirIndexes)
+{
+    copyMissingReferenceTables(program, company);
+    for (const char *name : {"TabRubricas.DB", "TabRubricas.px", "TabRubricaTRCT.DB", "TabRubricaTRCT.px"})
+        EXPECT_EQ(readFile(company + "/" + name), QByteArray("shipped ") + name) << name;
+}
+
+TEST_F(ReferenceTablesTest, ATablePresentGetsNeitherFileEvenWithoutItsIndex)
+{
+    writeFile(company + "/TABRUBRICAS.DB", "the company's own");
+    copyMissingReferenceTables(program, company);
+    EXPECT_FALSE(QFile::exists(company + "/TabRubricas.DB"));
+    EXPECT_FALSE(QFile::exists(company + "/TabRubricas.px"));
+    EXPECT_EQ(readFile(company + "/TABRUBRICAS.DB"), "the company's own");
+    EXPECT_TRUE(QFile::exists(company + "/TabRubricaTRCT.DB"));
+}
+
+TEST_F(ReferenceTablesTest, NeverOverwritesAnIndexThatIsThere)
+{
+    writeFile(company + "/TabRubricaTRCT.px", "the company's index");
+    copyMissingReferenceTables(program, company);
+    EXPECT_EQ(readFile(company + "/TabRubricaTRCT.DB"), "shipped TabRubricaTRCT.DB");
+    EXPECT_EQ(readFile(company + "/TabRubricaTRCT.px"), "the company's index");
+}
+
+TEST_F(ReferenceTablesTest, MissingSourcesAndFoldersAreIgnored)
+{
+    QFile::remove(program + "/TabRubricas.px");
+    QFile::remove(program + "/TabRubricaTRCT.DB");
+    copyMissingReferenceTables(program, company);
+    EXPECT_TRUE(QFile::exists(company + "/TabRubricas.DB"));
+    EXPECT_FALSE(QFile::exists(company + "/TabRubricas.px"));
+    EXPECT_FALSE(QFile::exists(company + "/TabRubricaTRCT.DB"));
+    EXPECT_TRUE(QFile::exists(company + "/TabRubricaTRCT.px"));
+
+    copyMissingReferenceTables(program, dir.path() + "/missing");
+    copyMissingReferenceTables(program, "");
+    EXPECT_FALSE(QFile::exists(dir.path() + "/missing"));
+}
+
+TEST_F(ShellBase, EmployeeQueryBindsTheTypedValues)
+{
+    payroll::Query qFunc;
+    // No base: the query is built, then refused with a clear message.
+    try {
+        AbrirQueryFuncionario(qFunc, "010036", "D'ÁVILA", "NR_CPF");
+        FAIL() << "opened without a base";
+    } catch (const payroll::DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains("Nenhuma base")) << e.message().toStdString();
+    }
+    EXPECT_EQ(qFunc.sql(), (QStringList{" SELECT *FROM Cadfun", " Where nome is not null ", " and NOME LIKE ?",
+                                        " and CODFUN = ?", "order by NR_CPF"}));
+    EXPECT_EQ(qFunc.params(), (QVariantList{"%D'ÁVILA%", "010036"}));
+
+    try {
+        AbrirQueryFuncionario(qFunc, "", "", "NR_CPF");
+    } catch (const payroll::DatabaseError &) {
+    }
+    EXPECT_EQ(qFunc.sql(), (QStringList{" SELECT *FROM Cadfun", " Where nome is not null ", "order by NR_CPF"}));
+    EXPECT_TRUE(qFunc.params().isEmpty());
+
+    EXPECT_THROW(AbrirQueryFuncionario(qFunc, "", "", "NR_CPF; DROP TABLE Cadfun"), payroll::DatabaseError);
+}
+
+class EmployeeSearch : public ShellBase {
+protected:
+    QStringList names(const QString &code, const QString &name)
+    {
+        payroll::Query qFunc;
+        qFunc.setFolder(fixture.folderA());
+        AbrirQueryFuncionario(qFunc, code, name, "NR_CPF");
+        QStringList found;
+        for (qFunc.first(); !qFunc.isEmpty() && !qFunc.eof(); qFunc.next())
+            found << qFunc.text("NOME");
+        return found;
+    }
+    ShellFixture fixture;
+};
+
+TEST_F(EmployeeSearch, FiltersByPartOfTheNameAndByTheExactCode)
+{
+    const QStringList all{"MARIA SILVA", "ANA SILVIA", "JOSÉ D'ÁVILA", "CARLOS 100% SANTOS"};
+    EXPECT_EQ(names("", ""), all) << "no filter: every named employee, by CPF";
+    EXPECT_EQ(names("", "D'ÁVILA"), QStringList{"JOSÉ D'ÁVILA"});
+    EXPECT_EQ(names("", "SILV"), (QStringList{"MARIA SILVA", "ANA SILVIA"}));
+    EXPECT_EQ(names("", "SILV_A"), QStringList{"ANA SILVIA"}) << "_ stays a wildcard";
+    EXPECT_EQ(names("", "%"), all) << "% stays a wildcard";
+    EXPECT_EQ(names("010036", ""), QStringList{"JOSÉ D'ÁVILA"});
+    EXPECT_EQ(names("10036", ""), QStringList{}) << "the code is compared as typed";
+    EXPECT_EQ(names("010039", ""), QStringList{}) << "an employee without a name never shows";
+    EXPECT_EQ(names("010037", "ANA"), QStringList{}) << "both filters together";
+    EXPECT_EQ(names("010038", "ANA"), QStringList{"ANA SILVIA"});
+    EXPECT_EQ(names("' OR '1'='1", ""), QStringList{});
+}
+
+TEST_F(ShellBase, AFailingHandlerShowsItsOwnTextAndKeepsWhatItDid)
+{
+    ScriptedMessages boxes;
+    int steps = 0;
+    const bool ok = runHandler([&] {
+        ++steps;
+        throw payroll::DatabaseError("Tabela Cadfun não encontrada na pasta X.");
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(boxes.errors(), QStringList{"Tabela Cadfun não encontrada na pasta X."});
+    EXPECT_TRUE(runHandler([] {}));
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+TEST_F(ShellBase, ScriptedBoxesAnswerInOrderAndCancelGivesTheProposal)
+{
+    ScriptedMessages boxes;
+    boxes.answerQuestions({true, false});
+    boxes.answerInputs({"2024", QString()});
+    EXPECT_TRUE(messages().question("Substituir?"));
+    EXPECT_FALSE(messages().question("Continuar?"));
+    EXPECT_FALSE(messages().question("Sem resposta?"));
+    EXPECT_EQ(messages().input("DIRF", "Ano base", "2023"), "2024");
+    EXPECT_EQ(messages().input("DIRF", "Ano base", "2023"), "2023");
+    EXPECT_EQ(messages().input("DIRF", "Ano base", "2023"), "2023");
+    EXPECT_EQ(boxes.shown().size(), 6);
+}
+
+}  // namespace
