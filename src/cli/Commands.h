@@ -11,6 +11,7 @@ int runWords(const QStringList &args, Io &io);
 int runCompanies(const QStringList &args, Io &io);
 int runBranches(const QStringList &args, Io &io);
 int runEmployees(const QStringList &args, Io &io);
+int runValidate(const QStringList &args, Io &io);
 
 inline const QVector<Command> &commands()
 {
@@ -23,6 +24,10 @@ inline const QVector<Command> &commands()
          "employees (--company CODIGO | --folder PASTA) [--branch NOME] [--code CODIGO] [--name NOME] "
          "[--config ARQUIVO]",
          "lista os funcionários da base, por CPF", runEmployees},
+        {"validate",
+         "validate --employee CODFUN (--company CODIGO | --folder PASTA) [--branch NOME] [--input NOME=VALOR ...] "
+         "[--config ARQUIVO]",
+         "carrega a rescisão do funcionário e mostra a validação (saída 1 quando há erros)", runValidate},
     };
     return all;
 }
