@@ -96,6 +96,15 @@ void putValue(pxdoc_t *doc, char *data, const Column &c, const QVariant &v, core
 
 }  // namespace
 
+void encodeRecord(pxdoc_t *doc, char *record, const QVector<Column> &columns, const payroll::Row &row, int codePage)
+{
+    int offset = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        putValue(doc, record + offset, columns[i], i < row.size() ? row[i] : QVariant(), pageOf(codePage));
+        offset += bytesOf(columns[i]);
+    }
+}
+
 void writeTable(const QString &path, const QVector<Column> &columns, const QVector<payroll::Row> &rows, int codePage)
 {
     QFile::remove(path);
@@ -111,15 +120,10 @@ void writeTable(const QString &path, const QVector<Column> &columns, const QVect
     }
     if (PX_create_file(doc, fields, int(columns.size()), QFile::encodeName(path).constData(), pxfFileTypNonIndexDB) < 0)
         throw std::runtime_error("PX_create_file");
-    const core::CodePage page = pageOf(codePage);
     std::vector<char> record(static_cast<std::size_t>(recordSize));
     for (const payroll::Row &row : rows) {
         std::fill(record.begin(), record.end(), 0);
-        int offset = 0;
-        for (int i = 0; i < columns.size(); ++i) {
-            putValue(doc, record.data() + offset, columns[i], i < row.size() ? row[i] : QVariant(), page);
-            offset += bytesOf(columns[i]);
-        }
+        encodeRecord(doc, record.data(), columns, row, codePage);
         if (PX_put_record(doc, record.data()) < 0)
             throw std::runtime_error("PX_put_record");
     }

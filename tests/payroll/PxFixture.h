@@ -27,6 +27,9 @@ struct Column {
 void writeTable(const QString &path, const QVector<Column> &columns, const QVector<payroll::Row> &rows,
                 int codePage = 1252);
 
+// One record as writeTable encodes it (for generators of large tables).
+void encodeRecord(pxdoc_t *doc, char *record, const QVector<Column> &columns, const payroll::Row &row, int codePage = 1252);
+
 // The tables the payroll queries read, with a few rows of known answers.
 void writePayrollBase(const QString &folder);
 
