@@ -1,1 +1,386 @@
 #include "ParadoxFile.h"
+
+#include "DatabaseError.h"
+#include "ParadoxIo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace payroll {
+
+namespace {
+
+std::atomic<faults::FailAt> g_failAt{faults::FailAt::Nothing};
+
+void failIfAsked(faults::FailAt step)
+{
+    if (g_failAt.load() == step)
+        throw DatabaseError("falha simulada para teste");
+}
+
+QString folderOf(const QString &dbPath) { return QDir::toNativeSeparators(QFileInfo(dbPath).absolutePath()); }
+
+[[noreturn]] void fail(const QString &action, const QString &dbPath, const QString &reason)
+{
+    throw DatabaseError(QString("%1 a tabela %2 na pasta %3: %4.")
+                            .arg(action, QFileInfo(dbPath).completeBaseName(), folderOf(dbPath), reason));
+}
+
+// Files beside the table whose name is the table's base name plus one of
+// the given extensions, matched without regard to letter case.
+QStringList siblings(const QString &dbPath, const QRegularExpression &extension)
+{
+    const QFileInfo info(dbPath);
+    const QString base = info.completeBaseName();
+    QStringList found;
+    const QDir dir = info.absoluteDir();
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QFileInfo candidate(name);
+        if (candidate.completeBaseName().compare(base, Qt::CaseInsensitive) == 0
+            && extension.match(candidate.suffix()).hasMatch())
+            found.append(dir.filePath(name));
+    }
+    found.sort();
+    return found;
+}
+
+void refuseSecondaryIndexes(const QString &action, const QString &dbPath)
+{
+    const QStringList secondary = secondaryIndexFiles(dbPath);
+    if (!secondary.isEmpty()) {
+        QStringList names;
+        for (const QString &path : secondary)
+            names.append(QFileInfo(path).fileName());
+        fail(action, dbPath,
+             QString("ela tem índices secundários (%1) que ficariam desatualizados; nada foi alterado")
+                 .arg(names.join(", ")));
+    }
+}
+
+// Encodes rows and puts them in key order, refusing a repeated key.
+QVector<QByteArray> encodeInKeyOrder(const FieldList &fields, int keyFieldCount, const QVector<Row> &rows,
+                                     core::CodePage page)
+{
+    QVector<QByteArray> records;
+    records.reserve(rows.size());
+    for (const Row &row : rows)
+        records.append(px::encodeRecord(fields, row, page));
+    if (keyFieldCount <= 0)
+        return records;
+    const int keyBytes = px::keySize(fields, keyFieldCount);
+    auto keyLess = [keyBytes](const QByteArray &a, const QByteArray &b) {
+        return std::memcmp(a.constData(), b.constData(), keyBytes) < 0;
+    };
+    std::stable_sort(records.begin(), records.end(), keyLess);
+    for (qsizetype i = 1; i < records.size(); ++i)
+        if (std::memcmp(records[i - 1].constData(), records[i].constData(), keyBytes) == 0) {
+            const Row row = px::decodeRecord(fields.mid(0, keyFieldCount), records[i].constData(), page);
+            QStringList key;
+            for (const QVariant &value : row)
+                key.append(displayText(value));
+            throw DatabaseError(QString("a chave %1 aparece mais de uma vez").arg(key.join(" / ")));
+        }
+    return records;
+}
+
+QString uniqueTag()
+{
+    static std::atomic<int> counter{0};
+    return QString("quiravo%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+bool renameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A second name for the old file (a hard link where the file system has
+// them, else a copy), so it can be put back byte for byte.
+bool keepBackup(const QString &original, const QString &backup)
+{
+    if (::link(QFile::encodeName(original).constData(), QFile::encodeName(backup).constData()) == 0)
+        return true;
+    return QFile::copy(original, backup);
+}
+
+}  // namespace
+
+namespace faults {
+void setFailurePoint(FailAt step) { g_failAt.store(step); }
+}  // namespace faults
+
+QString primaryIndexPath(const QString &dbPath)
+{
+    const QStringList existing = siblings(dbPath, QRegularExpression("^px$", QRegularExpression::CaseInsensitiveOption));
+    if (!existing.isEmpty())
+        return existing.first();
+    const QFileInfo info(dbPath);
+    const QString base = info.completeBaseName();
+    const QString extension = base == base.toUpper() ? "PX" : "px";
+    return info.absoluteDir().filePath(base + "." + extension);
+}
+
+QStringList secondaryIndexFiles(const QString &dbPath)
+{
+    return siblings(dbPath, QRegularExpression("^[xy][0-9a-z]{2}$", QRegularExpression::CaseInsensitiveOption));
+}
+
+TableDefinition readDefinition(const QString &dbPath)
+{
+    try {
+        const px::Layout layout = px::readLayout(dbPath);
+        return {layout.fields, layout.keyFieldCount};
+    } catch (const DatabaseError &error) {
+        fail("Não foi possível ler", dbPath, error.message());
+    }
+}
+
+QVector<Row> readRows(const QString &dbPath)
+{
+    try {
+        px::Layout layout;
+        const QVector<QByteArray> records = px::readRecords(dbPath, &layout);
+        QVector<Row> rows;
+        rows.reserve(records.size());
+        for (const QByteArray &record : records)
+            rows.append(px::decodeRecord(layout.fields, record.constData(), layout.codePage));
+        return rows;
+    } catch (const DatabaseError &error) {
+        fail("Não foi possível ler", dbPath, error.message());
+    }
+}
+
+void createTable(const QString &dbPath, const TableDefinition &definition, const QVector<Row> &rows,
+                 const QString &codePage)
+{
+    const QString action = "Não foi possível criar";
+    const QFileInfo info(dbPath);
+    if (!info.absoluteDir().exists())
+        fail(action, dbPath, "a pasta não existe");
+    if (!siblings(dbPath, QRegularExpression("^db$", QRegularExpression::CaseInsensitiveOption)).isEmpty())
+        fail(action, dbPath, "ela já existe");
+    const int pageNumber = px::codePageNumber(codePage);
+    if (pageNumber < 0)
+        fail(action, dbPath, QString("código de página desconhecido (%1)").arg(codePage));
+    if (definition.fields.isEmpty() || definition.keyFieldCount < 0
+        || definition.keyFieldCount > definition.fields.size())
+        fail(action, dbPath, "definição de campos inválida");
+    for (const FieldInfo &field : definition.fields)
+        if (field.name.isEmpty() || (field.kind == FieldKind::Alpha && (field.size < 1 || field.size > 255)))
+            fail(action, dbPath, QString("definição inválida do campo \"%1\"").arg(field.name));
+    const QString pxPath = primaryIndexPath(dbPath);
+    if (definition.keyFieldCount > 0 && QFile::exists(pxPath))
+        fail(action, dbPath, QString("o arquivo de índice %1 já existe").arg(QFileInfo(pxPath).fileName()));
+    try {
+        const QVector<QByteArray> records =
+            encodeInKeyOrder(definition.fields, definition.keyFieldCount, rows, px::codePageOf(pageNumber));
+        px::writeTableFiles(dbPath, pxPath, info.fileName(), definition.fields, definition.keyFieldCount,
+                            pageNumber, records);
+    } catch (const DatabaseError &error) {
+        fail(action, dbPath, error.message());
+    }
+}
+
+namespace {
+
+// Refuses a repeated key among records already in key order.
+void checkUniqueKeys(const px::Layout &layout, const QVector<QByteArray> &records)
+{
+    const int keyBytes = px::keySize(layout.fields, layout.keyFieldCount);
+    if (keyBytes == 0)
+        return;
+    for (qsizetype i = 1; i < records.size(); ++i)
+        if (std::memcmp(records[i - 1].constData(), records[i].constData(), keyBytes) == 0) {
+            const Row row =
+                px::decodeRecord(layout.fields.mid(0, layout.keyFieldCount), records[i].constData(), layout.codePage);
+            QStringList key;
+            for (const QVariant &value : row)
+                key.append(displayText(value));
+            throw DatabaseError(QString("a chave %1 aparece mais de uma vez").arg(key.join(" / ")));
+        }
+}
+
+// Writes the records to temporary files beside the table, checks them, and
+// only then puts them in place of the old files, which are restored byte for
+// byte when any step fails.
+void replaceTableFiles(const QString &dbPath, const px::Layout &layout, const QVector<QByteArray> &records)
+{
+    const QString action = "Não foi possível gravar";
+    const QFileInfo info(dbPath);
+    const QDir dir = info.absoluteDir();
+    const bool keyed = layout.keyFieldCount > 0;
+    const QString pxPath = primaryIndexPath(dbPath);
+    const bool hadIndex = QFile::exists(pxPath);
+    const QString tag = uniqueTag();
+    const QString base = info.completeBaseName();
+    const QString tempDb = dir.filePath(base + "." + tag + ".DB");
+    const QString tempPx = dir.filePath(base + "." + tag + ".PX");
+    const QString backupDb = dir.filePath(base + "." + tag + "-antigo.DB");
+    const QString backupPx = dir.filePath(base + "." + tag + "-antigo.PX");
+
+    bool indexReplaced = false;
+    bool dataReplaced = false;
+    auto restore = [&]() {
+        if (dataReplaced)
+            renameOver(backupDb, dbPath);
+        if (indexReplaced) {
+            if (hadIndex)
+                renameOver(backupPx, pxPath);
+            else
+                QFile::remove(pxPath);
+        }
+        for (const QString &path : {tempDb, tempPx, backupDb, backupPx})
+            QFile::remove(path);
+    };
+    try {
+        px::writeTableFiles(tempDb, tempPx, info.fileName(), layout.fields, layout.keyFieldCount,
+                            layout.codePageNumber, records);
+        failIfAsked(faults::FailAt::TempWritten);
+        if (!keepBackup(dbPath, backupDb) || (hadIndex && !keepBackup(pxPath, backupPx)))
+            throw DatabaseError("não foi possível guardar uma cópia dos arquivos atuais");
+        // Index first, data right after: the pair is mismatched only between two renames.
+        if (keyed) {
+            if (!renameOver(tempPx, pxPath))
+                throw DatabaseError("não foi possível substituir o índice primário");
+            indexReplaced = true;
+            failIfAsked(faults::FailAt::IndexRenamed);
+        }
+        if (!renameOver(tempDb, dbPath))
+            throw DatabaseError("não foi possível substituir o arquivo da tabela");
+        dataReplaced = true;
+        failIfAsked(faults::FailAt::DataRenamed);
+    } catch (const DatabaseError &error) {
+        restore();
+        fail(action, dbPath, error.message() + "; a tabela ficou como estava");
+    }
+    QFile::remove(backupDb);
+    QFile::remove(backupPx);
+}
+
+void sortByKey(const px::Layout &layout, QVector<QByteArray> &records)
+{
+    const int keyBytes = px::keySize(layout.fields, layout.keyFieldCount);
+    if (keyBytes == 0)
+        return;
+    std::stable_sort(records.begin(), records.end(), [keyBytes](const QByteArray &a, const QByteArray &b) {
+        return std::memcmp(a.constData(), b.constData(), keyBytes) < 0;
+    });
+}
+
+}  // namespace
+
+void rewriteTable(const QString &dbPath, const QVector<Row> &rows, const QStringList &changedFields)
+{
+    Q_UNUSED(changedFields);  // any rewrite moves records, so every secondary index would go stale
+    const QString action = "Não foi possível gravar";
+    refuseSecondaryIndexes(action, dbPath);
+    px::Layout layout;
+    QVector<QByteArray> records;
+    try {
+        layout = px::readLayout(dbPath);
+        records = encodeInKeyOrder(layout.fields, layout.keyFieldCount, rows, layout.codePage);
+    } catch (const DatabaseError &error) {
+        fail(action, dbPath, error.message() + "; nada foi alterado");
+    }
+    replaceTableFiles(dbPath, layout, records);
+}
+
+void rewriteRecord(const QString &dbPath, int recordNumber, const std::optional<Row> &row,
+                   const QStringList &changedFields)
+{
+    Q_UNUSED(changedFields);
+    const QString action = "Não foi possível gravar";
+    refuseSecondaryIndexes(action, dbPath);
+    px::Layout layout;
+    QVector<QByteArray> records;
+    try {
+        records = px::readRecords(dbPath, &layout);
+        if (recordNumber >= records.size() || recordNumber < -1 || (recordNumber == -1 && !row))
+            throw DatabaseError(QString("o registro %1 não existe").arg(recordNumber + 1));
+        if (recordNumber == -1)
+            records.append(px::encodeRecord(layout.fields, *row, layout.codePage));
+        else if (row)
+            records[recordNumber] = px::encodeRecord(layout.fields, *row, layout.codePage);
+        else
+            records.removeAt(recordNumber);
+        sortByKey(layout, records);
+        checkUniqueKeys(layout, records);
+    } catch (const DatabaseError &error) {
+        fail(action, dbPath, error.message() + "; nada foi alterado");
+    }
+    replaceTableFiles(dbPath, layout, records);
+}
+
+void updateRecord(const QString &dbPath, int recordNumber, const Row &row, const QStringList &changedFields)
+{
+    Q_UNUSED(changedFields);
+    const QString action = "Não foi possível gravar";
+    refuseSecondaryIndexes(action, dbPath);
+    px::Layout layout;
+    QByteArray bytes;
+    QVector<qint64> offsets;
+    QByteArray record;
+    try {
+        layout = px::readLayout(dbPath);
+        QFile file(dbPath);
+        if (!file.open(QIODevice::ReadOnly))
+            throw DatabaseError("não foi possível ler o arquivo");
+        bytes = file.readAll();
+        offsets = px::recordOffsets(bytes, layout);
+        if (recordNumber < 0 || recordNumber >= offsets.size())
+            throw DatabaseError(QString("o registro %1 não existe").arg(recordNumber + 1));
+        record = px::encodeRecord(layout.fields, row, layout.codePage);
+    } catch (const DatabaseError &error) {
+        fail(action, dbPath, error.message() + "; nada foi alterado");
+    }
+    const qint64 offset = offsets[recordNumber];
+    const QByteArray old = bytes.mid(offset, layout.recordSize);
+    const int keyBytes = px::keySize(layout.fields, layout.keyFieldCount);
+    if (std::memcmp(old.constData(), record.constData(), keyBytes) != 0)
+        fail(action, dbPath, "a chave do registro mudou e não pode ser gravada no lugar; nada foi alterado");
+    if (old == record)
+        return;
+
+    auto writeAt = [&](const QByteArray &data) {
+        QFile file(dbPath);
+        if (!file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(data) != data.size()
+            || !file.flush())
+            return false;
+        return ::fsync(file.handle()) == 0;
+    };
+    try {
+        if (!writeAt(record))
+            throw DatabaseError("erro ao gravar o registro");
+        failIfAsked(faults::FailAt::RecordWritten);
+        QFile check(dbPath);
+        if (!check.open(QIODevice::ReadOnly) || !check.seek(offset) || check.read(layout.recordSize) != record)
+            throw DatabaseError("o registro lido de volta difere do gravado");
+    } catch (const DatabaseError &error) {
+        writeAt(old);
+        fail(action, dbPath, error.message() + "; a tabela ficou como estava");
+    }
+}
+
+void dropTable(const QString &dbPath)
+{
+    const QString action = "Não foi possível excluir";
+    if (!QFile::exists(dbPath))
+        fail(action, dbPath, "ela não existe");
+    QStringList files = secondaryIndexFiles(dbPath);
+    files.append(siblings(dbPath, QRegularExpression("^(px|mb)$", QRegularExpression::CaseInsensitiveOption)));
+    files.append(dbPath);  // last, so a failure leaves the table findable
+    for (const QString &path : files)
+        if (!QFile::remove(path))
+            fail(action, dbPath, QString("o arquivo %1 não pôde ser apagado").arg(QFileInfo(path).fileName()));
+}
+
+}  // namespace payroll

@@ -3,7 +3,10 @@
 #include "Field.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 namespace payroll {
 
@@ -33,11 +36,30 @@ void createTable(const QString &dbPath, const TableDefinition &definition, const
 // `changedFields` could be covered by them.
 void rewriteTable(const QString &dbPath, const QVector<Row> &rows, const QStringList &changedFields);
 
+// Rewrites the table (as rewriteTable) with one record replaced by `row`,
+// removed (no row) or added (recordNumber -1), every other record kept byte
+// for byte.
+void rewriteRecord(const QString &dbPath, int recordNumber, const std::optional<Row> &row,
+                   const QStringList &changedFields);
+
 // Changes one record in place (record number in file order) when its key is
 // unchanged. Same secondary-index refusal as above.
 void updateRecord(const QString &dbPath, int recordNumber, const Row &row, const QStringList &changedFields);
 
 // Deletes a table and its index files.
 void dropTable(const QString &dbPath);
+
+// The index file beside a .DB (any letter case), or where a new one goes:
+// CADFUN.DB -> CADFUN.PX, TabRubricas.DB -> TabRubricas.px.
+QString primaryIndexPath(const QString &dbPath);
+// Secondary index files (.X??, .Y??) beside a .DB.
+QStringList secondaryIndexFiles(const QString &dbPath);
+
+namespace faults {
+// Makes writes fail on purpose at a step, to show that a failed write
+// leaves the old files as they were. Stays set until reset to Nothing.
+enum class FailAt { Nothing, TempWritten, IndexRenamed, DataRenamed, RecordWritten };
+void setFailurePoint(FailAt step);
+}  // namespace faults
 
 }  // namespace payroll

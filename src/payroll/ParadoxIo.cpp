@@ -1,0 +1,396 @@
+#include "ParadoxIo.h"
+
+#include "DatabaseError.h"
+
+#include <QFile>
+
+extern "C" {
+#include <paradox.h>
+}
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace payroll::px {
+
+namespace {
+
+// One pxlib document; pxlib reports errors through a callback, kept here.
+class PxDoc {
+public:
+    PxDoc() : m_doc(PX_new3(&PxDoc::onError, nullptr, nullptr, nullptr, this)) {}
+    ~PxDoc()
+    {
+        if (m_doc)
+            PX_delete(m_doc);
+    }
+    PxDoc(const PxDoc &) = delete;
+    PxDoc &operator=(const PxDoc &) = delete;
+
+    pxdoc_t *get() const { return m_doc; }
+    QString error(const QString &fallback) const
+    {
+        return m_error.empty() ? fallback : QString::fromLocal8Bit(m_error.c_str());
+    }
+
+private:
+    static void onError(pxdoc_t *, int level, const char *message, void *data)
+    {
+        if (level != PX_Warning && data && message)
+            static_cast<PxDoc *>(data)->m_error = message;
+    }
+    pxdoc_t *m_doc;
+    std::string m_error;
+};
+
+FieldKind kindOf(char pxType)
+{
+    switch (pxType) {
+    case pxfAlpha: return FieldKind::Alpha;
+    case pxfDate: return FieldKind::Date;
+    case pxfShort: return FieldKind::Short;
+    case pxfLong: return FieldKind::Long;
+    case pxfCurrency: return FieldKind::Currency;
+    case pxfNumber: return FieldKind::Number;
+    case pxfLogical: return FieldKind::Logical;
+    case pxfMemoBLOb:
+    case pxfFmtMemoBLOb: return FieldKind::Memo;
+    case pxfTime: return FieldKind::Time;
+    case pxfTimestamp: return FieldKind::Timestamp;
+    case pxfAutoInc: return FieldKind::AutoInc;
+    case pxfBCD: return FieldKind::Bcd;
+    default: return FieldKind::Blob;
+    }
+}
+
+char pxTypeOf(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Alpha: return pxfAlpha;
+    case FieldKind::Short: return pxfShort;
+    case FieldKind::Long: return pxfLong;
+    case FieldKind::Number: return pxfNumber;
+    case FieldKind::Currency: return pxfCurrency;
+    case FieldKind::Date: return pxfDate;
+    case FieldKind::Logical: return pxfLogical;
+    case FieldKind::AutoInc: return pxfAutoInc;
+    case FieldKind::Time: return pxfTime;
+    case FieldKind::Timestamp: return pxfTimestamp;
+    case FieldKind::Memo:
+    case FieldKind::Bcd:
+    case FieldKind::Blob: break;
+    }
+    throw DatabaseError("tipo de campo que não pode ser criado");
+}
+
+// pxlib frees the field list with its own allocator, so it is built with it.
+pxfield_t *makePxFields(pxdoc_t *doc, const FieldList &fields, int count, core::CodePage page)
+{
+    auto *list = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * count, "fields"));
+    std::memset(list, 0, sizeof(pxfield_t) * count);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = core::encode(fields[i].name, page);
+        list[i].px_fname = static_cast<char *>(doc->malloc(doc, name.size() + 1, "field name"));
+        std::memcpy(list[i].px_fname, name.constData(), name.size() + 1);
+        list[i].px_ftype = pxTypeOf(fields[i].kind);
+        list[i].px_flen = storageSize(fields[i]);
+        list[i].px_fdc = 0;
+    }
+    return list;
+}
+
+int defaultBlockKb(int recordBytes)
+{
+    return recordBytes < 30 ? 2 : recordBytes < 120 ? 3 : 16;
+}
+
+struct BlockPlan {
+    int dataKb = 0;
+    int indexKb = 0;
+};
+
+// Block numbers and record counts in the index are 16-bit, and pxlib reads
+// at most two index levels whose upper level fits one block: choose block
+// sizes that keep every number in range.
+BlockPlan planBlocks(int recordBytes, int keyBytes, qsizetype rows, bool keyed)
+{
+    const int sizes[] = {defaultBlockKb(recordBytes), 4, 8, 16, 32};
+    for (int dataKb : sizes) {
+        const int perData = (dataKb * 1024 - 6) / recordBytes;
+        if (perData < 1)
+            continue;
+        const qint64 dataBlocks = std::max<qint64>(1, (rows + perData - 1) / perData);
+        if (dataBlocks > 32000)
+            continue;
+        if (!keyed)
+            return {dataKb, 0};
+        const int indexBytes = keyBytes + 6;
+        const int indexSizes[] = {defaultBlockKb(indexBytes), 2, 4, 8, 16, 32};
+        for (int indexKb : indexSizes) {
+            const int perIndex = (indexKb * 1024 - 6) / indexBytes;
+            if (perIndex < 2)
+                continue;
+            if (dataBlocks <= perIndex)
+                return {dataKb, indexKb};
+            const qint64 upper = (dataBlocks + perIndex - 1) / perIndex;
+            if (upper <= perIndex && qint64(perIndex) * perData <= 32000)
+                return {dataKb, indexKb};
+        }
+    }
+    throw DatabaseError("a tabela é grande demais para o formato Paradox");
+}
+
+// pxlib seeks and rewrites the header for every record; on a disk file that
+// costs several system calls per record, so the file is built in memory
+// and written out once.
+class MemoryFile {
+public:
+    explicit MemoryFile(qint64 capacity) : m_buffer(capacity, '\0')
+    {
+        m_file = fmemopen(m_buffer.data(), size_t(m_buffer.size()), "w+");
+        if (!m_file)
+            throw DatabaseError("sem memória para montar a tabela");
+    }
+    ~MemoryFile()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    MemoryFile(const MemoryFile &) = delete;
+    MemoryFile &operator=(const MemoryFile &) = delete;
+
+    FILE *get() const { return m_file; }
+
+    // Call after the pxlib document is gone.
+    void saveAs(const QString &path)
+    {
+        std::fflush(m_file);
+        std::fseek(m_file, 0, SEEK_END);
+        const long size = std::ftell(m_file);
+        std::fclose(m_file);
+        m_file = nullptr;
+        if (size <= 0 || size >= m_buffer.size())
+            throw DatabaseError("a tabela montada não coube no espaço previsto");
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(m_buffer.constData(), size) != size
+            || !out.flush() || ::fsync(out.handle()) != 0)
+            throw DatabaseError(QString("erro ao gravar o arquivo %1").arg(path));
+    }
+
+private:
+    QByteArray m_buffer;
+    FILE *m_file = nullptr;
+};
+
+qint64 capacityFor(qsizetype records, int recordBytes, int blockKb)
+{
+    const int perBlock = std::max(1, (blockKb * 1024 - 6) / recordBytes);
+    const qint64 blocks = (records + perBlock - 1) / perBlock + 3;
+    return 256 * 1024 + blocks * blockKb * 1024;
+}
+
+// pxlib keeps the last block in memory and writes it when the document is
+// deleted, so a document goes before the file it writes to is closed.
+void writeData(const QString &dbPath, const QString &tableName, const FieldList &fields, int keyFieldCount,
+               int codePageNumber, const QVector<QByteArray> &records, const BlockPlan &plan)
+{
+    const core::CodePage page = codePageOf(codePageNumber);
+    MemoryFile file(capacityFor(records.size(), recordSize(fields), plan.dataKb));
+    {
+        PxDoc db;
+        pxfield_t *pxFields = makePxFields(db.get(), fields, fields.size(), page);
+        const int type = keyFieldCount > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB;
+        if (PX_create_fp(db.get(), pxFields, fields.size(), file.get(), type) < 0)
+            throw DatabaseError(db.error("o pxlib recusou a estrutura da tabela"));
+        pxhead_t *head = db.get()->px_head;
+        head->px_doscodepage = codePageNumber;
+        head->px_maxtablesize = plan.dataKb;
+        const QByteArray name = core::encode(tableName, page);
+        if (PX_set_tablename(db.get(), name.constData()) < 0
+            || PX_set_value(db.get(), "numprimkeys", float(keyFieldCount)) < 0)
+            throw DatabaseError(db.error("não foi possível gravar o cabeçalho"));
+        QByteArray buffer;
+        for (const QByteArray &record : records) {
+            buffer = record;
+            if (PX_put_record(db.get(), buffer.data()) < 0)
+                throw DatabaseError(db.error("erro ao gravar um registro"));
+        }
+    }
+    file.saveAs(dbPath);
+}
+
+// The index is built by pxlib from the data file as written, read back.
+void writeIndex(const QString &dbPath, const QString &pxPath, const QString &tableName, const FieldList &fields,
+                int keyFieldCount, int codePageNumber, const BlockPlan &plan)
+{
+    const core::CodePage page = codePageOf(codePageNumber);
+    PxDoc db;
+    if (PX_open_file(db.get(), QFile::encodeName(dbPath).constData()) < 0)
+        throw DatabaseError(db.error("a tabela gravada não abre"));
+    const int entries = std::max(1, int(db.get()->px_head->px_fileblocks));
+    MemoryFile file(capacityFor(entries * 2, keySize(fields, keyFieldCount) + 6, plan.indexKb));
+    {
+        PxDoc index;
+        pxfield_t *keyFields = makePxFields(index.get(), fields, keyFieldCount, page);
+        if (PX_create_fp(index.get(), keyFields, keyFieldCount, file.get(), pxfFileTypPrimIndex) < 0)
+            throw DatabaseError(index.error("o pxlib recusou o índice primário"));
+        index.get()->px_head->px_maxtablesize = plan.indexKb;
+        index.get()->px_head->px_doscodepage = codePageNumber;
+        const QByteArray name = core::encode(tableName, page);
+        if (PX_set_tablename(index.get(), name.constData()) < 0)
+            throw DatabaseError(index.error("não foi possível gravar o cabeçalho do índice"));
+        if (PX_write_primary_index(db.get(), index.get()) < 0)
+            throw DatabaseError(index.error("erro ao gravar o índice primário"));
+    }
+    file.saveAs(pxPath);
+}
+
+// The written index must attach to the written data through pxlib, and each
+// entry must name the blocks in chain order with their first key.
+void verifyIndex(const QString &dbPath, const QString &pxPath, const Layout &layout,
+                 const QVector<qint64> &offsets, const QByteArray &file)
+{
+    PxDoc db;
+    PxDoc index;
+    if (PX_open_file(db.get(), QFile::encodeName(dbPath).constData()) < 0)
+        throw DatabaseError(db.error("a tabela gravada não abre"));
+    if (PX_open_file(index.get(), QFile::encodeName(pxPath).constData()) < 0
+        || PX_read_primary_index(index.get()) < 0)
+        throw DatabaseError(index.error("o índice primário gravado não abre"));
+    if (index.get()->px_head->px_numindexlevels > 2)
+        throw DatabaseError("o índice primário gravado tem níveis demais");
+    if (PX_add_primary_index(db.get(), index.get()) < 0)
+        throw DatabaseError(db.error("o índice primário gravado não corresponde à tabela"));
+    // The data document now points at the index data; detach before both go.
+    db.get()->px_pindex = nullptr;
+    db.get()->px_indexdata = nullptr;
+    db.get()->px_indexdatalen = 0;
+
+    const int keyBytes = keySize(layout.fields, layout.keyFieldCount);
+    const auto *entries = static_cast<const pxpindex_t *>(index.get()->px_data);
+    const int entryCount = index.get()->px_head->px_numrecords;
+    int entry = 0;
+    for (qsizetype i = 0; i < offsets.size();) {
+        const int block = int((offsets[i] - layout.headerSize) / layout.blockSize) + 1;
+        qsizetype end = i;
+        while (end < offsets.size() && int((offsets[end] - layout.headerSize) / layout.blockSize) + 1 == block)
+            ++end;
+        while (entry < entryCount && entries[entry].level != 1)
+            ++entry;
+        if (entry >= entryCount || entries[entry].blocknumber != block || entries[entry].numrecords != end - i
+            || std::memcmp(entries[entry].data, file.constData() + offsets[i], keyBytes) != 0)
+            throw DatabaseError(QString("o índice primário gravado não aponta o bloco %1").arg(block));
+        ++entry;
+        i = end;
+    }
+}
+
+void removeQuietly(const QString &path)
+{
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+}  // namespace
+
+Layout readLayout(const QString &dbPath)
+{
+    PxDoc doc;
+    if (!doc.get())
+        throw DatabaseError("sem memória para abrir a tabela");
+    if (!QFile::exists(dbPath))
+        throw DatabaseError("arquivo não encontrado");
+    if (PX_open_file(doc.get(), QFile::encodeName(dbPath).constData()) < 0)
+        throw DatabaseError(doc.error("o arquivo não é uma tabela Paradox legível"));
+    const pxhead_t *head = doc.get()->px_head;
+    if (head->px_filetype != pxfFileTypIndexDB && head->px_filetype != pxfFileTypNonIndexDB)
+        throw DatabaseError("o arquivo não é uma tabela de dados Paradox");
+    Layout layout;
+    layout.codePageNumber = head->px_doscodepage;
+    layout.codePage = codePageOf(head->px_doscodepage);
+    layout.recordSize = head->px_recordsize;
+    layout.headerSize = head->px_headersize;
+    layout.blockSize = head->px_maxtablesize * 1024;
+    layout.fileBlocks = int(head->px_fileblocks);
+    layout.firstBlock = int(head->px_firstblock);
+    layout.numRecords = head->px_numrecords;
+    layout.keyFieldCount = head->px_filetype == pxfFileTypIndexDB ? head->px_primarykeyfields : 0;
+    if (head->px_numfields <= 0 || head->px_numfields > 255 || layout.numRecords < 0
+        || layout.keyFieldCount < 0 || layout.keyFieldCount > head->px_numfields
+        || layout.blockSize <= 6 || layout.headerSize <= 0)
+        throw DatabaseError("cabeçalho da tabela inconsistente");
+    int total = 0;
+    for (int i = 0; i < head->px_numfields; ++i) {
+        const pxfield_t &pxField = head->px_fields[i];
+        FieldInfo field;
+        field.name = core::decode(QByteArray(pxField.px_fname ? pxField.px_fname : ""), layout.codePage);
+        field.kind = kindOf(pxField.px_ftype);
+        field.size = pxField.px_flen;
+        if (field.size <= 0 || field.name.isEmpty())
+            throw DatabaseError("cabeçalho da tabela inconsistente");
+        total += field.size;
+        layout.fields.append(field);
+    }
+    if (total != layout.recordSize)
+        throw DatabaseError("cabeçalho da tabela inconsistente");
+    return layout;
+}
+
+QVector<QByteArray> readRecords(const QString &dbPath, Layout *layoutOut)
+{
+    const Layout layout = readLayout(dbPath);
+    QFile file(dbPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError("não foi possível ler o arquivo");
+    const QByteArray bytes = file.readAll();
+    QVector<QByteArray> records;
+    const QVector<qint64> offsets = recordOffsets(bytes, layout);
+    records.reserve(offsets.size());
+    for (qint64 offset : offsets)
+        records.append(bytes.mid(offset, layout.recordSize));
+    if (layoutOut)
+        *layoutOut = layout;
+    return records;
+}
+
+void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString &tableName,
+                     const FieldList &fields, int keyFieldCount, int codePageNumber,
+                     const QVector<QByteArray> &records)
+{
+    const bool keyed = keyFieldCount > 0;
+    const BlockPlan plan = planBlocks(recordSize(fields), keySize(fields, keyFieldCount), records.size(), keyed);
+    try {
+        writeData(dbPath, tableName, fields, keyFieldCount, codePageNumber, records, plan);
+        if (keyed)
+            writeIndex(dbPath, pxPath, tableName, fields, keyFieldCount, codePageNumber, plan);
+
+        Layout layout = readLayout(dbPath);
+        bool sameFields = layout.fields.size() == fields.size();
+        for (int i = 0; sameFields && i < fields.size(); ++i)
+            sameFields = layout.fields[i].name == fields[i].name && layout.fields[i].kind == fields[i].kind
+                      && layout.fields[i].size == storageSize(fields[i]);
+        if (!sameFields || layout.keyFieldCount != keyFieldCount || layout.codePageNumber != codePageNumber)
+            throw DatabaseError("a estrutura lida de volta difere da gravada");
+        QFile file(dbPath);
+        if (!file.open(QIODevice::ReadOnly))
+            throw DatabaseError("não foi possível reler a tabela gravada");
+        const QByteArray bytes = file.readAll();
+        const QVector<qint64> offsets = recordOffsets(bytes, layout);
+        if (offsets.size() != records.size())
+            throw DatabaseError("a quantidade de registros lida de volta difere da gravada");
+        for (qsizetype i = 0; i < offsets.size(); ++i)
+            if (std::memcmp(bytes.constData() + offsets[i], records[i].constData(), layout.recordSize) != 0)
+                throw DatabaseError(QString("o registro %1 lido de volta difere do gravado").arg(i + 1));
+        if (keyed && !records.isEmpty())  // pxlib cannot read back an index of no entries
+            verifyIndex(dbPath, pxPath, layout, offsets, bytes);
+    } catch (...) {
+        removeQuietly(dbPath);
+        if (keyed)
+            removeQuietly(pxPath);
+        throw;
+    }
+}
+
+}  // namespace payroll::px

@@ -1,0 +1,49 @@
+#pragma once
+
+// Internal to the payroll layer: the byte layout of Paradox records and
+// data blocks, shared by the writer and its read-back checks.
+
+#include "Field.h"
+
+#include "core/CodePage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+namespace payroll::px {
+
+// What the header of a .DB file says, as far as reading records needs it.
+struct Layout {
+    FieldList fields;
+    int keyFieldCount = 0;
+    int recordSize = 0;
+    int headerSize = 0;
+    int blockSize = 0;  // bytes
+    int fileBlocks = 0;
+    int firstBlock = 0;
+    int numRecords = 0;
+    int codePageNumber = 1252;
+    core::CodePage codePage = core::CodePage::Windows1252;
+};
+
+// Paradox code page number of a header, and back. Unknown or zero: CP1252.
+core::CodePage codePageOf(int number);
+int codePageNumber(const QString &name);  // "CP1252", "CP850", "ISO-8859-1"; -1 when unknown
+
+// Bytes a field takes in a record (Alpha: its size).
+int storageSize(const FieldInfo &field);
+int recordSize(const FieldList &fields);
+int keySize(const FieldList &fields, int keyFieldCount);
+
+// Encodes one row. Throws DatabaseError (message without table context)
+// for a value that does not fit its field; the caller adds the context.
+QByteArray encodeRecord(const FieldList &fields, const Row &row, core::CodePage page);
+Row decodeRecord(const FieldList &fields, const char *record, core::CodePage page);
+
+// Walks the chain of data blocks of a whole .DB file held in memory and
+// returns each record's offset in file order. Throws DatabaseError (no
+// context) when the chain or a block does not fit the header.
+QVector<qint64> recordOffsets(const QByteArray &file, const Layout &layout);
+
+}  // namespace payroll::px
