@@ -200,8 +200,13 @@ SqlEngine::~SqlEngine()
 
 std::shared_ptr<const ParadoxTable> SqlEngine::table(const QString &name)
 {
+    const QString key = name.toLower();
+    if (const auto it = m_statementTables.constFind(key); it != m_statementTables.constEnd())
+        return *it;
     try {
-        return m_cache.table(name);
+        auto found = m_cache.table(name);
+        m_statementTables.insert(key, found);
+        return found;
     } catch (const DatabaseError &error) {
         noteError(error.message());
     } catch (const std::exception &error) {
@@ -301,8 +306,11 @@ bool SqlEngine::dropChangedTables()
 
 void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldList &fields, QVector<Row> &rows)
 {
+    // Tables are not held past the statement: a changed file frees the old copy.
+    const std::unique_ptr<SqlEngine, void (*)(SqlEngine *)> release(this, [](SqlEngine *e) { e->m_statementTables.clear(); });
     const QByteArray text = dialect::statementText(lines).toUtf8();
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        m_statementTables.clear();
         m_error.reset();
         m_changedTable.clear();
         fields.clear();

@@ -9,6 +9,7 @@
 #include "Field.h"
 #include "ParadoxTable.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -32,8 +33,8 @@ public:
     // Throws DatabaseError with the operator's message.
     void run(const QStringList &lines, const QVariantList &params, FieldList &fields, QVector<Row> &rows);
 
-    // For the virtual tables: the current table, or nullptr after noting
-    // the error that run() then throws.
+    // For the virtual tables: the current table (the same one for the whole
+    // statement), or nullptr after noting the error that run() then throws.
     std::shared_ptr<const ParadoxTable> table(const QString &name);
     void noteError(const QString &message);
     void noteSchemaChange(const QString &name) { m_changedTable = name; }
@@ -59,6 +60,9 @@ private:
     QString m_changedTable;
     QStringList m_created;  // virtual tables of this connection
     bool m_userStatement = false;
+    // The tables as the running statement found them: a join filters its
+    // inner table once per outer row, and the file is looked at once.
+    QHash<QString, std::shared_ptr<const ParadoxTable>> m_statementTables;
 };
 
 }  // namespace payroll

@@ -21,6 +21,7 @@ struct Vtab : sqlite3_vtab {
     QString name;
     QString signature;
     int recordCount = 0;
+    std::shared_ptr<const ParadoxTable> current() { return engine->table(name); }
 };
 
 struct Cursor : sqlite3_vtab_cursor {
@@ -169,7 +170,7 @@ int disconnect(sqlite3_vtab *vtab)
 int bestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
 {
     auto *vtab = static_cast<Vtab *>(base);
-    const auto table = vtab->engine->table(vtab->name);
+    const auto table = vtab->current();
     QByteArray columns;
     int used = 0;
     for (int i = 0; i < info->nConstraint; ++i) {
@@ -219,7 +220,7 @@ int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
 {
     auto *cursor = static_cast<Cursor *>(base);
     auto *vtab = static_cast<Vtab *>(base->pVtab);
-    cursor->table = vtab->engine->table(vtab->name);
+    cursor->table = vtab->current();
     if (!cursor->table) {
         setError(vtab, QStringLiteral("tabela ilegível"));
         return SQLITE_ERROR;
