@@ -4,6 +4,7 @@
 
 #include "payroll/Database.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace termination {
@@ -63,7 +64,9 @@ int proportionalMonths(const QString &admission, const QString &termination)
     if (yearOf(admission) != yearOf(termination))
         return terminationMonth - terminationDayCut;
     const int admissionDayCut = dayOf(admission) < 15 ? 1 : 0;
-    return terminationMonth - monthOf(admission).toInt() + 1 - terminationDayCut - admissionDayCut;
+    // Admitted and dismissed in the same fortnight: no month, never a
+    // negative one (10/09 to 12/09 would count -1).
+    return std::max(0, terminationMonth - monthOf(admission).toInt() + 1 - terminationDayCut - admissionDayCut);
 }
 
 core::Money proportionalThirteenth(core::Money salary, int months)

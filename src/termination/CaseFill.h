@@ -38,7 +38,7 @@ void fillMonths(core::MemTable &JvDadosFinaceiros, const Record &employee, const
 void fillOutrosDescontos(core::MemTable &JvOutrosDescontos, const Record &employee, const QString &folder);
 
 // M of the proportional 13th salary, from the dd/mm/yyyy texts of the
-// admission and termination dates.
+// admission and termination dates (0 at least).
 int proportionalMonths(const QString &admission, const QString &termination);
 // VLR_SALAR / 12 x M, to the nearest 1/10000.
 core::Money proportionalThirteenth(core::Money salary, int months);

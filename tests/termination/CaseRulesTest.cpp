@@ -71,6 +71,7 @@ TEST(CaseRules, ProportionalThirteenthMonths)
         {"10/05/2019", "14/07/2023", 6},  // another year: only the termination day counts
         {"10/05/2019", "15/07/2023", 7},
         {"", "20/01/2023", 1},
+        {"10/09/2023", "12/09/2023", 0},  // both days below 15 in one month: no month, not -1
     };
     for (const Case &c : cases)
         EXPECT_EQ(proportionalMonths(c.admission, c.termination), c.months) << c.admission << " " << c.termination;
@@ -85,8 +86,6 @@ TEST(CaseRules, ProportionalThirteenthValueRoundsToNearest)
     // 1000 / 12 * 5 = 416,66666...
     EXPECT_EQ(proportionalThirteenth(Money::fromInteger(1000), 5), Money::fromUnits(4166667));
     EXPECT_EQ(proportionalThirteenth(Money::fromInteger(1000), 0), Money());
-    // A negative M (termination before admission in one year) gives a negative share.
-    EXPECT_EQ(proportionalThirteenth(Money::fromInteger(1200), -1), Money::fromInteger(-100));
 }
 
 TEST(CaseRules, TipoSalarioFromTipoPag)
