@@ -185,3 +185,44 @@ TEST_F(PayrollQuery, BadStatementsFailWithTheFolderNamed)
 }
 
 }  // namespace
+
+namespace {
+
+// An equality on a column goes through the column's index; the same
+// equality inside an expression is compared by SQLite record by record. Both must find the same rows,
+// whatever the type of the bound value.
+TEST_F(PayrollQuery, IndexedEqualityFindsWhatAFullScanFinds)
+{
+    QVector<Row> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.append({QString::number(i % 7).rightJustified(3, '0'), i % 5 - 2, i % 11 * 1000 - 3000, (i % 9) * 0.5 - 1,
+                     QDate(2020, 1, 1).addDays(i % 13), i % 3 == 0, QTime(8, i % 4 * 15), i % 10 == 0 ? QVariant() : QVariant("x")});
+    fixture::writeTable(dir.path() + "/MISTURA.DB",
+                        {{"TEXTO", pxfAlpha, 3}, {"CURTO", pxfShort}, {"LONGO", pxfLong}, {"NUMERO", pxfNumber},
+                         {"DATA", pxfDate}, {"LOGICO", pxfLogical}, {"HORA", pxfTime}, {"RARO", pxfAlpha, 1}},
+                        rows);
+    const QVector<QPair<QString, QVariantList>> probes = {
+        {"TEXTO", {"003", "3", 3, "999", "", QVariant()}},
+        {"CURTO", {-2, 0, 2, "1", 1.0, 1.5, 99999, "x"}},
+        {"LONGO", {-3000, 7000, "7000", 7000.0, 123}},
+        {"NUMERO", {-1, -1.0, 0.5, 0, 3, "0.5", 2.5}},
+        {"DATA", {QDate(2020, 1, 5), "2020-01-05", QDate(2019, 1, 1), "05/01/2020"}},
+        {"LOGICO", {true, false, 1, 0, 2}},
+        {"HORA", {QTime(8, 15), "08:15:00.000"}},
+        {"RARO", {"x", QVariant()}},
+    };
+    for (const auto &[column, values] : probes) {
+        for (const QVariant &value : values) {
+            const int indexed = int(run({QString("SELECT COUNT(*) N FROM Mistura WHERE %1 = ?").arg(column)}, {value})->number("N"));
+            const int scanned = int(run({QString("SELECT COUNT(*) N FROM Mistura WHERE coalesce(%1 = ?, 0)").arg(column)}, {value})->number("N"));
+            EXPECT_EQ(indexed, scanned) << column.toStdString() << " = " << value.toString().toStdString();
+        }
+    }
+    // Two indexed columns together, and a join on an indexed column.
+    EXPECT_EQ(run({"SELECT COUNT(*) N FROM Mistura WHERE TEXTO = ? AND CURTO = ?"}, {"003", 1})->number("N"),
+              run({"SELECT COUNT(*) N FROM Mistura WHERE coalesce(TEXTO = ? AND CURTO = ?, 0)"}, {"003", 1})->number("N"));
+    EXPECT_EQ(run({"SELECT COUNT(*) N FROM Mistura a INNER JOIN Mistura b ON (b.DATA = a.DATA) WHERE a.TEXTO = ?"}, {"001"})->number("N"),
+              run({"SELECT COUNT(*) N FROM Mistura a INNER JOIN Mistura b ON coalesce(b.DATA = a.DATA, 0) WHERE coalesce(a.TEXTO = ?, 0)"}, {"001"})->number("N"));
+}
+
+}  // namespace
