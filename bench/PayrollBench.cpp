@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstring>
@@ -170,11 +171,49 @@ long readEveryRecord(const QString &path)
     return read;
 }
 
-template <typename F>
-double millis(F &&work)
+double cpuMillis()
 {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
+// Wall-clock milliseconds of the work; its processor time goes to `cpu`
+// (on a busy machine the two differ much).
+// Two employees of the table, read with pxlib so that the engine stays cold:
+// the one of the first record and the one of the middle record.
+QStringList twoEmployees(const QString &path)
+{
+    QStringList codes;
+    pxdoc_t *doc = PX_new3(quiet, nullptr, nullptr, nullptr, nullptr);
+    if (PX_open_file(doc, QFile::encodeName(path).constData()) == 0) {
+        int column = -1;
+        for (int f = 0; f < PX_get_num_fields(doc); ++f) {
+            if (QString::fromLatin1(PX_get_field(doc, f)->px_fname).compare("CODFUN", Qt::CaseInsensitive) == 0)
+                column = f;
+        }
+        const int records = PX_get_num_records(doc);
+        for (int r : {0, records / 2, records - 1}) {
+            pxval_t **values = column >= 0 && records > 0 ? PX_retrieve_record(doc, r) : nullptr;
+            if (!values)
+                continue;
+            const QString code = values[column]->isnull ? QString() : QString::fromLatin1(values[column]->value.str.val);
+            if (!code.isEmpty() && !codes.contains(code))
+                codes << code;
+        }
+        PX_close(doc);
+    }
+    PX_delete(doc);
+    return codes;
+}
+
+template <typename F>
+double millis(F &&work, double &cpu)
+{
+    const double cpuStart = cpuMillis();
     const auto start = std::chrono::steady_clock::now();
     work();
+    cpu = cpuMillis() - cpuStart;
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -209,26 +248,33 @@ int main(int argc, char **argv)
     payroll::Database::at(base);  // settle the folder's engine before measuring
     const QString ocorrenc = payroll::Database::at(base)->tableFile("OCORRENC");
     const double fileMb = double(QFileInfo(ocorrenc).size()) / (1024 * 1024);
+    const QStringList codes = twoEmployees(ocorrenc);
+    if (codes.size() < 2) {
+        std::printf("OCORRENC.DB precisa de dois funcionários (campo CODFUN)\n");
+        return 1;
+    }
     const long rssBefore = currentRssKb();
 
     long records = 0;
     // --no-full leaves out (a), to look at the queries alone (profiling).
-    const double full = args.contains("--no-full") ? 0 : millis([&] { records = readEveryRecord(ocorrenc); });
+    double fullCpu = 0, firstCpu = 0, secondCpu = 0;
+    const double full = args.contains("--no-full") ? 0 : millis([&] { records = readEveryRecord(ocorrenc); }, fullCpu);
     int firstRows = 0, secondRows = 0;
     const double first = millis([&] {
-        firstRows = payroll::openQuery(base, payrollsql::holidayQuery(), {"I", employeeCode(0), "026"})->rowCount();
-    });
+        firstRows = payroll::openQuery(base, payrollsql::holidayQuery(), {"I", codes[0], "026"})->rowCount();
+    }, firstCpu);
     const double second = millis([&] {
-        secondRows = payroll::openQuery(base, payrollsql::holidayQuery(), {"I", employeeCode(employees / 2), "026"})->rowCount();
-    });
+        secondRows = payroll::openQuery(base, payrollsql::holidayQuery(), {"I", codes[1], "026"})->rowCount();
+    }, secondCpu);
     const double peakMb = double(peakRssKb()) / 1024;
     const double growthMb = double(peakRssKb() - rssBefore) / 1024;
 
     std::printf("OCORRENC.DB: %.1f MB, %ld registros\n", fileMb, records);
-    std::printf("(a) leitura de todos os registros com PX_retrieve_record: %10.1f ms\n", full);
-    std::printf("(b) consulta de férias, primeiro funcionário (%d linhas):    %10.1f ms  (b/a = %.3f; meta <= 1)\n", firstRows, first,
-                first / full);
-    std::printf("(c) consulta de férias, outro funcionário (%d linhas):       %10.1f ms  (meta < 20 ms)\n", secondRows, second);
+    std::printf("(a) leitura de todos os registros com PX_retrieve_record: %10.1f ms (processador %.1f ms)\n", full, fullCpu);
+    std::printf("(b) consulta de férias, primeiro funcionário (%d linhas):    %10.1f ms (processador %.1f ms)  b/a = %.3f (processador %.3f); meta <= 1\n",
+                firstRows, first, firstCpu, first / full, firstCpu / fullCpu);
+    std::printf("(c) consulta de férias, outro funcionário (%d linhas):       %10.1f ms (processador %.1f ms)  meta < 20 ms\n",
+                secondRows, second, secondCpu);
     std::printf("memória: pico do processo %.1f MB (%.2f x o arquivo); acréscimo durante as medidas %.1f MB (%.2f x; meta < 2)\n",
                 peakMb, peakMb / fileMb, growthMb, growthMb / fileMb);
     const bool met = first <= full && second < 20 && peakMb < 2 * fileMb;
