@@ -15,6 +15,12 @@ bool holdsText(ControlKind kind)
     return kind != ControlKind::CheckBox && kind != ControlKind::RadioGroup && kind != ControlKind::DataField;
 }
 
+// An empty date edit, however a widget reports it (blanks, "//", the mask).
+bool blankDateText(const QString &text)
+{
+    return QString(text).remove(QLatin1Char('/')).trimmed().isEmpty();
+}
+
 [[noreturn]] void misuse(const QString &what)
 {
     throw std::logic_error(what.toStdString());
@@ -67,8 +73,8 @@ void CaseInputs::setText(const QString &name, const QString &text)
     const ControlSpec &c = spec(name);
     if (!holdsText(c.kind))
         misuse(QStringLiteral("%1 não tem texto").arg(name));
-    // An empty date edit shows its mask, whatever was typed as blanks.
-    if (c.kind == ControlKind::DateEdit && core::isBlankDate(text))
+    // An empty date edit shows its mask.
+    if (c.kind == ControlKind::DateEdit && blankDateText(text))
         m_values[name] = QString::fromLatin1(kBlankDate);
     else
         m_values[name] = text;
@@ -131,7 +137,7 @@ QString CaseInputs::apply(const QString &name, const QString &valueText)
         return {};
     }
     case ControlKind::DateEdit:
-        if (!core::isBlankDate(valueText) && !core::tryParseDate(valueText))
+        if (!blankDateText(valueText) && !core::tryParseDate(valueText))
             return QStringLiteral("Data inválida para %1: %2 (use dd/mm/aaaa).").arg(name, quoted);
         break;
     case ControlKind::NumberEdit: {

@@ -90,6 +90,8 @@ TEST(CaseInputs, OverridesByControlName)
     CaseInputs inputs;
     inputs.applyAssignment("i_TPFerias=1");
     inputs.applyAssignment("ChkNaoQueroValidarOArquivo=1");
+    inputs.setText("i_DTQuitacaoRescisao", "  /  /");
+    EXPECT_EQ(inputs.text("i_DTQuitacaoRescisao"), "  /  /    ");
     inputs.applyAssignment("i_DTAvisoPrevio=");
     EXPECT_EQ(inputs.text("i_TPFerias"), "2. Ano corrente");
     EXPECT_TRUE(inputs.checked("ChkNaoQueroValidarOArquivo"));
