@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace shell {
 
 namespace {
@@ -24,12 +26,12 @@ QPushButton *makeButton(QWidget *parent, const char *objectName, const QString &
     auto *button = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
     button->setObjectName(QString::fromLatin1(objectName));
     button->setMinimumHeight(32);
-    button->setMinimumWidth(120);
+    button->setMinimumWidth(std::max(120, button->sizeHint().width() + 20));
     return button;
 }
 
 // Widths that fit the payroll's field sizes in the usual font.
-constexpr int kColumnWidths[] = {64, 260, 260, 140, 140, 36, 76, 44, 104, 84, 90};
+constexpr int kColumnWidths[] = {64, 240, 230, 130, 120, 34, 74, 42, 104, 84, 90};
 
 }  // namespace
 
@@ -71,6 +73,7 @@ EmployeePage::EmployeePage(Session &session, QWidget *parent) : QWidget(parent),
     DBGrid1->verticalHeader()->setVisible(false);
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 8);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int c = 0; c < int(std::size(kColumnWidths)); ++c)
         DBGrid1->setColumnWidth(c, kColumnWidths[c]);

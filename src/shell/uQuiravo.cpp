@@ -23,7 +23,7 @@ TfoQuiravo::TfoQuiravo(Session &session, QWidget *parent) : QMainWindow(parent),
 {
     setObjectName(QStringLiteral("foQuiravo"));
     setWindowTitle(QStringLiteral("Quiravo - Homolognet, TRCT e DIRF"));
-    resize(1180, 680);
+    resize(1260, 700);
 
     m_pageControl = new QTabWidget(this);
     m_pageControl->setObjectName(QStringLiteral("PageControl1"));
