@@ -12,6 +12,7 @@ int runCompanies(const QStringList &args, Io &io);
 int runBranches(const QStringList &args, Io &io);
 int runEmployees(const QStringList &args, Io &io);
 int runValidate(const QStringList &args, Io &io);
+int runHomolognet(const QStringList &args, Io &io);
 
 inline const QVector<Command> &commands()
 {
@@ -28,6 +29,10 @@ inline const QVector<Command> &commands()
          "validate --employee CODFUN (--company CODIGO | --folder PASTA) [--branch NOME] [--input NOME=VALOR ...] "
          "[--config ARQUIVO]",
          "carrega a rescisão do funcionário e mostra a validação (saída 1 quando há erros)", runValidate},
+        {"homolognet",
+         "homolognet --employee CODFUN (--company CODIGO | --folder PASTA) [--branch NOME] [--input NOME=VALOR ...] "
+         "[--out ARQUIVO] [--force] [--config ARQUIVO]",
+         "valida a rescisão do funcionário e grava o arquivo do Homolognet", runHomolognet},
     };
     return all;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CaseFixture.h"
+#include "HomologFixture.h"
 
 namespace golden {
 

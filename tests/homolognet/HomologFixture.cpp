@@ -1,4 +1,4 @@
-#include "CaseFixture.h"
+#include "HomologFixture.h"
 
 #include "homolognet/DocumentWriter.h"
 

@@ -1,5 +1,5 @@
 // The document's frame, employer, employee and contract lines, case by case.
-#include "CaseFixture.h"
+#include "HomologFixture.h"
 #include "DocumentCheck.h"
 
 #include "homolognet/DocumentWriter.h"

@@ -1,5 +1,5 @@
 // The contract's repeated sections and the external code list, case by case.
-#include "CaseFixture.h"
+#include "HomologFixture.h"
 #include "DocumentCheck.h"
 
 #include "core/Locale.h"

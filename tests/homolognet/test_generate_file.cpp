@@ -1,5 +1,5 @@
 // "Gerar Arquivo" as logic: validation gate, overwrite question, safe replace.
-#include "CaseFixture.h"
+#include "HomologFixture.h"
 #include "DocumentCheck.h"
 
 #include "homolognet/GenerateFile.h"

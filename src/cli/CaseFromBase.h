@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CliCommand.h"
+
+#include "payroll/Dataset.h"
+#include "shell/Settings.h"
+#include "termination/CaseInputs.h"
+#include "termination/CaseLoader.h"
+#include "termination/CaseTables.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace cli {
+
+// A termination case loaded for a command, as "   Selecionar o Funcionario >>"
+// loads it in the window: base and branch chosen from the options, the
+// employee's case loaded and the --input overrides applied.
+struct CaseFromBase {
+    shell::Settings settings;
+    QString folder;        // company folder
+    QString employeeCode;  // CODFUN as given
+    payroll::Query QFilial;
+    payroll::Query QFunc;
+    termination::CaseInputs inputs;
+    termination::CaseTables tables;
+    termination::LoadedCase loaded;
+};
+
+// Reads --employee, --input (repeatable), --company/--folder, --branch and
+// --config from `reader` and loads the case. Returns nullptr when loading
+// refused the employee (the reason went to io.err). Bad options or
+// overrides are UsageErrors; a missing base or employee throws
+// std::runtime_error with the reason.
+std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io);
+
+}  // namespace cli

@@ -1,0 +1,68 @@
+#include "CaseFromBase.h"
+#include "Commands.h"
+
+#include "homolognet/GenerateFile.h"
+#include "homolognet/MonthItems.h"
+#include "homolognet/Progress.h"
+#include "termination/CaseQueries.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace cli {
+
+// Loads the employee's case, validates it and writes its Homolognet file, as
+// "Gerar Arquivo" does; prints the file's path.
+int runHomolognet(const QStringList &args, Io &io)
+{
+    Args reader(args);
+    const QString out = reader.option(QStringLiteral("out"));
+    const bool force = reader.flag(QStringLiteral("force"));
+    std::unique_ptr<CaseFromBase> c = loadCaseFromBase(reader, io);
+    reader.positional(0);
+    if (!c)
+        return Failure;
+
+    if (!out.isEmpty()) {
+        c->inputs.setText(QStringLiteral("eArqXml"), QFileInfo(out).absoluteFilePath());
+    } else {
+        // The window makes its work folders at start; the command makes the
+        // one the default name needs.
+        QDir(c->settings.programFolder).mkpath(QStringLiteral("Arquivos"));
+    }
+    const QString fileName = c->inputs.text(QStringLiteral("eArqXml"));
+
+    payroll::Query QDadosSalarios;
+    homolognet::HomolognetCase homolognetCase{
+        c->inputs, c->tables, c->loaded.branch, c->loaded.shown, [&](const QString &mesAno) {
+            termination::openMonthEntries(QDadosSalarios, c->folder, c->employeeCode, mesAno);
+            return homolognet::monthItemsOf(QDadosSalarios);
+        }};
+    homolognet::GenerationHooks hooks;
+    hooks.validated = [&io](const termination::ValidationResult &validation) {
+        for (const QString &finding : validation.findings)
+            io.err << finding << "\n";
+    };
+    hooks.confirm = [force](const QString &) { return force; };
+    homolognet::Progress quiet;
+
+    const homolognet::GenerationResult result = homolognet::generateFile(homolognetCase, fileName, quiet, hooks);
+    switch (result.status) {
+    case homolognet::GenerationStatus::Written:
+        io.out << fileName << "\n";
+        return Ok;
+    case homolognet::GenerationStatus::Invalid:
+        io.err << "quiravo-cli: o caso tem erros de validação; nada foi gravado "
+                  "(--input ChkNaoQueroValidarOArquivo=1 grava assim mesmo)\n";
+        return Failure;
+    case homolognet::GenerationStatus::Declined:
+        io.err << "quiravo-cli: o arquivo já existe: " << fileName << " (use --force para substituí-lo)\n";
+        return Failure;
+    case homolognet::GenerationStatus::Failed:
+        break;
+    }
+    io.err << "quiravo-cli: " << result.message << "\n";
+    return Failure;
+}
+
+}  // namespace cli

@@ -1,0 +1,161 @@
+// quiravo-cli homolognet, run as the operator runs it, on the small company
+// base of the termination tests (its employee 010036 has holiday, 13th,
+// 30 months of salary and discount entries, a union and a service taker).
+#include "DocumentCheck.h"
+
+#include "CaseFixture.h"  // tests/termination: casefixture::writeBase
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class CliHomolognet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + "/empresa";
+        QDir().mkpath(folder);
+        casefixture::writeBase(folder);
+        out = dir.path() + "/saida/010036.xml";
+        QDir().mkpath(dir.path() + "/saida");
+    }
+
+    CliRun run(const QStringList &extra)
+    {
+        QProcess cli;
+        cli.start(QUIRAVO_CLI,
+                  QStringList{"homolognet", "--config", dir.path() + "/none.ini", "--folder", folder} + extra);
+        cli.waitForFinished(60000);
+        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+                QString::fromUtf8(cli.readAllStandardError())};
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    QString out;
+};
+
+// What the loaded case lacks for the validation, and a service taker.
+const QStringList kComplete = {"--employee", "010036",
+                               "--input", "CbxTomador=SIM",
+                               "--input", "i_DTBaseCategoriaProfissional=1025",
+                               "--input", "eQtdDescansoRemMesAfast=4",
+                               "--input", "i_DTTerminoContratoPrazoDeterminado=31/12/2023",
+                               "--input", "i_NRFaltas=1,5"};
+
+TEST_F(CliHomolognet, WritesTheLoadedCase)
+{
+    const CliRun result = run(kComplete + QStringList{"--out", out});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, out + "\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(check::xmllintErrors(out), "");
+
+    const QString golden = QStringLiteral(HOMOLOGNET_GOLDEN_DIR "/base_010036.xml");
+    if (qEnvironmentVariableIntValue("QUIRAVO_UPDATE_GOLDEN") == 1) {
+        QFile::remove(golden);
+        ASSERT_TRUE(QFile::copy(out, golden));
+        GTEST_SKIP() << "reference rewritten: " << golden.toStdString();
+    }
+    EXPECT_EQ(readFile(out), readFile(golden));
+}
+
+TEST_F(CliHomolognet, FindingsWriteNothing)
+{
+    const CliRun result = run({"--employee", "010036", "--out", out});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_TRUE(result.err.contains("Não selecionou Data Base da Categoria Profissional... Guia 3"))
+        << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+
+    const CliRun anyway = run({"--employee", "010036", "--out", out, "--input", "ChkNaoQueroValidarOArquivo=1",
+                               "--input", "i_DTTerminoContratoPrazoDeterminado=31/12/2023"});
+    EXPECT_EQ(anyway.exitCode, 0) << anyway.err.toStdString();
+    EXPECT_TRUE(anyway.err.contains("Selecione Tomador com SIM ou NÂO... Guia 1"));  // still listed
+    EXPECT_EQ(check::xmllintErrors(out), "");
+}
+
+TEST_F(CliHomolognet, ReplacesAFileOnlyWithForce)
+{
+    {
+        QFile old(out);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("arquivo anterior");
+    }
+    CliRun result = run(kComplete + QStringList{"--out", out});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("--force")) << result.err.toStdString();
+    EXPECT_EQ(readFile(out), "arquivo anterior");
+
+    result = run(kComplete + QStringList{"--out", out, "--force"});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(readFile(out).startsWith("<?xml"));
+}
+
+TEST_F(CliHomolognet, UnreadableDateKeepsTheEarlierFile)
+{
+    {
+        QFile old(out);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("arquivo anterior");
+    }
+    // No birth date: the validation lists it, the operator goes on anyway,
+    // and the writing stops at that line.
+    casefixture::changeEmployee(folder, "010036", {{"DT_NASC", QVariant()}});
+    const CliRun result =
+        run(kComplete + QStringList{"--out", out, "--force", "--input", "ChkNaoQueroValidarOArquivo=1"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("DbeDataNascFuncionario")) << result.err.toStdString();
+    EXPECT_EQ(readFile(out), "arquivo anterior");
+    EXPECT_EQ(QDir(dir.path() + "/saida").entryList(QDir::Files | QDir::Hidden), QStringList{"010036.xml"});
+}
+
+TEST_F(CliHomolognet, MissingFolderIsReported)
+{
+    const QString nowhere = dir.path() + "/nao/existe/x.xml";
+    const CliRun result = run(kComplete + QStringList{"--out", nowhere});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("Não foi possível criar o arquivo")) << result.err.toStdString();
+    EXPECT_TRUE(result.out.isEmpty());
+}
+
+TEST_F(CliHomolognet, DefaultNameIsTheFileNameEditDefault)
+{
+    const QString expected = QDir(QFileInfo(QUIRAVO_CLI).absolutePath()).filePath("Arquivos/000020.xml");
+    if (QFile::exists(expected))
+        GTEST_SKIP() << "not touching an existing " << expected.toStdString();
+    const CliRun result = run({"--employee", "000020", "--input", "ChkNaoQueroValidarOArquivo=1"});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(QFileInfo(result.out.trimmed()).absoluteFilePath(), QFileInfo(expected).absoluteFilePath());
+    EXPECT_EQ(check::xmllintErrors(expected), "");
+    QFile::remove(expected);
+}
+
+TEST_F(CliHomolognet, BadOverrideIsAUsageError)
+{
+    const CliRun result = run({"--employee", "010036", "--out", out, "--input", "i_NRFaltas=muitas"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+}  // namespace
