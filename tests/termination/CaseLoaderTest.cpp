@@ -180,6 +180,14 @@ TEST_F(CaseLoading, TipoPagMonthlyGivesMonthlySalary)
     EXPECT_EQ(tables.JvDadosFinaceiros.valueAt(0, "CalcTipoSalario").toString(), "Mensal");
 }
 
+TEST_F(CaseLoading, BaseWithoutComplementaryTableHasNoNoticeDates)
+{
+    payroll::dropTable(folder + "/CADFUN_2.DB");
+    ASSERT_EQ(load(employeeRow("010036")), LoadStatus::Loaded);
+    EXPECT_EQ(inputs.text("i_DTAvisoPrevio"), "  /  /    ");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(CaseLoading, PreconditionsChangeNothing)
 {
     ASSERT_EQ(load(employeeRow("010036")), LoadStatus::Loaded);
