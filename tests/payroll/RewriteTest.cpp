@@ -1,0 +1,175 @@
+// A write either completes, with data and primary index matching, or leaves
+// the old files byte for byte as they were and no temporary file behind.
+
+#include "payroll/DatabaseError.h"
+#include "payroll/ParadoxFile.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+extern "C" {
+#include <paradox.h>
+}
+
+using namespace payroll;
+
+namespace {
+
+void quiet(pxdoc_t *, int, const char *, void *) {}
+
+// pxlib itself must attach the index to the data.
+bool pxlibAttachesIndex(const QString &db, const QString &px)
+{
+    pxdoc_t *data = PX_new3(quiet, nullptr, nullptr, nullptr, nullptr);
+    pxdoc_t *index = PX_new3(quiet, nullptr, nullptr, nullptr, nullptr);
+    const bool ok = PX_open_file(data, QFile::encodeName(db).constData()) == 0
+                 && PX_open_file(index, QFile::encodeName(px).constData()) == 0
+                 && PX_read_primary_index(index) == 0 && PX_add_primary_index(data, index) == 0;
+    data->px_pindex = nullptr;
+    data->px_indexdata = nullptr;
+    PX_delete(data);
+    PX_delete(index);
+    return ok;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Rewrite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const TableDefinition definition{{{"HCODIGO", FieldKind::Alpha, 3},
+                                          {"HNOME", FieldKind::Alpha, 30},
+                                          {"HFLAGIRRF", FieldKind::Short, 0}},
+                                         1};
+        createTable(db(), definition, {{"001", "Salário", 1}, {"040", "INSS", 1}, {"020", "Férias", 3}});
+        m_oldDb = bytesOf(db());
+        m_oldPx = bytesOf(px());
+    }
+    void TearDown() override { faults::setFailurePoint(faults::FailAt::Nothing); }
+
+    QString db() const { return QDir(m_dir.path()).filePath("HISTFP.DB"); }
+    QString px() const { return QDir(m_dir.path()).filePath("HISTFP.PX"); }
+    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
+
+    void expectUntouched(const char *step) const
+    {
+        EXPECT_EQ(bytesOf(db()), m_oldDb) << step;
+        EXPECT_EQ(bytesOf(px()), m_oldPx) << step;
+        EXPECT_EQ(files(), QStringList({"HISTFP.DB", "HISTFP.PX"})) << step;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_oldDb;
+    QByteArray m_oldPx;
+};
+
+TEST_F(Rewrite, InsertDeleteAndKeyChangeKeepKeyOrderAndAMatchingIndex)
+{
+    rewriteRecord(db(), -1, Row{"010", "Gratificação", 1}, {});
+    QVector<Row> rows = readRows(db());
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1], (Row{"010", "Gratificação", 1}));
+    EXPECT_TRUE(pxlibAttachesIndex(db(), px()));
+
+    rewriteRecord(db(), 0, std::nullopt, {});
+    rows = readRows(db());
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0][0], QVariant("010"));
+
+    rewriteRecord(db(), 0, Row{"099", "Gratificação", 1}, {"HCODIGO"});
+    rows = readRows(db());
+    EXPECT_EQ(rows.last()[0], QVariant("099"));
+    EXPECT_TRUE(pxlibAttachesIndex(db(), px()));
+    EXPECT_EQ(files(), QStringList({"HISTFP.DB", "HISTFP.PX"}));
+
+    rewriteTable(db(), {{"500", "Único", 0}}, {});
+    EXPECT_EQ(readRows(db()), (QVector<Row>{{"500", "Único", 0}}));
+    EXPECT_TRUE(pxlibAttachesIndex(db(), px()));
+}
+
+TEST_F(Rewrite, AFailureAtAnyStepLeavesTheOldFilesByteForByte)
+{
+    const std::pair<faults::FailAt, const char *> steps[] = {
+        {faults::FailAt::TempWritten, "temporary files written"},
+        {faults::FailAt::IndexRenamed, "index renamed"},
+        {faults::FailAt::DataRenamed, "data renamed"},
+    };
+    for (const auto &[step, name] : steps) {
+        faults::setFailurePoint(step);
+        try {
+            rewriteRecord(db(), -1, Row{"010", "Gratificação", 1}, {});
+            ADD_FAILURE() << "no failure at " << name;
+        } catch (const DatabaseError &error) {
+            EXPECT_TRUE(error.message().contains("HISTFP")) << name;
+            EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(m_dir.path()))) << name;
+            EXPECT_TRUE(error.message().contains("ficou como estava")) << error.message().toStdString();
+        }
+        expectUntouched(name);
+        EXPECT_THROW(rewriteTable(db(), {}, {}), DatabaseError) << name;
+        expectUntouched(name);
+    }
+}
+
+TEST_F(Rewrite, RepeatedKeyIsRefusedBeforeAnythingIsWritten)
+{
+    EXPECT_THROW(rewriteRecord(db(), -1, Row{"040", "Outra", 0}, {}), DatabaseError);
+    EXPECT_THROW(rewriteRecord(db(), 0, Row{"020", "Salário", 1}, {"HCODIGO"}), DatabaseError);
+    EXPECT_THROW(rewriteRecord(db(), 7, std::nullopt, {}), DatabaseError);
+    expectUntouched("repeated key");
+}
+
+TEST_F(Rewrite, UpdateInPlaceKeepsTheKeyAndTheIndex)
+{
+    updateRecord(db(), 1, Row{"020", "Férias Gozadas", 3}, {"HNOME"});
+    EXPECT_EQ(readRows(db())[1], (Row{"020", "Férias Gozadas", 3}));
+    EXPECT_EQ(bytesOf(px()), m_oldPx);
+    EXPECT_TRUE(pxlibAttachesIndex(db(), px()));
+
+    const QByteArray before = bytesOf(db());
+    EXPECT_THROW(updateRecord(db(), 1, Row{"021", "Férias Gozadas", 3}, {"HCODIGO"}), DatabaseError);
+    EXPECT_THROW(updateRecord(db(), 1, Row{"020", "Férias Gozadas", 99999}, {"HFLAGIRRF"}), DatabaseError);
+    faults::setFailurePoint(faults::FailAt::RecordWritten);
+    EXPECT_THROW(updateRecord(db(), 1, Row{"020", "Outro nome", 3}, {"HNOME"}), DatabaseError);
+    EXPECT_EQ(bytesOf(db()), before);
+}
+
+TEST_F(Rewrite, TableWithSecondaryIndexesIsRefused)
+{
+    for (const char *name : {"HISTFP.X02", "histfp.yg0"}) {
+        QFile secondary(QDir(m_dir.path()).filePath(name));
+        ASSERT_TRUE(secondary.open(QIODevice::WriteOnly));
+        secondary.write("indice");
+    }
+    EXPECT_EQ(secondaryIndexFiles(db()).size(), 2);
+    try {
+        updateRecord(db(), 0, Row{"001", "Salário Base", 1}, {"HNOME"});
+        FAIL() << "a table with secondary indexes was written";
+    } catch (const DatabaseError &error) {
+        EXPECT_TRUE(error.message().contains("índices secundários")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("HISTFP.X02"));
+    }
+    EXPECT_THROW(rewriteRecord(db(), -1, Row{"010", "Gratificação", 1}, {}), DatabaseError);
+    EXPECT_THROW(rewriteTable(db(), {}, {}), DatabaseError);
+    EXPECT_EQ(bytesOf(db()), m_oldDb);
+    EXPECT_EQ(bytesOf(px()), m_oldPx);
+}
+
+TEST_F(Rewrite, DropRemovesTheTableAndItsIndexes)
+{
+    QFile secondary(QDir(m_dir.path()).filePath("HISTFP.X02"));
+    ASSERT_TRUE(secondary.open(QIODevice::WriteOnly));
+    secondary.close();
+    dropTable(db());
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_THROW(dropTable(db()), DatabaseError);
+}
+
+}  // namespace
