@@ -31,7 +31,7 @@ QPushButton *makeButton(QWidget *parent, const char *objectName, const QString &
 }
 
 // Widths that fit the payroll's field sizes in the usual font.
-constexpr int kColumnWidths[] = {64, 240, 230, 130, 120, 34, 74, 42, 104, 84, 90};
+constexpr int kColumnWidths[] = {64, 220, 220, 150, 140, 34, 74, 42, 104, 84, 90};
 
 }  // namespace
 
