@@ -3,6 +3,7 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/uQuiravo.h"
+#include "termination/ui/uCasePage.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     shell::Session session(shell::Settings::load(shell::Settings::locate(configFile, programFolder), programFolder));
 
     shell::TfoQuiravo foQuiravo(session);
+    termination::ui::installCasePage(foQuiravo);
     foQuiravo.show();
     const int result = app.exec();
     shell::installMessages(nullptr);

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QTabWidget;
 class QVBoxLayout;
@@ -37,6 +39,8 @@ public:
     EmployeePage *employeePage() const { return m_employees; }
     // Places the case page's content in PageArq (it takes ownership).
     void setCasePage(QWidget *content);
+    // The case page's loading, run by "   Selecionar o Funcionario >>".
+    void setCaseLoader(std::function<void()> loader) { m_caseLoader = std::move(loader); }
     // Shows one page and its tab, hiding the other's tab.
     void showEmployeePage();
     void showCasePage();
@@ -72,6 +76,7 @@ private:
     EmployeePage *m_employees = nullptr;
     QLabel *m_baseLabel = nullptr;
     QPointer<TfoLogin> m_login;
+    std::function<void()> m_caseLoader;
     bool m_shown = false;
     bool m_programEnded = false;
 };

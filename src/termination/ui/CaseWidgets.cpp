@@ -1,0 +1,217 @@
+#include "termination/ui/CaseWidgets.h"
+
+#include "core/DateText.h"
+#include "core/Money.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace termination::ui {
+
+namespace {
+
+// Digits, separators and a sign: letters never reach a number edit.
+QValidator *numberValidator(QObject *parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), parent);
+}
+
+QComboBox *createCombo(const ControlSpec &spec, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(spec.items);
+    // The causes are long: the box keeps a sensible width, its list shows them whole.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(24);
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
+    return combo;
+}
+
+void setComboText(QComboBox *combo, const QString &text)
+{
+    const int item = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(item);
+    if (item < 0)
+        combo->setEditText(text);
+}
+
+}  // namespace
+
+DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("00/00/0000; "));
+    setText(QString::fromLatin1(kBlankDate));
+    setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+}
+
+void DateEdit::setValue(const QString &text)
+{
+    setText(text);
+}
+
+// An empty date is typed from its first digit, wherever the edit was entered.
+void DateEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (core::isBlankDate(displayText()))
+        setCursorPosition(0);
+}
+
+void DateEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (core::isBlankDate(displayText()))
+        setCursorPosition(0);
+}
+
+MoneyEdit::MoneyEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight);
+    setValidator(numberValidator(this));
+}
+
+QString MoneyEdit::value() const
+{
+    return hasFocus() ? text() : m_value;
+}
+
+void MoneyEdit::setValue(const QString &text)
+{
+    m_value = text;
+    setText(hasFocus() ? m_value : shownText());
+}
+
+QString MoneyEdit::shownText() const
+{
+    const auto amount = core::Money::parse(m_value);
+    return amount ? amount->formatGrouped2to4() : m_value;
+}
+
+void MoneyEdit::focusInEvent(QFocusEvent *event)
+{
+    setText(m_value);
+    QLineEdit::focusInEvent(event);
+}
+
+void MoneyEdit::focusOutEvent(QFocusEvent *event)
+{
+    m_value = text();
+    setText(shownText());
+    QLineEdit::focusOutEvent(event);
+}
+
+RadioGroup::RadioGroup(const QString &caption, const QStringList &items, QWidget *parent)
+    : QGroupBox(caption, parent), m_buttons(new QButtonGroup(this))
+{
+    auto *layout = new QHBoxLayout(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items[i], this);
+        m_buttons->addButton(button, i);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    connect(m_buttons, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
+}
+
+int RadioGroup::itemIndex() const
+{
+    return m_buttons->checkedId();
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (QAbstractButton *button = m_buttons->button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    // No item chosen: an exclusive group cannot uncheck its last button.
+    m_buttons->setExclusive(false);
+    for (QAbstractButton *button : m_buttons->buttons())
+        button->setChecked(false);
+    m_buttons->setExclusive(true);
+}
+
+QStringList RadioGroup::items() const
+{
+    QStringList texts;
+    for (QAbstractButton *button : m_buttons->buttons())
+        texts << button->text();
+    return texts;
+}
+
+QWidget *createControl(const ControlSpec &spec, QWidget *parent)
+{
+    QWidget *control = nullptr;
+    switch (spec.kind) {
+    case ControlKind::CheckBox: control = new QCheckBox(spec.caption, parent); break;
+    case ControlKind::RadioGroup: control = new RadioGroup(spec.caption, spec.items, parent); break;
+    case ControlKind::ComboBox: control = createCombo(spec, parent); break;
+    case ControlKind::DateEdit: control = new DateEdit(parent); break;
+    case ControlKind::MoneyEdit: control = new MoneyEdit(parent); break;
+    case ControlKind::NumberEdit: {
+        auto *edit = new QLineEdit(parent);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setValidator(numberValidator(edit));
+        control = edit;
+        break;
+    }
+    case ControlKind::Edit:
+    case ControlKind::FileNameEdit: control = new QLineEdit(parent); break;
+    case ControlKind::DataField: {
+        auto *edit = new QLineEdit(parent);
+        edit->setReadOnly(true);
+        control = edit;
+        break;
+    }
+    }
+    control->setObjectName(spec.name);
+    if (!spec.hint.isEmpty())
+        control->setToolTip(spec.hint);
+    if (spec.atCreation.isValid())
+        setControlValue(control, spec.atCreation);
+    return control;
+}
+
+QVariant controlValue(const QWidget *control)
+{
+    if (auto *check = qobject_cast<const QCheckBox *>(control))
+        return check->isChecked();
+    if (auto *radio = qobject_cast<const RadioGroup *>(control))
+        return radio->itemIndex();
+    if (auto *combo = qobject_cast<const QComboBox *>(control))
+        return combo->currentText();
+    if (auto *date = qobject_cast<const DateEdit *>(control))
+        return date->value();
+    if (auto *money = qobject_cast<const MoneyEdit *>(control))
+        return money->value();
+    if (auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    return {};
+}
+
+void setControlValue(QWidget *control, const QVariant &value)
+{
+    if (auto *check = qobject_cast<QCheckBox *>(control))
+        check->setChecked(value.toBool());
+    else if (auto *radio = qobject_cast<RadioGroup *>(control))
+        radio->setItemIndex(value.toInt());
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        setComboText(combo, value.toString());
+    else if (auto *date = qobject_cast<DateEdit *>(control))
+        date->setValue(value.toString());
+    else if (auto *money = qobject_cast<MoneyEdit *>(control))
+        money->setValue(value.toString());
+    else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        edit->setText(value.toString());
+        edit->setCursorPosition(0);  // a long text shows its beginning
+    }
+}
+
+}  // namespace termination::ui
