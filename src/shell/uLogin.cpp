@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -114,7 +115,13 @@ void TfoLogin::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (QScreen *desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
-    runHandler([this] { FormShow(); });
+    try {
+        FormShow();
+    } catch (const std::exception &e) {
+        // Shown once the window is on screen, so the box has something to sit on.
+        const QString text = QString::fromUtf8(e.what());
+        QTimer::singleShot(0, this, [text] { messages().error(text); });
+    }
 }
 
 void TfoLogin::keyPressEvent(QKeyEvent *event)

@@ -142,6 +142,26 @@ TEST_F(ShellWindows, LoginWindowHasTheControlsAndCaptionsOfTheOldProgram)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(ShellWindows, WithoutSettingsTheLoginSaysWhyAndOffersNoBase)
+{
+    Session bare(Settings::load(fixture.root() + "/none.ini", fixture.programFolder()));
+    TfoLogin login(bare);
+    login.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.errors().size(), 1);
+    EXPECT_TRUE(boxes.errors().first().contains("empresaFolha.DB"));
+    EXPECT_TRUE(boxes.errors().first().contains("none.ini"));
+    EXPECT_EQ(control<QComboBox>(&login, "DblEmpresa")->count(), 0);
+
+    control<QLineEdit>(&login, "eDirBaseWork")->setText("C:\\LUMERA\\EMPA");
+    click(&login, "Button1");
+    EXPECT_FALSE(control<QPushButton>(&login, "btnLogin")->isEnabled()) << "no drive C: without settings";
+    control<QLineEdit>(&login, "eDirBaseWork")->setText(fixture.folderA());
+    click(&login, "Button1");
+    EXPECT_TRUE(control<QPushButton>(&login, "btnLogin")->isEnabled()) << "a local folder still works";
+    EXPECT_EQ(boxes.errors().size(), 1);
+}
+
 TEST_F(ShellWindows, LoginOnAGoodFolderPointsTheQueriesAtIt)
 {
     TfoLogin login(session);
