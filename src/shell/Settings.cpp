@@ -69,7 +69,10 @@ Settings Settings::load(const QString &iniFile, const QString &programFolder)
         const QString letter = it.key().endsWith(':') ? it.key().chopped(1) : it.key();
         if (letter.size() != 1 || !letter.at(0).isLetter() || it.value().isEmpty())
             continue;
-        settings.drives.map(letter.at(0), iniFolder.absoluteFilePath(it.value()));
+        // A local folder: a backslash written out of Windows habit still separates.
+        QString folder = it.value();
+        folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        settings.drives.map(letter.at(0), iniFolder.absoluteFilePath(folder));
     }
     return settings;
 }

@@ -133,10 +133,11 @@ TEST_F(ShellBase, SettingsReadWindowsPathsAndDrivesRelativeToTheIni)
 TEST_F(ShellBase, SettingsWrittenByQtReadTheSame)
 {
     QTemporaryDir dir;
-    writeFile(dir.path() + "/q.ini", "[Folha]\nPATH=C:\\\\LUMERA\\\\FOLHA\n[Drives]\nC=\"C\"\n");
+    writeFile(dir.path() + "/q.ini", "[Folha]\nPATH=C:\\\\LUMERA\\\\FOLHA\n[Drives]\nC=\"C\"\nE=demo\\\\E\n");
     const Settings s = Settings::load(dir.path() + "/q.ini", dir.path());
     EXPECT_EQ(s.folhaPath, "C:\\LUMERA\\FOLHA");
     EXPECT_EQ(s.drives.folderOf('C'), dir.path() + "/C");
+    EXPECT_EQ(s.drives.folderOf('E'), dir.path() + "/demo/E");
 }
 
 TEST_F(ShellBase, MissingSettingsGiveNoBaseAndAClearRegisterMessage)
