@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Dataset.h"
 #include "ParadoxFile.h"
+#include "ParadoxRecord.h"
 
 #include <QFileInfo>
 
@@ -72,9 +73,18 @@ void Table::setValue(const QString &field, const QVariant &value)
     const int index = fieldIndex(field);
     if (index < 0)
         throw DatabaseError(QString("O campo %1 não existe na tabela %2.").arg(field, m_name));
+    // The field takes the value as the file will hold it, or refuses it now.
+    const FieldInfo &info = fields()[index];
+    QVariant stored;
+    try {
+        const QByteArray encoded = px::encodeRecord({info}, {value}, core::CodePage::Windows1252);
+        stored = px::decodeRecord({info}, encoded.constData(), core::CodePage::Windows1252).value(0);
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(QString("%1 (tabela %2, pasta %3).").arg(error.message(), m_name, folder()));
+    }
     if (m_state == State::Browse)
         edit();
-    m_pending[index] = value;
+    m_pending[index] = stored;
 }
 
 void Table::cancel()

@@ -132,4 +132,33 @@ TEST_F(TableWrite, AFileChangedBehindTheTableIsNotOverwritten)
     EXPECT_EQ(bytesOf(m_db), changed);
 }
 
+TEST(TableWriteEmployee, EditorValuesAreTypedByTheFieldOrRefused)
+{
+    core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTemporaryDir dir;
+    const QString db = demo::writeTable(dir.path(), "CADFUN",
+                                        {{{"CODFUN", "010036"}, {"NOME", "José D'Ávila"}, {"NR_CPF", "1234567890"},
+                                          {"VLR_SALAR", "2500.5"}, {"DT_ADMIS", "01/02/2020"}, {"TIPO_PAG", 1}},
+                                         {{"CODFUN", "010037"}, {"NOME", "Ana"}}});
+    Table employees("CADFUN");
+    employees.setFolder(dir.path());
+    employees.open();
+    ASSERT_TRUE(employees.locate("CODFUN", "010036"));
+    EXPECT_THROW(employees.setValue("NR_CPF", "12a"), DatabaseError);
+    EXPECT_THROW(employees.setValue("DT_AFAST", "31/02/2023"), DatabaseError);
+    EXPECT_EQ(employees.state(), Table::State::Browse);
+    employees.setValue("DT_AFAST", "10/09/2023");
+    employees.setValue("NR_CPF", "01234567890");
+    employees.setValue("TIPO_PAG", 5);
+    employees.post();
+    const Row row = readRows(db).first();
+    EXPECT_EQ(row[14], QVariant(QDate(2023, 9, 10)));
+    EXPECT_EQ(row[8], QVariant(1234567890.0));
+    EXPECT_EQ(row[27], QVariant(5));
+    EXPECT_EQ(row[1], QVariant("José D'Ávila"));
+    EXPECT_EQ(row[9], QVariant(2500.5));
+    EXPECT_EQ(employees.text("NR_CPF"), "1234567890");
+    EXPECT_EQ(employees.date("DT_AFAST"), QDate(2023, 9, 10));
+}
+
 }  // namespace
