@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <stdexcept>
 
@@ -134,14 +133,19 @@ void writeDemoInstall(const QString &dataRoot, const QString &outDir)
     if (!QDir().rename(fresh, target))
         invalid(QString("não foi possível colocar a base de demonstração em %1").arg(target));
 
+    // Written as text: the Windows path keeps its single backslashes, as the
+    // settings reader of the program expects them.
     const QString iniPath = out.filePath("quiravo.ini");
-    QFile::remove(iniPath);
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.setValue("Folha/PATH", "C:\\LUMERA\\FOLHA");
-    ini.setValue("Drives/C", "demo/C");
-    ini.setValue("Ajuda/Host", "https://ajuda.lumera.example.com.br");
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
+    QFile ini(iniPath);
+    const QByteArray text = "[Folha]\n"
+                            "PATH=C:\\LUMERA\\FOLHA\n"
+                            "\n"
+                            "[Drives]\n"
+                            "C=demo/C\n"
+                            "\n"
+                            "[Ajuda]\n"
+                            "Host=https://ajuda.lumera.example.com.br\n";
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(text) != text.size())
         invalid(QString("não foi possível gravar %1").arg(iniPath));
 }
 

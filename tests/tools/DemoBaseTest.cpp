@@ -9,7 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSet>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -85,10 +84,12 @@ QTemporaryDir *DemoBase::s_out = nullptr;
 
 TEST_F(DemoBase, SettingsAndFoldersFollowTheDriveMapLayout)
 {
-    QSettings ini(at("quiravo.ini"), QSettings::IniFormat);
-    EXPECT_EQ(ini.value("Folha/PATH").toString(), "C:\\LUMERA\\FOLHA");
-    EXPECT_EQ(ini.value("Drives/C").toString(), "demo/C");
-    EXPECT_FALSE(ini.value("Ajuda/Host").toString().isEmpty());
+    QFile ini(at("quiravo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.startsWith("[Folha]\nPATH=C:\\LUMERA\\FOLHA\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[Drives]\nC=demo/C\n"));
+    EXPECT_TRUE(text.contains("[Ajuda]\nHost=https://"));
 
     const auto companies = rowsOf(at("demo/C/Arquivos de Programas/Lumera/empresaFolha.DB"));
     ASSERT_EQ(companies.size(), 3);
