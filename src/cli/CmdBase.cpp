@@ -103,7 +103,8 @@ int runCompanies(const QStringList &args, Io &io)
     reader.positional(0);
     payroll::Table empresas;
     shell::openCompanyRegister(settings, empresas);
-    printRow(io, {QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Diretorio"), QStringLiteral("Pasta")});
+    printRow(io,
+             {QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Diretorio"), QStringLiteral("Pasta")});
     for (empresas.first(); !empresas.isEmpty() && !empresas.eof(); empresas.next()) {
         const QString diretorio = empresas.text(QStringLiteral("Diretorio"));
         printRow(io, {empresas.text(QStringLiteral("Codigo")), empresas.text(QStringLiteral("Nome")), diretorio,

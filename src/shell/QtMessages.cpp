@@ -56,7 +56,8 @@ QString QtMessages::input(const QString &boxTitle, const QString &prompt, const 
 
 void onClick(QAbstractButton *button, std::function<void()> handler)
 {
-    QObject::connect(button, &QAbstractButton::clicked, button, [handler = std::move(handler)] { runHandler(handler); });
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [handler = std::move(handler)] { runHandler(handler); });
 }
 
 }  // namespace shell

@@ -57,7 +57,8 @@ Settings Settings::load(const QString &iniFile, const QString &programFolder)
         return settings;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        settings.problem = QStringLiteral("arquivo de configuração ilegível: %1 (%2)").arg(iniFile, file.errorString());
+        settings.problem
+            = QStringLiteral("arquivo de configuração ilegível: %1 (%2)").arg(iniFile, file.errorString());
         return settings;
     }
     const QHash<QString, Section> ini = readIni(file.readAll());

@@ -55,7 +55,8 @@ TfoLogin::TfoLogin(Session &session, QWidget *parent) : QDialog(parent), m_sessi
 
     eDirBaseWork = new QLineEdit(group);
     eDirBaseWork->setObjectName(QStringLiteral("eDirBaseWork"));
-    QAction *browse = eDirBaseWork->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    QAction *browse
+        = eDirBaseWork->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     browse->setToolTip(QStringLiteral("Procurar a pasta da base"));
     connect(browse, &QAction::triggered, this, [this] { runHandler([this] { browseFolder(); }); });
 

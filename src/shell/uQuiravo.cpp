@@ -192,7 +192,8 @@ void TfoQuiravo::showBaseInStatusBar()
     QString branch;
     if (filial.isOpen() && !filial.isEmpty() && filial.fieldIndex(QStringLiteral("NOME")) >= 0)
         branch = filial.text(QStringLiteral("NOME"));
-    m_baseLabel->setText(QStringLiteral("Base: %1    Filial: %2").arg(QDir::toNativeSeparators(companyFolder()), branch));
+    m_baseLabel->setText(
+        QStringLiteral("Base: %1    Filial: %2").arg(QDir::toNativeSeparators(companyFolder()), branch));
 }
 
 }  // namespace shell

@@ -64,7 +64,8 @@ Row employee(const char *codfun, const QVariant &nome, double cpf, QDate admissi
 
 Row branch(const char *codigo, const char *cgc, const char *nome)
 {
-    return {QString::fromLatin1(codigo), QString::fromLatin1(cgc), QString::fromLatin1(nome), QStringLiteral("01001000"),
+    return {QString::fromLatin1(codigo), QString::fromLatin1(cgc), QString::fromLatin1(nome),
+            QStringLiteral("01001000"),
             QStringLiteral("AV PAULISTA"), 1000.0, QStringLiteral("BELA VISTA"), QStringLiteral("SÃO PAULO"),
             QStringLiteral("SP"), 6201501.0};
 }
@@ -103,7 +104,8 @@ ShellFixture::ShellFixture()
                {branch("001", "11111111000111", "MATRIZ"), branch("002", "22222222000122", "FILIAL CENTRO"),
                 branch("003", "33333333000133", "FILIAL CENTRO")});
     writeTable(folderA() + "/CADFUN.DB", cadfunFields(), 1,
-               {employee("010036", QStringLiteral("JOSÉ D'ÁVILA"), 30000000000.0, QDate(2015, 2, 1), QDate(2024, 3, 31)),
+               {employee("010036", QStringLiteral("JOSÉ D'ÁVILA"), 30000000000.0, QDate(2015, 2, 1),
+                         QDate(2024, 3, 31)),
                 employee("010037", QStringLiteral("MARIA SILVA"), 10000000000.0, QDate(2019, 7, 15)),
                 employee("010038", QStringLiteral("ANA SILVIA"), 20000000000.0, QDate(2020, 1, 2)),
                 employee("010039", QVariant(), 5.0),

@@ -42,7 +42,8 @@ TEST_F(CliBase, CompaniesListTheRegisterWithTheDerivedFolders)
     const CliRun run = cli({"companies"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.lines, (QStringList{"Codigo\tNome\tDiretorio\tPasta", "1\tEMPRESA A\tLUMERA\\EMPA\tC:\\LUMERA\\EMPA",
-                                      "2\tEMPRESA B\t\\EMPB\tC:\\\\EMPB", "3\tEMPRESA C\tLUMERA\\EMP09\tC:\\LUMERA\\EMP09"}));
+                                      "2\tEMPRESA B\t\\EMPB\tC:\\\\EMPB",
+                                      "3\tEMPRESA C\tLUMERA\\EMP09\tC:\\LUMERA\\EMP09"}));
 }
 
 TEST_F(CliBase, BranchesOfACompanyAndTheChosenOne)
@@ -50,8 +51,10 @@ TEST_F(CliBase, BranchesOfACompanyAndTheChosenOne)
     CliRun run = cli({"branches", "--company", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_EQ(run.lines.size(), 4);
-    EXPECT_EQ(run.lines[0], "CGC\tNOME\tFIL_CEP\tFIL_ENDERE\tFIL_NUMERO\tFIL_BAIRRO\tFIL_CIDADE\tFIL_ESTADO\tCOD_CNAE\tCODIGO");
-    EXPECT_EQ(run.lines[1], QStringLiteral("11111111000111\tMATRIZ\t01001000\tAV PAULISTA\t1000\tBELA VISTA\tSÃO PAULO\tSP\t6201501\t001"));
+    EXPECT_EQ(run.lines[0],
+              "CGC\tNOME\tFIL_CEP\tFIL_ENDERE\tFIL_NUMERO\tFIL_BAIRRO\tFIL_CIDADE\tFIL_ESTADO\tCOD_CNAE\tCODIGO");
+    EXPECT_EQ(run.lines[1], QStringLiteral("11111111000111\tMATRIZ\t01001000\tAV PAULISTA\t1000\tBELA VISTA\t"
+                                           "SÃO PAULO\tSP\t6201501\t001"));
 
     run = cli({"branches", "--company", "1", "--branch", "FILIAL CENTRO"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -70,8 +73,8 @@ TEST_F(CliBase, EmployeesByCpfWithTheGridTitlesAndFilters)
     ASSERT_EQ(run.lines.size(), 1 + ShellFixture::kNamedEmployeesA);
     EXPECT_EQ(run.lines[0], "Codigo\tNome\tEndereço\tCidade\tBairro\tUf\tCep\tSexo\tCpf\tAdmissão\tAfastamento");
     EXPECT_EQ(run.lines[1],
-              QStringLiteral("010037\tMARIA SILVA\tRUA DAS FLORES, 10\tSÃO PAULO\tCENTRO\tSP\t01001000\tM\t10000000000\t"
-                             "15/07/2019\t"));
+              QStringLiteral("010037\tMARIA SILVA\tRUA DAS FLORES, 10\tSÃO PAULO\tCENTRO\tSP\t01001000\tM\t"
+                             "10000000000\t15/07/2019\t"));
     EXPECT_TRUE(run.lines[3].endsWith("\t30000000000\t01/02/2015\t31/03/2024")) << run.lines[3].toStdString();
 
     run = cli({"employees", "--folder", fixture.folderA(), "--name", "D'ÁVILA"});
