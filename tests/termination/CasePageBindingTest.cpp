@@ -72,7 +72,7 @@ TEST_F(CasePageBindingTest, EveryControlIsThereWithItsCaptionAndItems)
         case ControlKind::RadioGroup: {
             auto *group = qobject_cast<termination::ui::RadioGroup *>(control);
             ASSERT_TRUE(group);
-            EXPECT_EQ(group->title(), c.caption);
+            EXPECT_EQ(group->caption(), c.caption);
             EXPECT_EQ(group->items(), c.items);
             break;
         }

@@ -7,6 +7,7 @@
 #include "termination/ui/MonthsTab.h"
 #include "termination/ui/MovementEditor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -240,6 +241,42 @@ TEST_F(CasePageTest, BackEmptiesTheCaseTablesButNotOtherDiscounts)
     EXPECT_EQ(page->DBGrid3->model()->rowCount(), 0);
 }
 
+TEST_F(CasePageTest, GridsAndTablesShareTheCurrentRow)
+{
+    selectAndLoad(QStringLiteral("010036"));
+    const QVector<QPair<QTableView *, core::MemTable *>> grids = {
+        {page->DBGrid2, &page->caseTables().JVFerias},
+        {page->DBGrid3, &page->caseTables().Jv13SalariosPagos},
+        {page->DBGrid7, &page->caseTables().JvOutrosDescontos},
+        {page->months->DBGrid5, &page->caseTables().JvDadosFinaceiros},
+    };
+    for (const auto &[grid, table] : grids) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        ASSERT_GE(table->rowCount(), 2);
+        EXPECT_EQ(grid->currentIndex().row(), table->currentRow());
+    }
+
+    // "- Excluir" takes the row the operator sees chosen.
+    page->PageControl2->setCurrentIndex(4);
+    core::MemTable &ferias = page->caseTables().JVFerias;
+    const QDate secondStart = ferias.valueAt(1, QStringLiteral("DataInicioPerAquis")).toDate();
+    const int before = ferias.rowCount();
+    QTableView *grid = page->DBGrid2;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    EXPECT_EQ(ferias.currentRow(), 1);
+    click(widget<QPushButton>(page, QStringLiteral("NavFeriasDelete")));
+    ASSERT_EQ(ferias.rowCount(), before - 1);
+    for (int row = 0; row < ferias.rowCount(); ++row)
+        EXPECT_NE(ferias.valueAt(row, QStringLiteral("DataInicioPerAquis")).toDate(), secondStart);
+
+    // Inserting puts the new row before the chosen one, and the grid shows it chosen.
+    click(widget<QPushButton>(page, QStringLiteral("NavFeriasInsert")));
+    EXPECT_EQ(ferias.currentRow(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_TRUE(ferias.isNull(QStringLiteral("DataInicioPerAquis")));
+    EXPECT_TRUE(h.boxes.errors().isEmpty()) << h.boxes.errors().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(CasePageTest, MovementEditorInsertsPostsCancelsAndDeletes)
 {
     selectAndLoad(QStringLiteral("010036"));
@@ -277,6 +314,34 @@ TEST_F(CasePageTest, MovementEditorInsertsPostsCancelsAndDeletes)
     click(remove);
     EXPECT_TRUE(mov.isEmpty());
     EXPECT_EQ(editor->DBEdit13->text(), QString());
+    EXPECT_TRUE(h.boxes.errors().isEmpty()) << h.boxes.errors().join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
+
+// Pictures of the loaded case page, one per tab, for a look by eye:
+// QUIRAVO_CASEPAGE_SNAPSHOTS=<folder>.
+TEST_F(CasePageTest, Snapshots)
+{
+    const QString folder = qEnvironmentVariable("QUIRAVO_CASEPAGE_SNAPSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIRAVO_CASEPAGE_SNAPSHOTS not set";
+    selectAndLoad(QStringLiteral("010036"));
+    click(item(page, "i_TPCalculoMediasVariaveisFerias", QStringLiteral("2. Convencionado")));
+    page->PageControl2->setCurrentIndex(1);
+    type(page, "CbxTomador", QStringLiteral("SIM"));
+    click(page->Btn_Validar);
+    QDir().mkpath(folder);
+    for (int tab = 0; tab < page->PageControl2->count(); ++tab) {
+        page->PageControl2->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(h.window->grab().save(QStringLiteral("%1/tab%2.png").arg(folder).arg(tab)));
+    }
+    h.window->resize(1024, 700);
+    page->PageControl2->setCurrentIndex(3);
+    QApplication::processEvents();
+    EXPECT_TRUE(h.window->grab().save(folder + QStringLiteral("/tab3-small.png")));
+    h.window->showEmployeePage();
+    QApplication::processEvents();
+    EXPECT_TRUE(h.window->grab().save(folder + QStringLiteral("/employees.png")));
+}

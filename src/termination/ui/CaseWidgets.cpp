@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
@@ -40,6 +42,7 @@ void setComboText(QComboBox *combo, const QString &text)
     combo->setCurrentIndex(item);
     if (item < 0)
         combo->setEditText(text);
+    combo->lineEdit()->setCursorPosition(0);  // a long item shows its beginning: the code
 }
 
 }  // namespace
@@ -108,15 +111,19 @@ void MoneyEdit::focusOutEvent(QFocusEvent *event)
 }
 
 RadioGroup::RadioGroup(const QString &caption, const QStringList &items, QWidget *parent)
-    : QGroupBox(caption, parent), m_buttons(new QButtonGroup(this))
+    : QGroupBox(parent), m_buttons(new QButtonGroup(this)), m_caption(new QLabel(caption, this))
 {
-    auto *layout = new QHBoxLayout(this);
+    m_caption->setWordWrap(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_caption);
+    auto *line = new QHBoxLayout;
     for (int i = 0; i < items.size(); ++i) {
         auto *button = new QRadioButton(items[i], this);
         m_buttons->addButton(button, i);
-        layout->addWidget(button);
+        line->addWidget(button);
     }
-    layout->addStretch();
+    line->addStretch();
+    layout->addLayout(line);
     connect(m_buttons, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
 }
 
@@ -136,6 +143,11 @@ void RadioGroup::setItemIndex(int index)
     for (QAbstractButton *button : m_buttons->buttons())
         button->setChecked(false);
     m_buttons->setExclusive(true);
+}
+
+QString RadioGroup::caption() const
+{
+    return m_caption->text();
 }
 
 QStringList RadioGroup::items() const

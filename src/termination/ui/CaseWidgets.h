@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class QButtonGroup;
+class QLabel;
 
 namespace termination::ui {
 
@@ -43,8 +44,8 @@ private:
     QString m_value;
 };
 
-// A radio group: a framed caption over its items. Its value is the index
-// of the chosen item, -1 when none.
+// A radio group: a frame with its caption (wrapped when narrow) over its
+// items. Its value is the index of the chosen item, -1 when none.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -52,12 +53,14 @@ public:
     int itemIndex() const;
     void setItemIndex(int index);
     QStringList items() const;
+    QString caption() const;
 
 signals:
     void clicked(int index);  // by the operator only
 
 private:
     QButtonGroup *m_buttons = nullptr;
+    QLabel *m_caption = nullptr;
 };
 
 // Creates the control of a catalogue entry, named after it (objectName),

@@ -115,6 +115,7 @@ MonthsTab::MonthsTab(CaseTables &tables, payroll::Query &QDadosSalarios, QWidget
     connect(&months, &core::MemTable::reset, this, &MonthsTab::showCurrentMonth);
     connect(&months, &core::MemTable::currentRowChanged, this, &MonthsTab::showCurrentMonth);
     connect(&months, &core::MemTable::rowChanged, this, &MonthsTab::showCurrentMonth);
+    connect(&months, &core::MemTable::rowInserted, this, &MonthsTab::showCurrentMonth);
     showCurrentMonth();
 }
 
@@ -127,7 +128,7 @@ void MonthsTab::showMonthEntries()
 void MonthsTab::showCurrentMonth()
 {
     const core::MemTable &months = m_tables.JvDadosFinaceiros;
-    const bool hasRow = months.isOpen() && !months.isEmpty();
+    const bool hasRow = months.isOpen() && months.currentRow() >= 0 && months.currentRow() < months.rowCount();
     DBEdit15->setText(hasRow ? months.text(QStringLiteral("MesAno")) : QString());
     DBRadioGroup1->setItemIndex(hasRow ? itemOfCode(months.text(QStringLiteral("FormacaoSalario"))) : -1);
     DBRadioGroup2->setItemIndex(hasRow ? itemOfCode(months.text(QStringLiteral("TipoSalario"))) : -1);

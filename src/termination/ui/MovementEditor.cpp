@@ -59,6 +59,7 @@ MovementEditor::MovementEditor(CaseTables &tables, QWidget *parent) : QWidget(pa
     connect(&mov, &core::MemTable::reset, this, &MovementEditor::showCurrentRow);
     connect(&mov, &core::MemTable::currentRowChanged, this, &MovementEditor::showCurrentRow);
     connect(&mov, &core::MemTable::rowRemoved, this, &MovementEditor::showCurrentRow);
+    connect(&mov, &core::MemTable::rowInserted, this, &MovementEditor::showCurrentRow);
     showCurrentRow();
 }
 
@@ -77,7 +78,8 @@ void MovementEditor::showCurrentRow()
 {
     const core::MemTable &mov = m_tables.JvMovTrabalhador;
     m_showing = true;
-    const bool hasRow = mov.isOpen() && !mov.isEmpty();
+    // While a row goes away the cursor may still point past the end.
+    const bool hasRow = mov.isOpen() && mov.currentRow() >= 0 && mov.currentRow() < mov.rowCount();
     const QString motivo = hasRow ? mov.text(QStringLiteral("Motivo")) : QString();
     DBEdit13->setText(motivo);
     DBEdit14->setText(hasRow ? mov.text(QStringLiteral("DataMov")) : QString());

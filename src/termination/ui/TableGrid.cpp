@@ -81,6 +81,8 @@ QTableView *createTableGrid(const QString &name, core::MemTable &table,
                                          | QAbstractItemView::AnyKeyPressed
                                    : QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    // Case tables are short: every column fits its texts, the last one takes the rest.
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setAlternatingRowColors(true);
 
@@ -100,7 +102,9 @@ QTableView *createTableGrid(const QString &name, core::MemTable &table,
     };
     QObject::connect(&table, &core::MemTable::currentRowChanged, grid, follow);
     QObject::connect(&table, &core::MemTable::reset, grid, follow);
-    QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid] { grid->resizeColumnsToContents(); });
+    // A row inserted at the cursor keeps the cursor's index while the grid's row moves down.
+    QObject::connect(&table, &core::MemTable::rowInserted, grid, follow);
+    QObject::connect(&table, &core::MemTable::rowRemoved, grid, follow);
     return grid;
 }
 

@@ -7,6 +7,7 @@
 #include "termination/ui/MonthsTab.h"
 #include "termination/ui/MovementEditor.h"
 #include "termination/ui/PageProgress.h"
+#include "termination/ui/SideTabs.h"
 #include "termination/ui/TableGrid.h"
 
 #include "homolognet/GenerateFile.h"
@@ -71,6 +72,7 @@ CasePage::CasePage(shell::TfoQuiravo &window, QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(window); }"));
     PageControl2 = new QTabWidget(this);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    placeTabsAtSide(PageControl2);
     buildTabs();
 
     auto *layout = new QVBoxLayout(this);
