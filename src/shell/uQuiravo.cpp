@@ -98,6 +98,7 @@ void TfoQuiravo::showEvent(QShowEvent *event)
 
 void TfoQuiravo::FormShow()
 {
+    m_shown = true;  // a direct call stands for the first showing
     delete m_login;
     m_login = new TfoLogin(m_session, this);
     m_login->exec();

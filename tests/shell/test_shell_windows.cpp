@@ -330,6 +330,30 @@ TEST_F(ShellWindows, FirstShowingLogsInListsByCpfAndCopiesTheReferenceTables)
     EXPECT_EQ(window.QFunc().text("NOME"), "JOSÉ D'ÁVILA");
 }
 
+TEST_F(ShellWindows, ShowingTheMainWindowOpensTheLoginByItself)
+{
+    TfoQuiravo window(session);
+    bool driven = false;
+    std::function<void()> driveWhenOpen = [&] {
+        TfoLogin *login = window.foLogin();
+        if (!login || !login->isVisible()) {
+            QTimer::singleShot(10, &window, driveWhenOpen);
+            return;
+        }
+        logInto(*login, "EMPRESA B", 1);
+        driven = true;
+    };
+    QTimer::singleShot(0, &window, driveWhenOpen);
+    window.show();
+    for (int i = 0; i < 200 && !window.QFunc().isOpen(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(gridColumn(window, 1), QStringList{"BRUNO BARROS"});
+    EXPECT_EQ(window.QFilial().text("NOME"), "LOJA SUL");
+    EXPECT_TRUE(QFile::exists(fixture.folderB() + "/TabRubricas.px"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(ShellWindows, SairInTheLoginEndsTheProgramAtOnce)
 {
     TfoQuiravo window(session);
