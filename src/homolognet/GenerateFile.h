@@ -38,7 +38,7 @@ struct GenerationHooks {
 // "Arquivo gerado com sucesso..." with two CRs and the file name.
 QString successMessage(const QString &fileName);
 
-// "Gerar Arquivo" without the window: empties JvCodigosRubricasExt, runs the
+// "Gerar Arquivo" without the window (`fileName`: the text of eArqXml): empties JvCodigosRubricasExt, runs the
 // validation again and respects it, asks before replacing an existing file,
 // then writes the document to a temporary file beside `fileName` and puts it
 // in place only when complete. On any failure the file that was there stays
