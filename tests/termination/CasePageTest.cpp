@@ -226,6 +226,40 @@ TEST_F(CasePageTest, ExistingFileIsReplacedOnlyOnYes)
     EXPECT_TRUE(kept.readAll().startsWith("<?xml"));
 }
 
+TEST_F(CasePageTest, FailuresAreShownWithTheirOwnText)
+{
+    // A date that is no date passes the validation and stops the writing.
+    selectAndLoad(QStringLiteral("010036"));
+    page->PageControl2->setCurrentIndex(3);
+    completeInputs();
+    auto *notice = widget<QLineEdit>(page, QStringLiteral("i_DTAvisoPrevio"));
+    notice->clear();
+    type(page, "i_DTAvisoPrevio", QStringLiteral("31022023"));
+    click(page->Btn_Validar);
+    ASSERT_TRUE(page->Btn_Gerar->isEnabled()) << page->MLog->toPlainText().toStdString();
+    click(page->Btn_Gerar);
+    ASSERT_EQ(h.boxes.errors().size(), 1);
+    EXPECT_TRUE(h.boxes.errors()[0].contains(QStringLiteral("31/02/2023"))) << h.boxes.errors()[0].toStdString();
+    EXPECT_TRUE(h.boxes.informations().isEmpty());
+    EXPECT_FALSE(page->LStatus->text().startsWith(QStringLiteral("Arquivo gerado com sucesso")));
+    EXPECT_FALSE(QFile::exists(termination::defaultXmlFileName(h.programFolder(), QStringLiteral("010036"))));
+    EXPECT_EQ(h.window->PageControl1()->currentWidget(), h.window->PageArq());
+
+    // A table missing from the company folder: the two reported readings go
+    // on, the next one stops the loading with the engine's message.
+    click(page->Btn_voltar);
+    h.boxes.clear();
+    for (const QString &name : QDir(h.base.path()).entryList({QStringLiteral("OCORRENC.*")}))
+        ASSERT_TRUE(QFile::remove(h.base.filePath(name)));
+    selectAndLoad(QStringLiteral("010036"));
+    const QStringList errors = h.boxes.errors();
+    ASSERT_EQ(errors.size(), 3);
+    EXPECT_EQ(errors[0], QStringLiteral("Erro ao obter dados de férias do funcionário selecionado!"));
+    EXPECT_EQ(errors[1], QStringLiteral("Erro ao obter dados de 13º do funcionário selecionado!"));
+    EXPECT_TRUE(errors[2].contains(QStringLiteral("ocorrenc"), Qt::CaseInsensitive)) << errors[2].toStdString();
+    EXPECT_FALSE(page->Btn_Gerar->isEnabled());
+}
+
 TEST_F(CasePageTest, BackEmptiesTheCaseTablesButNotOtherDiscounts)
 {
     selectAndLoad(QStringLiteral("010036"));
