@@ -16,8 +16,9 @@ QApplication &application()
     static int argc = 1;
     static char name[] = "casepage_test";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit it would outlive what it needs.
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
 }
 
 Harness::Harness()
