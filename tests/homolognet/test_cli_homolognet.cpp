@@ -158,4 +158,43 @@ TEST_F(CliHomolognet, BadOverrideIsAUsageError)
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// The demo base beside the program: every dismissed employee of every
+// company, not validated. Whatever is written must be well-formed; a case
+// whose writing fails (an empty date the validation would have reported)
+// leaves no file.
+TEST(CliHomolognetDemo, EveryWrittenFileIsWellFormed)
+{
+    const QString ini = QFileInfo(QUIRAVO_CLI).absolutePath() + "/quiravo.ini";
+    if (!QFile::exists(ini))
+        GTEST_SKIP() << "no demo install beside quiravo-cli";
+    QTemporaryDir dir;
+    int written = 0;
+    for (const QString company : {"1", "2"}) {
+        QProcess list;
+        list.start(QUIRAVO_CLI, {"employees", "--config", ini, "--company", company});
+        list.waitForFinished(60000);
+        const QStringList rows = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_GT(rows.size(), 1) << "company " << company.toStdString();
+        for (const QString &row : rows.mid(1)) {
+            const QStringList cells = row.split('\t');
+            if (cells.last().trimmed().isEmpty())
+                continue;  // not dismissed
+            const QString out = dir.filePath(cells.first() + ".xml");
+            QProcess cli;
+            cli.start(QUIRAVO_CLI, {"homolognet", "--config", ini, "--company", company, "--employee", cells.first(),
+                                    "--out", out, "--input", "ChkNaoQueroValidarOArquivo=1"});
+            cli.waitForFinished(60000);
+            const QString err = QString::fromUtf8(cli.readAllStandardError());
+            if (cli.exitCode() == 0) {
+                ++written;
+                EXPECT_EQ(check::xmllintErrors(out), "") << cells.first().toStdString();
+            } else {
+                EXPECT_EQ(cli.exitCode(), 1) << cells.first().toStdString() << err.toStdString();
+                EXPECT_FALSE(QFile::exists(out)) << cells.first().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(written, 5);
+}
+
 }  // namespace
