@@ -73,11 +73,28 @@ std::shared_ptr<const ParadoxTable> TableCache::table(const QString &name)
     if (it != m_entries.constEnd() && it->stamp == stamp)
         return it->table;
     m_entries.remove(path);
-    auto loaded = ParadoxTable::load(path, name, m_folder);
-    // A file that changed while it was read is read again next time.
-    Stamp after;
-    if (stampOf(path, after) && after == stamp)
-        m_entries.insert(path, Entry{loaded, stamp});
+    // A file that changes while it is read is read again: the copy kept
+    // must be one state of the file, not half of two.
+    std::shared_ptr<const ParadoxTable> loaded;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            loaded = ParadoxTable::load(path, name, m_folder);
+        } catch (const DatabaseError &) {
+            Stamp now;
+            if (attempt == 2 || !stampOf(path, now) || now == stamp)
+                throw;
+            stamp = now;
+            continue;
+        }
+        Stamp after;
+        if (!stampOf(path, after))
+            break;
+        if (after == stamp) {
+            m_entries.insert(path, Entry{loaded, stamp});
+            break;
+        }
+        stamp = after;
+    }
     return loaded;
 }
 
