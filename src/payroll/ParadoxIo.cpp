@@ -293,6 +293,48 @@ void removeQuietly(const QString &path)
         QFile::remove(path);
 }
 
+quint16 little16(const QByteArray &bytes, int at) { return quint16(quint8(bytes[at]) | (quint8(bytes[at + 1]) << 8)); }
+
+// pxlib trusts the header it reads (a damaged field count makes it run for
+// ages), so the parts it steers by are checked first.
+void checkHeaderBytes(const QString &dbPath)
+{
+    QFile file(dbPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError("não foi possível ler o arquivo");
+    const qint64 fileSize = file.size();
+    const QByteArray head = file.read(0x800);
+    if (head.size() < 0x78)
+        throw DatabaseError("arquivo truncado");
+    const int recordBytes = little16(head, 0x00);
+    const int headerSize = little16(head, 0x02);
+    const int fileType = quint8(head[0x04]);
+    const int blockKb = quint8(head[0x05]);
+    const int fileBlocks = little16(head, 0x0C);
+    const int fieldCount = little16(head, 0x21);
+    const int keyCount = little16(head, 0x23);
+    const int fieldInfoAt = quint8(head[0x39]) >= 5 ? 0x78 : 0x58;
+    const bool knownBlock = blockKb == 1 || blockKb == 2 || blockKb == 3 || blockKb == 4 || blockKb == 8
+                         || blockKb == 16 || blockKb == 32;
+    if ((fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) || !knownBlock || recordBytes < 1
+        || fieldCount < 1 || fieldCount > 255 || keyCount > fieldCount || headerSize < fieldInfoAt + 2 * fieldCount
+        || headerSize > fileSize)
+        throw DatabaseError("cabeçalho da tabela inconsistente");
+    if (fileSize < headerSize + qint64(fileBlocks) * blockKb * 1024)
+        throw DatabaseError("arquivo truncado");
+    if (head.size() < fieldInfoAt + 2 * fieldCount)
+        throw DatabaseError("cabeçalho da tabela inconsistente");
+    int total = 0;
+    for (int i = 0; i < fieldCount; ++i) {
+        const int type = quint8(head[fieldInfoAt + 2 * i]);
+        if (type < pxfAlpha || type > pxfNumTypes)
+            throw DatabaseError("cabeçalho da tabela inconsistente");
+        total += quint8(head[fieldInfoAt + 2 * i + 1]);
+    }
+    if (total != recordBytes)
+        throw DatabaseError("cabeçalho da tabela inconsistente");
+}
+
 }  // namespace
 
 Layout readLayout(const QString &dbPath)
@@ -302,6 +344,7 @@ Layout readLayout(const QString &dbPath)
         throw DatabaseError("sem memória para abrir a tabela");
     if (!QFile::exists(dbPath))
         throw DatabaseError("arquivo não encontrado");
+    checkHeaderBytes(dbPath);
     if (PX_open_file(doc.get(), QFile::encodeName(dbPath).constData()) < 0)
         throw DatabaseError(doc.error("o arquivo não é uma tabela Paradox legível"));
     const pxhead_t *head = doc.get()->px_head;

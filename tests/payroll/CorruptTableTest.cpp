@@ -28,8 +28,33 @@ namespace {
 
 enum ChildResult { Read = 0, RefusedWithContext = 1, RefusedWithoutContext = 2, OtherException = 3 };
 
-// Runs in the child: opens the table and reads every field of every row.
+int readWithTheWriterToo(const QString &folder, const QString &table);
+int readThroughDataset(const QString &folder, const QString &table);
+
+// Runs in the child: opens the table and reads every field of every row,
+// through the dataset and through the writer's own reading.
 int openAndReadAll(const QString &folder, const QString &table)
+{
+    const int result = readThroughDataset(folder, table);
+    return result == Read || result == RefusedWithContext ? readWithTheWriterToo(folder, table) : result;
+}
+
+int readWithTheWriterToo(const QString &folder, const QString &table)
+{
+    try {
+        payroll::readRows(QDir(folder).filePath(table));
+        payroll::readDefinition(QDir(folder).filePath(table));
+        return Read;
+    } catch (const payroll::DatabaseError &error) {
+        const bool named = error.message().contains(QFileInfo(table).completeBaseName())
+                        && error.message().contains(QDir::toNativeSeparators(folder));
+        return named ? RefusedWithContext : RefusedWithoutContext;
+    } catch (...) {
+        return OtherException;
+    }
+}
+
+int readThroughDataset(const QString &folder, const QString &table)
 {
     try {
         payroll::Table dataset(table);
@@ -58,7 +83,7 @@ QString runInChild(const std::function<int()> &work, const QString &table)
 {
     const pid_t child = fork();
     if (child == 0) {
-        alarm(20);  // a hang fails the case too
+        alarm(10);  // a hang fails the case too
         _exit(work());
     }
     int status = 0;
@@ -164,7 +189,7 @@ TEST_F(CorruptTable, TruncatedCopiesAreRefusedWithoutCrashing)
             if (cut < 0 || cut >= bytes.size())
                 continue;
             const QString failure = tryDamaged(path, bytes.left(cut), QString("cortada em %1").arg(cut));
-            EXPECT_EQ(failure, QString()) << path.toStdString();
+            EXPECT_TRUE(failure.isEmpty()) << path.toStdString() << " " << failure.toStdString();
         }
     }
 }
@@ -188,7 +213,7 @@ TEST_F(CorruptTable, BitFlippedCopiesAreRefusedOrReadWithoutCrashing)
                 damaged[place] = char(damaged[place] ^ mask);
                 const QString failure =
                     tryDamaged(path, damaged, QString("byte %1 com máscara %2").arg(place).arg(mask));
-                EXPECT_EQ(failure, QString()) << path.toStdString();
+                EXPECT_TRUE(failure.isEmpty()) << path.toStdString() << " " << failure.toStdString();
             }
         }
     }
