@@ -275,6 +275,31 @@ TEST_F(CasePageTest, BackEmptiesTheCaseTablesButNotOtherDiscounts)
     EXPECT_EQ(page->DBGrid3->model()->rowCount(), 0);
 }
 
+TEST_F(CasePageTest, NextLoadingKeepsTheKeptInputsAndResetsTheOthers)
+{
+    selectAndLoad(QStringLiteral("010036"));
+    page->PageControl2->setCurrentIndex(8);
+    type(page, "i_VLAdiantamentoSalarial", QStringLiteral("150,5"));
+    page->PageControl2->setCurrentIndex(3);
+    type(page, "i_DTBaseCategoriaProfissional", QStringLiteral("1025"));
+    page->PageControl2->setCurrentIndex(1);
+    click(item(page, "i_TPInscricao", QStringLiteral("2. Cei")));
+    click(page->Btn_voltar);
+
+    selectAndLoad(QStringLiteral("000020"));
+    ASSERT_TRUE(h.boxes.errors().isEmpty()) << h.boxes.errors().join(QLatin1Char('\n')).toStdString();
+    const termination::CaseInputs inputs = page->caseInputs();
+    EXPECT_EQ(inputs.text(QStringLiteral("i_VLAdiantamentoSalarial")), QStringLiteral("150,5"));
+    EXPECT_EQ(inputs.itemIndex(QStringLiteral("i_TPInscricao")), 1);
+    EXPECT_EQ(inputs.text(QStringLiteral("i_DTBaseCategoriaProfissional")), QString());
+    EXPECT_EQ(text(page, "DbeNomeFuncionario"), QStringLiteral("BRUNO"));
+    EXPECT_EQ(text(page, "edEnderecoFuncionario"), QStringLiteral("AV. B, 10, APTO 3"));
+    EXPECT_EQ(text(page, "edNumeroFuncionario"), QString());
+    EXPECT_EQ(text(page, "i_TPCausaAfastamento"), QString());
+    EXPECT_EQ(text(page, "i_DTAvisoPrevio"), QStringLiteral("  /  /    "));
+    EXPECT_EQ(page->MLog->toPlainText(), QString());
+}
+
 TEST_F(CasePageTest, GridsAndTablesShareTheCurrentRow)
 {
     selectAndLoad(QStringLiteral("010036"));

@@ -78,11 +78,13 @@ MoneyEdit::MoneyEdit(QWidget *parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight);
     setValidator(numberValidator(this));
+    // What the operator types is the value at once, shown plain until the edit is left.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &typed) { m_value = typed; });
 }
 
 QString MoneyEdit::value() const
 {
-    return hasFocus() ? text() : m_value;
+    return m_value;
 }
 
 void MoneyEdit::setValue(const QString &text)
@@ -105,7 +107,6 @@ void MoneyEdit::focusInEvent(QFocusEvent *event)
 
 void MoneyEdit::focusOutEvent(QFocusEvent *event)
 {
-    m_value = text();
     setText(shownText());
     QLineEdit::focusOutEvent(event);
 }
