@@ -163,12 +163,21 @@ public:
 
     FILE *get() const { return m_file; }
 
+    // Bytes placed past what pxlib wrote (whole data blocks).
+    void place(qint64 offset, const QByteArray &bytes)
+    {
+        if (offset < 0 || offset + bytes.size() >= m_buffer.size())
+            throw DatabaseError("a tabela montada não coube no espaço previsto");
+        std::memcpy(m_buffer.data() + offset, bytes.constData(), bytes.size());
+        m_placedEnd = std::max(m_placedEnd, offset + bytes.size());
+    }
+
     // Call after the pxlib document is gone.
     void saveAs(const QString &path)
     {
         std::fflush(m_file);
         std::fseek(m_file, 0, SEEK_END);
-        const long size = std::ftell(m_file);
+        const long size = std::max<qint64>(std::ftell(m_file), m_placedEnd);
         std::fclose(m_file);
         m_file = nullptr;
         if (size <= 0 || size >= m_buffer.size())
@@ -182,6 +191,7 @@ public:
 private:
     QByteArray m_buffer;
     FILE *m_file = nullptr;
+    qint64 m_placedEnd = 0;
 };
 
 qint64 capacityFor(qsizetype records, int recordBytes, int blockKb)
@@ -189,6 +199,43 @@ qint64 capacityFor(qsizetype records, int recordBytes, int blockKb)
     const int perBlock = std::max(1, (blockKb * 1024 - 6) / recordBytes);
     const qint64 blocks = (records + perBlock - 1) / perBlock + 3;
     return 256 * 1024 + blocks * blockKb * 1024;
+}
+
+// pxlib rewrites the header after every record it adds, which makes large
+// tables slow to write; from this many records the data blocks are laid out
+// as pxlib lays them (each block full, chained to the next, the rest zero)
+// and pxlib writes the header for the final counts. The read-back checks
+// are the same either way.
+constexpr qsizetype kWholeBlocksFrom = 5000;
+
+void placeWholeBlocks(pxdoc_t *doc, MemoryFile &file, const QVector<QByteArray> &records, const BlockPlan &plan)
+{
+    pxhead_t *head = doc->px_head;
+    const int recordBytes = head->px_recordsize;
+    const int blockBytes = plan.dataKb * 1024;
+    const int perBlock = (blockBytes - 6) / recordBytes;
+    const int blocks = int((records.size() + perBlock - 1) / perBlock);
+    QByteArray block(blockBytes, '\0');
+    for (int b = 0; b < blocks; ++b) {
+        block.fill('\0');
+        const qsizetype first = qsizetype(b) * perBlock;
+        const int count = int(std::min<qsizetype>(perBlock, records.size() - first));
+        const quint16 next = b + 1 < blocks ? quint16(b + 2) : 0;
+        const quint16 prev = quint16(b);
+        const qint16 used = qint16((count - 1) * recordBytes);
+        const char blockHead[6] = {char(next & 0xFF), char(next >> 8), char(prev & 0xFF), char(prev >> 8),
+                                   char(used & 0xFF), char((used >> 8) & 0xFF)};
+        std::memcpy(block.data(), blockHead, 6);
+        for (int i = 0; i < count; ++i)
+            std::memcpy(block.data() + 6 + i * recordBytes, records[first + i].constData(), recordBytes);
+        file.place(qint64(head->px_headersize) + qint64(b) * blockBytes, block);
+    }
+    head->px_numrecords = int(records.size());
+    head->px_fileblocks = blocks;
+    head->px_firstblock = 1;
+    head->px_lastblock = blocks;
+    if (PX_set_tablename(doc, head->px_tablename ? std::string(head->px_tablename).c_str() : "") < 0)
+        throw DatabaseError("não foi possível gravar o cabeçalho");
 }
 
 // pxlib keeps the last block in memory and writes it when the document is
@@ -211,11 +258,15 @@ void writeData(const QString &dbPath, const QString &tableName, const FieldList 
         if (PX_set_tablename(db.get(), name.constData()) < 0
             || PX_set_value(db.get(), "numprimkeys", float(keyFieldCount)) < 0)
             throw DatabaseError(db.error("não foi possível gravar o cabeçalho"));
-        QByteArray buffer;
-        for (const QByteArray &record : records) {
-            buffer = record;
-            if (PX_put_record(db.get(), buffer.data()) < 0)
-                throw DatabaseError(db.error("erro ao gravar um registro"));
+        if (records.size() >= kWholeBlocksFrom) {
+            placeWholeBlocks(db.get(), file, records, plan);
+        } else {
+            QByteArray buffer;
+            for (const QByteArray &record : records) {
+                buffer = record;
+                if (PX_put_record(db.get(), buffer.data()) < 0)
+                    throw DatabaseError(db.error("erro ao gravar um registro"));
+            }
         }
     }
     file.saveAs(dbPath);

@@ -158,6 +158,46 @@ TEST_F(ParadoxWrite, WeReadWhatPxlibWrote)
     EXPECT_EQ(rows[150][2], QVariant(225.0));
 }
 
+// Large tables are laid out block by block instead of record by record; the
+// result must be the file pxlib writes record by record.
+TEST_F(ParadoxWrite, WholeBlocksMatchWhatPxlibWritesRecordByRecord)
+{
+    const int count = 6000;
+    FILE *out = std::fopen(QFile::encodeName(path("PXLIB.DB")).constData(), "w+");
+    ASSERT_TRUE(out);
+    {
+        PxPtr doc(PX_new3(quiet, nullptr, nullptr, nullptr, nullptr));
+        auto *fields = static_cast<pxfield_t *>(doc->malloc(doc.get(), 2 * sizeof(pxfield_t), "test"));
+        fields[0] = {PX_strdup(doc.get(), "COD"), pxfAlpha, 6, 0};
+        fields[1] = {PX_strdup(doc.get(), "VALOR"), pxfNumber, 8, 0};
+        ASSERT_EQ(PX_create_fp(doc.get(), fields, 2, out, pxfFileTypNonIndexDB), 0);
+        PX_set_value(doc.get(), "numprimkeys", 0);
+        std::vector<char> record(14);
+        for (int i = 0; i < count; ++i) {
+            std::memset(record.data(), 0, record.size());
+            const QByteArray code = QByteArray::number(i).rightJustified(6, '0');
+            PX_put_data_alpha(doc.get(), record.data(), 6, const_cast<char *>(code.constData()));
+            PX_put_data_double(doc.get(), record.data() + 6, 8, i * 0.5);
+            ASSERT_GE(PX_put_record(doc.get(), record.data()), 0);
+        }
+    }
+    std::fclose(out);
+    QVector<Row> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append({QString::number(i).rightJustified(6, '0'), i * 0.5});
+    createTable(path("NOSSA.DB"), {{{"COD", FieldKind::Alpha, 6}, {"VALOR", FieldKind::Number, 0}}, 0}, rows);
+
+    QFile theirs(path("PXLIB.DB"));
+    QFile ours(path("NOSSA.DB"));
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly) && ours.open(QIODevice::ReadOnly));
+    const QByteArray a = theirs.readAll();
+    const QByteArray b = ours.readAll();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(a.left(0x14), b.left(0x14));  // sizes, type, counts and block chain of the header
+    const int headerSize = quint8(a[2]) | quint8(a[3]) << 8;
+    EXPECT_TRUE(a.mid(headerSize) == b.mid(headerSize));
+}
+
 TEST_F(ParadoxWrite, LargeKeyedTableGetsAnIndexPxlibAttaches)
 {
     const TableDefinition definition{{{"ANO", FieldKind::Alpha, 4},

@@ -1,6 +1,7 @@
 // The demo install holds what every job of the program needs to show its
 // work, in files the payroll's own reader (pxlib) accepts.
 
+#include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
 #include "tools/DemoBase.h"
 #include "tools/FixtureBase.h"
@@ -248,6 +249,10 @@ TEST(LargeBase, HasTheAskedSizeAndRefusesAFolderInUse)
     demo::writeLargeBase(folder, 20, 2);
     EXPECT_EQ(payroll::readRows(QDir(folder).filePath("CADFUN.DB")).size(), 20);
     EXPECT_EQ(payroll::readRows(QDir(folder).filePath("OCORRENC.DB")).size(), 20 * 2 * (12 * 29 + 4));
+    payroll::Table entries("OCORRENC");
+    entries.setFolder(folder);
+    entries.open();
+    EXPECT_EQ(entries.rowCount(), 20 * 2 * (12 * 29 + 4));
     EXPECT_THROW(demo::writeLargeBase(folder, 20, 2), std::exception);
 }
 
