@@ -6,6 +6,7 @@
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
+#include "payroll/ParadoxFile.h"
 
 #include "core/Locale.h"
 
@@ -185,6 +186,19 @@ TEST_F(PayrollRead, ChangedFileIsReadAgain)
     EXPECT_EQ(openQuery(folder, {"SELECT COUNT(*) N FROM Histfp"})->number("N"), 2);
     EXPECT_EQ(openQuery(folder, {"SELECT HNOME FROM Histfp WHERE HCODIGO = ?"}, {"002"})->text("HNOME"), "b")
         << "a tabela virtual acompanha os campos novos";
+}
+
+TEST_F(PayrollRead, KeyedTablesOfOurWriterReadBack)
+{
+    const TableDefinition definition{{{"CODIGO", FieldKind::Alpha, 3}, {"Desc", FieldKind::Alpha, 100}, {"VALOR", FieldKind::Number, 0}}, 1};
+    createTable(file("TabRubricas.DB"), definition, {{"002", "Décimo", 2.5}, {"001", "Salário", QVariant()}});
+    auto t = openTable(folder, "TABRUBRICAS.db");
+    ASSERT_EQ(t->rowCount(), 2);
+    EXPECT_EQ(t->text("CODIGO"), "001") << "gravada em ordem de chave";
+    EXPECT_EQ(t->text("Desc"), "Salário");
+    t->next();
+    EXPECT_EQ(t->text("VALOR"), "2,5");
+    EXPECT_EQ(openQuery(folder, {"SELECT Tabrubricas.\"Desc\" D FROM Tabrubricas WHERE Codigo = ?"}, {"002"})->text("D"), "Décimo");
 }
 
 TEST_F(PayrollRead, MissingFolderOrTable)
