@@ -66,29 +66,42 @@ void refuseSecondaryIndexes(const QString &action, const QString &dbPath)
     }
 }
 
-// Encodes rows and puts them in key order, refusing a repeated key.
-QVector<QByteArray> encodeInKeyOrder(const FieldList &fields, int keyFieldCount, const QVector<Row> &rows,
-                                     core::CodePage page)
+void sortByKey(const px::Layout &layout, QVector<QByteArray> &records)
 {
-    QVector<QByteArray> records;
-    records.reserve(rows.size());
-    for (const Row &row : rows)
-        records.append(px::encodeRecord(fields, row, page));
-    if (keyFieldCount <= 0)
-        return records;
-    const int keyBytes = px::keySize(fields, keyFieldCount);
-    auto keyLess = [keyBytes](const QByteArray &a, const QByteArray &b) {
+    const int keyBytes = px::keySize(layout.fields, layout.keyFieldCount);
+    if (keyBytes == 0)
+        return;
+    std::stable_sort(records.begin(), records.end(), [keyBytes](const QByteArray &a, const QByteArray &b) {
         return std::memcmp(a.constData(), b.constData(), keyBytes) < 0;
-    };
-    std::stable_sort(records.begin(), records.end(), keyLess);
+    });
+}
+
+// Refuses a repeated key among records already in key order.
+void checkUniqueKeys(const px::Layout &layout, const QVector<QByteArray> &records)
+{
+    const int keyBytes = px::keySize(layout.fields, layout.keyFieldCount);
+    if (keyBytes == 0)
+        return;
     for (qsizetype i = 1; i < records.size(); ++i)
         if (std::memcmp(records[i - 1].constData(), records[i].constData(), keyBytes) == 0) {
-            const Row row = px::decodeRecord(fields.mid(0, keyFieldCount), records[i].constData(), page);
+            const Row row =
+                px::decodeRecord(layout.fields.mid(0, layout.keyFieldCount), records[i].constData(), layout.codePage);
             QStringList key;
             for (const QVariant &value : row)
                 key.append(displayText(value));
             throw DatabaseError(QString("a chave %1 aparece mais de uma vez").arg(key.join(" / ")));
         }
+}
+
+// Encodes rows and puts them in key order, refusing a repeated key.
+QVector<QByteArray> encodeInKeyOrder(const px::Layout &layout, const QVector<Row> &rows)
+{
+    QVector<QByteArray> records;
+    records.reserve(rows.size());
+    for (const Row &row : rows)
+        records.append(px::encodeRecord(layout.fields, row, layout.codePage));
+    sortByKey(layout, records);
+    checkUniqueKeys(layout, records);
     return records;
 }
 
@@ -181,8 +194,11 @@ void createTable(const QString &dbPath, const TableDefinition &definition, const
     if (definition.keyFieldCount > 0 && QFile::exists(pxPath))
         fail(action, dbPath, QString("o arquivo de índice %1 já existe").arg(QFileInfo(pxPath).fileName()));
     try {
-        const QVector<QByteArray> records =
-            encodeInKeyOrder(definition.fields, definition.keyFieldCount, rows, px::codePageOf(pageNumber));
+        px::Layout layout;
+        layout.fields = definition.fields;
+        layout.keyFieldCount = definition.keyFieldCount;
+        layout.codePage = px::codePageOf(pageNumber);
+        const QVector<QByteArray> records = encodeInKeyOrder(layout, rows);
         px::writeTableFiles(dbPath, pxPath, info.fileName(), definition.fields, definition.keyFieldCount,
                             pageNumber, records);
     } catch (const DatabaseError &error) {
@@ -191,23 +207,6 @@ void createTable(const QString &dbPath, const TableDefinition &definition, const
 }
 
 namespace {
-
-// Refuses a repeated key among records already in key order.
-void checkUniqueKeys(const px::Layout &layout, const QVector<QByteArray> &records)
-{
-    const int keyBytes = px::keySize(layout.fields, layout.keyFieldCount);
-    if (keyBytes == 0)
-        return;
-    for (qsizetype i = 1; i < records.size(); ++i)
-        if (std::memcmp(records[i - 1].constData(), records[i].constData(), keyBytes) == 0) {
-            const Row row =
-                px::decodeRecord(layout.fields.mid(0, layout.keyFieldCount), records[i].constData(), layout.codePage);
-            QStringList key;
-            for (const QVariant &value : row)
-                key.append(displayText(value));
-            throw DatabaseError(QString("a chave %1 aparece mais de uma vez").arg(key.join(" / ")));
-        }
-}
 
 // Writes the records to temporary files beside the table, checks them, and
 // only then puts them in place of the old files, which are restored byte for
@@ -266,16 +265,6 @@ void replaceTableFiles(const QString &dbPath, const px::Layout &layout, const QV
     QFile::remove(backupPx);
 }
 
-void sortByKey(const px::Layout &layout, QVector<QByteArray> &records)
-{
-    const int keyBytes = px::keySize(layout.fields, layout.keyFieldCount);
-    if (keyBytes == 0)
-        return;
-    std::stable_sort(records.begin(), records.end(), [keyBytes](const QByteArray &a, const QByteArray &b) {
-        return std::memcmp(a.constData(), b.constData(), keyBytes) < 0;
-    });
-}
-
 }  // namespace
 
 void rewriteTable(const QString &dbPath, const QVector<Row> &rows, const QStringList &changedFields)
@@ -287,7 +276,7 @@ void rewriteTable(const QString &dbPath, const QVector<Row> &rows, const QString
     QVector<QByteArray> records;
     try {
         layout = px::readLayout(dbPath);
-        records = encodeInKeyOrder(layout.fields, layout.keyFieldCount, rows, layout.codePage);
+        records = encodeInKeyOrder(layout, rows);
     } catch (const DatabaseError &error) {
         fail(action, dbPath, error.message() + "; nada foi alterado");
     }
