@@ -138,7 +138,8 @@ TEST(TableWriteEmployee, EditorValuesAreTypedByTheFieldOrRefused)
     QTemporaryDir dir;
     const QString db = demo::writeTable(dir.path(), "CADFUN",
                                         {{{"CODFUN", "010036"}, {"NOME", "José D'Ávila"}, {"NR_CPF", "1234567890"},
-                                          {"VLR_SALAR", "2500.5"}, {"DT_ADMIS", "01/02/2020"}, {"TIPO_PAG", 1}},
+                                          {"VLR_SALAR", "2500.5"}, {"DT_ADMIS", "01/02/2020"}, {"TIPO_PAG", 1},
+                                          {"CAUS_RESC", "I1 "}, {"ENDERECO", " RUA A, 1 "}},
                                          {{"CODFUN", "010037"}, {"NOME", "Ana"}}});
     Table employees("CADFUN");
     employees.setFolder(dir.path());
@@ -157,6 +158,8 @@ TEST(TableWriteEmployee, EditorValuesAreTypedByTheFieldOrRefused)
     EXPECT_EQ(row[27], QVariant(5));
     EXPECT_EQ(row[1], QVariant("José D'Ávila"));
     EXPECT_EQ(row[9], QVariant(2500.5));
+    EXPECT_EQ(row[31], QVariant("I1 "));  // untouched fields keep their blanks
+    EXPECT_EQ(row[2], QVariant(" RUA A, 1 "));
     EXPECT_EQ(employees.text("NR_CPF"), "1234567890");
     EXPECT_EQ(employees.date("DT_AFAST"), QDate(2023, 9, 10));
 }
