@@ -1,10 +1,6 @@
 #include "CaseFromBase.h"
 
-#include "shell/BaseSelection.h"
 #include "shell/EmployeeList.h"
-
-#include <QCoreApplication>
-#include <QDir>
 
 #include <stdexcept>
 
@@ -17,27 +13,6 @@ namespace {
     throw std::runtime_error(message.toStdString());
 }
 
-QString companyFolder(const shell::Settings &settings, const QString &company, const QString &folder)
-{
-    if (company.isEmpty() == folder.isEmpty())
-        throw UsageError{QStringLiteral("informe --company CODIGO ou --folder PASTA")};
-    QString folderText = folder;
-    if (!company.isEmpty()) {
-        payroll::Table empresas;
-        shell::openCompanyRegister(settings, empresas);
-        if (!shell::locateCompany(empresas, company))
-            fail(QStringLiteral("empresa %1 não está no cadastro de empresas").arg(company));
-        folderText = shell::companyFolderText(settings, empresas.text(QStringLiteral("Diretorio")));
-    }
-    const QString local = folderText.startsWith(QLatin1Char('/')) || shell::DriveMap::isDrivePath(folderText)
-                              ? folderText
-                              : QDir::current().absoluteFilePath(folderText);
-    const QString existing = shell::existingFolder(settings, local);
-    if (existing.isEmpty())
-        fail(QStringLiteral("a pasta da empresa não existe: %1").arg(folderText));
-    return existing;
-}
-
 }  // namespace
 
 std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io)
@@ -45,18 +20,9 @@ std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io)
     auto c = std::make_unique<CaseFromBase>();
     c->employeeCode = reader.option(QStringLiteral("employee"));
     const QStringList overrides = reader.options(QStringLiteral("input"));
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    c->settings = shell::Settings::load(shell::Settings::locate(reader.option(QStringLiteral("config")), programFolder),
-                                        programFolder);
-    const QString company = reader.option(QStringLiteral("company"));
-    const QString folderOption = reader.option(QStringLiteral("folder"));
-    const QString branch = reader.option(QStringLiteral("branch"));
     if (c->employeeCode.isEmpty())
         throw UsageError{QStringLiteral("informe --employee CODFUN")};
-
-    c->folder = companyFolder(c->settings, company, folderOption);
-    if (!shell::pointAtBase(c->QFunc, c->QFilial, c->folder, branch) && !branch.isEmpty())
-        fail(QStringLiteral("filial não encontrada: %1").arg(branch));
+    openBase(reader, *c);
     shell::AbrirQueryFuncionario(c->QFunc, c->employeeCode, QString(), QStringLiteral("NR_CPF"));
     if (c->QFunc.isEmpty())
         fail(QStringLiteral("funcionário %1 não encontrado (informe o código com os zeros à esquerda)")
@@ -64,7 +30,7 @@ std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io)
 
     const termination::CaseSource source{termination::Record::current(c->QFunc, QStringLiteral("CADFUN")),
                                          termination::Record::current(c->QFilial, QStringLiteral("Filial")),
-                                         c->folder, programFolder};
+                                         c->folder, c->settings.programFolder};
     const termination::LoadStatus status = termination::loadCase(
         source, c->inputs, c->tables, c->loaded, [&io](const QString &m) { io.err << m << "\n"; });
     if (status != termination::LoadStatus::Loaded)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CliBase.h"
 #include "CliCommand.h"
 
 #include "payroll/Dataset.h"
@@ -17,12 +18,8 @@ namespace cli {
 // A termination case loaded for a command, as "   Selecionar o Funcionario >>"
 // loads it in the window: base and branch chosen from the options, the
 // employee's case loaded and the --input overrides applied.
-struct CaseFromBase {
-    shell::Settings settings;
-    QString folder;        // company folder
+struct CaseFromBase : CliBase {
     QString employeeCode;  // CODFUN as given
-    payroll::Query QFilial;
-    payroll::Query QFunc;
     termination::CaseInputs inputs;
     termination::CaseTables tables;
     termination::LoadedCase loaded;

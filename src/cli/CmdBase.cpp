@@ -1,30 +1,12 @@
+#include "CliBase.h"
 #include "Commands.h"
 
-#include "payroll/DatabaseError.h"
 #include "shell/BaseSelection.h"
 #include "shell/EmployeeList.h"
-#include "shell/Settings.h"
-
-#include <QCoreApplication>
-#include <QDir>
-
-#include <stdexcept>
 
 namespace cli {
 
 namespace {
-
-[[noreturn]] void fail(const QString &message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
-shell::Settings loadSettings(Args &reader)
-{
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    return shell::Settings::load(shell::Settings::locate(reader.option(QStringLiteral("config")), programFolder),
-                                 programFolder);
-}
 
 // A value on one line of tab-separated output.
 QString cell(QString text)
@@ -41,49 +23,6 @@ void printRow(Io &io, const QStringList &cells)
     for (const QString &c : cells)
         clean << cell(c);
     io.out << clean.join(QLatin1Char('\t')) << "\n";
-}
-
-// The company folder from --folder, or from --company through the register
-// and the alias, as the login window derives it.
-QString companyFolder(const shell::Settings &settings, const QString &company, const QString &folder)
-{
-    if (company.isEmpty() == folder.isEmpty())
-        throw UsageError{QStringLiteral("informe --company CODIGO ou --folder PASTA")};
-    QString folderText = folder;
-    if (!company.isEmpty()) {
-        payroll::Table empresas;
-        shell::openCompanyRegister(settings, empresas);
-        if (!shell::locateCompany(empresas, company))
-            fail(QStringLiteral("empresa %1 não está no cadastro de empresas").arg(company));
-        folderText = shell::companyFolderText(settings, empresas.text(QStringLiteral("Diretorio")));
-    }
-    // A local folder given on the command line is taken as the shell gives it.
-    const QString local = folderText.startsWith(QLatin1Char('/')) || shell::DriveMap::isDrivePath(folderText)
-                              ? folderText
-                              : QDir::current().absoluteFilePath(folderText);
-    const QString existing = shell::existingFolder(settings, local);
-    if (existing.isEmpty())
-        fail(QStringLiteral("a pasta da empresa não existe: %1").arg(folderText));
-    return existing;
-}
-
-struct Base {
-    shell::Settings settings;
-    payroll::Query filial;
-    payroll::Query func;
-};
-
-// Opens the base as the login does, positioned on --branch when given.
-void openBase(Args &reader, Base &base)
-{
-    base.settings = loadSettings(reader);
-    const QString company = reader.option(QStringLiteral("company"));
-    const QString folder = reader.option(QStringLiteral("folder"));
-    const QString branch = reader.option(QStringLiteral("branch"));
-    const QString path = companyFolder(base.settings, company, folder);
-    const bool branchFound = shell::pointAtBase(base.func, base.filial, path, branch);
-    if (!branch.isEmpty() && !branchFound)
-        fail(QStringLiteral("filial não encontrada: %1").arg(branch));
 }
 
 void printCurrentRow(Io &io, payroll::Dataset &data, const QStringList &fields)
@@ -117,19 +56,19 @@ int runBranches(const QStringList &args, Io &io)
 {
     Args reader(args);
     const bool chosenOnly = args.contains(QStringLiteral("--branch"));
-    Base base;
+    CliBase base;
     openBase(reader, base);
     reader.positional(0);
     QStringList fields;
-    for (const payroll::FieldInfo &f : base.filial.fields())
+    for (const payroll::FieldInfo &f : base.QFilial.fields())
         fields << f.name;
     printRow(io, fields);
     if (chosenOnly) {
-        printCurrentRow(io, base.filial, fields);
+        printCurrentRow(io, base.QFilial, fields);
         return Ok;
     }
-    for (base.filial.first(); !base.filial.isEmpty() && !base.filial.eof(); base.filial.next())
-        printCurrentRow(io, base.filial, fields);
+    for (base.QFilial.first(); !base.QFilial.isEmpty() && !base.QFilial.eof(); base.QFilial.next())
+        printCurrentRow(io, base.QFilial, fields);
     return Ok;
 }
 
@@ -138,10 +77,10 @@ int runEmployees(const QStringList &args, Io &io)
     Args reader(args);
     const QString code = reader.option(QStringLiteral("code"));
     const QString name = reader.option(QStringLiteral("name"));
-    Base base;
+    CliBase base;
     openBase(reader, base);
     reader.positional(0);
-    shell::AbrirQueryFuncionario(base.func, code, name, QStringLiteral("NR_CPF"));
+    shell::AbrirQueryFuncionario(base.QFunc, code, name, QStringLiteral("NR_CPF"));
 
     QStringList titles;
     QStringList fields;
@@ -150,10 +89,10 @@ int runEmployees(const QStringList &args, Io &io)
         fields << QString::fromLatin1(c.field);
     }
     printRow(io, titles);
-    for (base.func.first(); !base.func.isEmpty() && !base.func.eof(); base.func.next()) {
+    for (base.QFunc.first(); !base.QFunc.isEmpty() && !base.QFunc.eof(); base.QFunc.next()) {
         QStringList cells;
         for (const QString &f : fields)
-            cells << (base.func.fieldIndex(f) < 0 ? QString() : base.func.text(f));
+            cells << (base.QFunc.fieldIndex(f) < 0 ? QString() : base.QFunc.text(f));
         printRow(io, cells);
     }
     return Ok;

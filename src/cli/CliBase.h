@@ -1,0 +1,31 @@
+#pragma once
+
+#include "CliCommand.h"
+
+#include "payroll/Dataset.h"
+#include "shell/Settings.h"
+
+#include <QString>
+
+namespace cli {
+
+// A company base opened from the command line as the login window opens
+// it: QFilial and QFunc pointed at the company folder, QFilial on the
+// chosen branch.
+struct CliBase {
+    shell::Settings settings;
+    QString folder;  // the company folder, resolved
+    payroll::Query QFilial;
+    payroll::Query QFunc;
+};
+
+// Reads --config (or QUIRAVO_CONFIG, or quiravo.ini beside the program).
+shell::Settings loadSettings(Args &reader);
+
+// Reads --config, --company CODE or --folder DIR, and --branch NAME, and
+// opens the base. A company or folder that cannot be found, or an unknown
+// branch, throws std::runtime_error with the reason; giving neither or both
+// of --company and --folder is a UsageError.
+void openBase(Args &reader, CliBase &base);
+
+}  // namespace cli
