@@ -37,6 +37,20 @@ std::optional<FieldKind> kindOfType(int pxType)
     }
 }
 
+core::CodePage codePageOf(int number)
+{
+    switch (number) {
+    case 850:
+    case 437:  // the accented letters the payroll uses sit where CP850 has them
+        return core::CodePage::Cp850;
+    case 819:
+    case 28591:
+        return core::CodePage::Latin1;
+    default:
+        return core::CodePage::Windows1252;
+    }
+}
+
 bool isEmpty(const char *bytes, int size)
 {
     for (int i = 0; i < size; ++i) {

@@ -21,6 +21,11 @@ namespace payroll::codec {
 // The kind of a pxlib field type code; nullopt for a type we do not know.
 std::optional<FieldKind> kindOfType(int pxType);
 
+// The code page of a header's code page number; unknown or zero: CP1252.
+// Reading and writing both go through it, so a text is written back in the
+// code page it was read in.
+core::CodePage codePageOf(int number);
+
 bool isEmpty(const char *bytes, int size);
 
 std::int64_t readInteger(const char *bytes, int size);  // 1, 2 or 4 bytes

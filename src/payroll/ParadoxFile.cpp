@@ -1,6 +1,7 @@
 #include "ParadoxFile.h"
 
 #include "DatabaseError.h"
+#include "FieldCodec.h"
 #include "ParadoxIo.h"
 
 #include <QCoreApplication>
@@ -197,7 +198,7 @@ void createTable(const QString &dbPath, const TableDefinition &definition, const
         px::Layout layout;
         layout.fields = definition.fields;
         layout.keyFieldCount = definition.keyFieldCount;
-        layout.codePage = px::codePageOf(pageNumber);
+        layout.codePage = codec::codePageOf(pageNumber);
         const QVector<QByteArray> records = encodeInKeyOrder(layout, rows);
         px::writeTableFiles(dbPath, pxPath, info.fileName(), definition.fields, definition.keyFieldCount,
                             pageNumber, records);

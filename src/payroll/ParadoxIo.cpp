@@ -1,6 +1,7 @@
 #include "ParadoxIo.h"
 
 #include "DatabaseError.h"
+#include "FieldCodec.h"
 
 #include <QFile>
 
@@ -44,26 +45,6 @@ private:
     pxdoc_t *m_doc;
     std::string m_error;
 };
-
-FieldKind kindOf(char pxType)
-{
-    switch (pxType) {
-    case pxfAlpha: return FieldKind::Alpha;
-    case pxfDate: return FieldKind::Date;
-    case pxfShort: return FieldKind::Short;
-    case pxfLong: return FieldKind::Long;
-    case pxfCurrency: return FieldKind::Currency;
-    case pxfNumber: return FieldKind::Number;
-    case pxfLogical: return FieldKind::Logical;
-    case pxfMemoBLOb:
-    case pxfFmtMemoBLOb: return FieldKind::Memo;
-    case pxfTime: return FieldKind::Time;
-    case pxfTimestamp: return FieldKind::Timestamp;
-    case pxfAutoInc: return FieldKind::AutoInc;
-    case pxfBCD: return FieldKind::Bcd;
-    default: return FieldKind::Blob;
-    }
-}
 
 char pxTypeOf(FieldKind kind)
 {
@@ -243,7 +224,7 @@ void placeWholeBlocks(pxdoc_t *doc, MemoryFile &file, const QVector<QByteArray> 
 void writeData(const QString &dbPath, const QString &tableName, const FieldList &fields, int keyFieldCount,
                int codePageNumber, const QVector<QByteArray> &records, const BlockPlan &plan)
 {
-    const core::CodePage page = codePageOf(codePageNumber);
+    const core::CodePage page = codec::codePageOf(codePageNumber);
     MemoryFile file(capacityFor(records.size(), recordSize(fields), plan.dataKb));
     {
         PxDoc db;
@@ -276,7 +257,7 @@ void writeData(const QString &dbPath, const QString &tableName, const FieldList 
 void writeIndex(const QString &dbPath, const QString &pxPath, const QString &tableName, const FieldList &fields,
                 int keyFieldCount, int codePageNumber, const BlockPlan &plan)
 {
-    const core::CodePage page = codePageOf(codePageNumber);
+    const core::CodePage page = codec::codePageOf(codePageNumber);
     PxDoc db;
     if (PX_open_file(db.get(), QFile::encodeName(dbPath).constData()) < 0)
         throw DatabaseError(db.error("a tabela gravada não abre"));
@@ -403,7 +384,7 @@ Layout readLayout(const QString &dbPath)
         throw DatabaseError("o arquivo não é uma tabela de dados Paradox");
     Layout layout;
     layout.codePageNumber = head->px_doscodepage;
-    layout.codePage = codePageOf(head->px_doscodepage);
+    layout.codePage = codec::codePageOf(head->px_doscodepage);
     layout.recordSize = head->px_recordsize;
     layout.headerSize = head->px_headersize;
     layout.blockSize = head->px_maxtablesize * 1024;
@@ -420,7 +401,7 @@ Layout readLayout(const QString &dbPath)
         const pxfield_t &pxField = head->px_fields[i];
         FieldInfo field;
         field.name = core::decode(QByteArray(pxField.px_fname ? pxField.px_fname : ""), layout.codePage);
-        field.kind = kindOf(pxField.px_ftype);
+        field.kind = codec::kindOfType(pxField.px_ftype).value_or(FieldKind::Blob);
         field.size = pxField.px_flen;
         if (field.size <= 0 || field.name.isEmpty())
             throw DatabaseError("cabeçalho da tabela inconsistente");

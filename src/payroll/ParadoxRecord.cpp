@@ -238,19 +238,6 @@ quint16 getLittle16(const char *in)
 
 }  // namespace
 
-core::CodePage codePageOf(int number)
-{
-    switch (number) {
-    case 850:
-        return core::CodePage::Cp850;
-    case 819:
-    case 28591:
-        return core::CodePage::Latin1;
-    default:
-        return core::CodePage::Windows1252;
-    }
-}
-
 int codePageNumber(const QString &name)
 {
     const QString upper = name.trimmed().toUpper();

@@ -27,8 +27,7 @@ struct Layout {
     core::CodePage codePage = core::CodePage::Windows1252;
 };
 
-// Paradox code page number of a header, and back. Unknown or zero: CP1252.
-core::CodePage codePageOf(int number);
+// Paradox code page number of a code page name (codec::codePageOf goes back).
 int codePageNumber(const QString &name);  // "CP1252", "CP850", "ISO-8859-1"; -1 when unknown
 
 // Bytes a field takes in a record (Alpha: its size).

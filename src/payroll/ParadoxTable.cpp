@@ -28,20 +28,6 @@ int s16(const QByteArray &file, qint64 at)
 }
 std::uint32_t u32(const QByteArray &file, int at) { return std::uint32_t(u16(file, at)) | (std::uint32_t(u16(file, at + 2)) << 16); }
 
-core::CodePage codePageOf(int number)
-{
-    switch (number) {
-    case 850:
-    case 437:  // the accented letters the payroll uses sit where CP850 has them
-        return core::CodePage::Cp850;
-    case 819:
-    case 28591:
-        return core::CodePage::Latin1;
-    default:
-        return core::CodePage::Windows1252;
-    }
-}
-
 // Bytes in the record for a field whose header size is `size`; 0 when the
 // size cannot be right for the type.
 int storedBytes(int type, int size)
@@ -246,7 +232,7 @@ void ParadoxTable::readSchemaWithPxlib()
     if (!agrees)
         fail(QStringLiteral("cabeçalho inconsistente"));
 
-    m_codePage = codePageOf(codePage);
+    m_codePage = codec::codePageOf(codePage);
     // Field names were stored in the table's code page.
     const int fieldInfo = m_versionId >= 5 ? 0x78 : 0x58;
     int at = fieldInfo + m_numFields * 6 + 4 + (m_versionId >= 12 ? 261 : 79);
