@@ -195,7 +195,35 @@ SqlEngine::SqlEngine(TableCache &cache) : m_cache(cache)
 
 SqlEngine::~SqlEngine()
 {
+    forgetPrepared();
     sqlite3_close(m_db);
+}
+
+sqlite3_stmt *SqlEngine::takePrepared(const QByteArray &text)
+{
+    return m_prepared.take(text);
+}
+
+void SqlEngine::keepPrepared(const QByteArray &text, sqlite3_stmt *statement)
+{
+    constexpr qsizetype kMaxPrepared = 32;
+    if (!statement)
+        return;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (m_prepared.size() >= kMaxPrepared)
+        forgetPrepared();
+    if (sqlite3_stmt *old = m_prepared.take(text))
+        sqlite3_finalize(old);
+    m_prepared.insert(text, statement);
+}
+
+// Before the tables change: a kept statement names only tables that exist.
+void SqlEngine::forgetPrepared()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_prepared))
+        sqlite3_finalize(statement);
+    m_prepared.clear();
 }
 
 std::shared_ptr<const ParadoxTable> SqlEngine::table(const QString &name)
@@ -262,6 +290,7 @@ bool SqlEngine::execute(const QString &sql)
 
 void SqlEngine::createTable(const QString &name)
 {
+    forgetPrepared();
     if (!execute(QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2").arg(dialect::quotedName(name), QLatin1String(kParadoxModule)))) {
         if (m_error)
             throw DatabaseError(*m_error);
@@ -272,6 +301,7 @@ void SqlEngine::createTable(const QString &name)
 
 void SqlEngine::dropTable(const QString &name)
 {
+    forgetPrepared();
     execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(dialect::quotedName(name)));
     m_created.removeAll(name);
 }
@@ -304,6 +334,14 @@ bool SqlEngine::dropChangedTables()
     return !changed.isEmpty();
 }
 
+int SqlEngine::prepare(const QByteArray &text, sqlite3_stmt *&statement)
+{
+    m_userStatement = true;
+    const int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr);
+    m_userStatement = false;
+    return prepared;
+}
+
 void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldList &fields, QVector<Row> &rows)
 {
     // Tables are not held past the statement: a changed file frees the old copy.
@@ -316,10 +354,8 @@ void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldL
         fields.clear();
         rows.clear();
 
-        sqlite3_stmt *statement = nullptr;
-        m_userStatement = true;
-        const int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr);
-        m_userStatement = false;
+        sqlite3_stmt *statement = takePrepared(text);
+        const int prepared = statement ? SQLITE_OK : prepare(text, statement);
         if (prepared != SQLITE_OK) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_finalize(statement);
@@ -378,6 +414,7 @@ void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldL
             if (!declared[std::size_t(i)])
                 fields[i].kind = kindOfValues(rows, i);
         }
+        keepPrepared(text, guard.release());
         return;
     }
     throw DatabaseError(sqlError(m_cache.folder(), QStringLiteral("tabelas demais na consulta")));

@@ -18,6 +18,7 @@
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace payroll {
 
@@ -53,6 +54,10 @@ private:
     void dropTable(const QString &name);
     bool execute(const QString &sql);
     bool dropChangedTables();  // true when one was dropped
+    int prepare(const QByteArray &text, sqlite3_stmt *&statement);  // as the operator's statement
+    sqlite3_stmt *takePrepared(const QByteArray &text);
+    void keepPrepared(const QByteArray &text, sqlite3_stmt *statement);
+    void forgetPrepared();
 
     sqlite3 *m_db = nullptr;
     TableCache &m_cache;
@@ -63,6 +68,9 @@ private:
     // The tables as the running statement found them: a join filters its
     // inner table once per outer row, and the file is looked at once.
     QHash<QString, std::shared_ptr<const ParadoxTable>> m_statementTables;
+    // Statements kept prepared by their text: a report runs the same one
+    // for every month or employee, only with other values.
+    QHash<QByteArray, sqlite3_stmt *> m_prepared;
 };
 
 }  // namespace payroll

@@ -40,9 +40,24 @@ QString TableCache::resolve(const QString &name) const
         if (QFileInfo(path).isFile())
             return path;
     }
+    // Listing the folder is the slow way; its answer stands while the
+    // folder's entries stay as they were.
+    Stamp folderNow;
+    if (!stampOf(m_folder, folderNow))
+        folderNow = Stamp{};
+    if (folderNow != m_listedStamp) {
+        m_listed.clear();
+        m_listedStamp = folderNow;
+    }
+    if (const auto it = m_listed.constFind(wanted); it != m_listed.constEnd() && QFileInfo(*it).isFile())
+        return *it;
     for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0) {
+            const QString path = dir.filePath(entry);
+            if (folderNow.size >= 0)
+                m_listed.insert(wanted, path);
+            return path;
+        }
     }
     return {};
 }

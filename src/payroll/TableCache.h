@@ -42,6 +42,9 @@ private:
 
     QString m_folder;
     QHash<QString, Entry> m_entries;  // by file path
+    // Names found only by listing the folder, with the folder's stamp then.
+    mutable QHash<QString, QString> m_listed;
+    mutable Stamp m_listedStamp;
 };
 
 }  // namespace payroll

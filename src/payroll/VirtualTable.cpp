@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -16,8 +17,31 @@ namespace payroll {
 
 namespace {
 
+constexpr std::size_t kNoKey = std::size_t(-1);
+
+// A join filters its inner table once for every outer row, with the same
+// constant keys and only the join key changing. The records that match the
+// constant keys are kept from one filter to the next, so each later filter
+// checks that short list instead of the whole group of a key again.
+struct KeyMemo {
+    std::weak_ptr<const ParadoxTable> table;
+    std::vector<int> columns;
+    std::vector<std::string> keys;  // of the last filter
+    std::size_t varying = kNoKey;    // the key `records` leaves unchecked
+    std::vector<std::uint32_t> records;  // match every other key, in file order
+
+    bool holds(const ParadoxTable &current, const std::vector<int> &keyColumns) const
+    {
+        return table.lock().get() == &current && columns == keyColumns;
+    }
+};
+
 struct Vtab : sqlite3_vtab {
     SqlEngine *engine = nullptr;
+    KeyMemo memo;
+    // The loaded copy whose columns were last found to match the declared
+    // ones: a join filters the same copy many times over.
+    std::weak_ptr<const ParadoxTable> checkedTable;
     QString name;
     QString signature;
     int recordCount = 0;
@@ -216,6 +240,128 @@ int close(sqlite3_vtab_cursor *cursor)
     return SQLITE_OK;
 }
 
+// A key a record must hold, equal to comparing ParadoxTable::key with it;
+// text is compared in place, without first measuring the field.
+class KeyCheck {
+public:
+    KeyCheck(const ParadoxTable &table, int column, std::string_view key)
+        : m_table(&table), m_column(column), m_key(key)
+    {
+        const ColumnLayout &layout = table.columns()[std::size_t(column)];
+        m_alpha = layout.info.kind == FieldKind::Alpha;
+        m_width = std::size_t(layout.bytes);
+        // A text field ends at its first zero byte, so such a key never matches.
+        m_impossible = m_alpha && (key.size() > m_width || key.find('\0') != std::string_view::npos);
+    }
+
+    bool heldBy(std::uint32_t record) const
+    {
+        if (!m_alpha)
+            return m_table->key(int(record), m_column) == m_key;
+        if (m_impossible)
+            return false;
+        const char *bytes = m_table->fieldBytes(int(record), m_column);
+        const std::size_t length = m_key.size();
+        return std::memcmp(bytes, m_key.data(), length) == 0 && (length == m_width || bytes[length] == 0);
+    }
+
+private:
+    const ParadoxTable *m_table;
+    int m_column;
+    std::string_view m_key;
+    std::size_t m_width = 0;
+    bool m_alpha = false;
+    bool m_impossible = false;
+};
+
+// Appends, in their order, the candidates that hold every key but
+// `skipped`. The keys with the fewest records are checked first: they turn
+// most candidates away.
+void keepMatching(const ParadoxTable &table, std::span<const std::uint32_t> candidates, const std::vector<int> &keyColumns,
+                  const std::vector<std::string> &keys, std::size_t skipped, std::vector<std::uint32_t> &out)
+{
+    std::vector<std::pair<std::size_t, KeyCheck>> checks;
+    for (std::size_t k = 0; k < keyColumns.size(); ++k) {
+        if (k != skipped)
+            checks.emplace_back(table.index(keyColumns[k]).find(keys[k]).size(), KeyCheck(table, keyColumns[k], keys[k]));
+    }
+    std::stable_sort(checks.begin(), checks.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::uint32_t record : candidates) {
+        bool all = true;
+        for (std::size_t c = 0; c < checks.size() && all; ++c)
+            all = checks[c].second.heldBy(record);
+        if (all)
+            out.push_back(record);
+    }
+}
+
+// The key, other than `skipped`, with the fewest records.
+std::size_t smallestGroup(const ParadoxTable &table, const std::vector<int> &keyColumns,
+                          const std::vector<std::string> &keys, std::size_t skipped)
+{
+    std::size_t best = kNoKey;
+    std::size_t bestSize = 0;
+    for (std::size_t k = 0; k < keyColumns.size(); ++k) {
+        if (k == skipped)
+            continue;
+        const std::size_t size = table.index(keyColumns[k]).find(keys[k]).size();
+        if (best == kNoKey || size < bestSize) {
+            best = k;
+            bestSize = size;
+        }
+    }
+    return best;
+}
+
+// The records holding every key, in file order: the smallest group checked
+// against the other keys, or the memo's list when it is shorter.
+void findRecords(const std::shared_ptr<const ParadoxTable> &shared, KeyMemo &memo, const std::vector<int> &keyColumns,
+                 const std::vector<std::string> &keys, std::vector<std::uint32_t> &out)
+{
+    const ParadoxTable &table = *shared;
+    const std::size_t best = smallestGroup(table, keyColumns, keys, kNoKey);
+    const auto group = table.index(keyColumns[best]).find(keys[best]);
+
+    if (!memo.holds(table, keyColumns)) {
+        memo = KeyMemo{};
+        memo.table = shared;
+        memo.columns = keyColumns;
+    } else {
+        std::size_t changed = kNoKey;
+        int changes = 0;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (keys[k] != memo.keys[k]) {
+                changed = k;
+                ++changes;
+            }
+        }
+        const bool memoFits = memo.varying != kNoKey && (changes == 0 || (changes == 1 && changed == memo.varying));
+        // Worth keeping only when the changing key is not the smallest group
+        // already: then the memo costs no more than this filter's own scan.
+        if (!memoFits && changes == 1 && changed != best && keyColumns.size() > 1) {
+            memo.varying = changed;
+            memo.records.clear();
+            const std::size_t constant = smallestGroup(table, keyColumns, keys, changed);
+            keepMatching(table, table.index(keyColumns[constant]).find(keys[constant]), keyColumns, keys, changed,
+                         memo.records);
+            memo.records.shrink_to_fit();
+        } else if (!memoFits) {
+            memo.varying = kNoKey;
+            memo.records = {};
+        }
+    }
+    memo.keys = keys;
+
+    if (memo.varying != kNoKey && memo.records.size() < group.size()) {
+        const KeyCheck varying(table, keyColumns[memo.varying], keys[memo.varying]);
+        for (std::uint32_t record : memo.records)
+            if (varying.heldBy(record))
+                out.push_back(record);
+        return;
+    }
+    keepMatching(table, group, keyColumns, keys, best, out);
+}
+
 int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int argc, sqlite3_value **argv)
 {
     auto *cursor = static_cast<Cursor *>(base);
@@ -226,10 +372,13 @@ int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         return SQLITE_ERROR;
     }
     const ParadoxTable &table = *cursor->table;
-    if (SqlEngine::signature(table) != vtab->signature) {
-        vtab->engine->noteSchemaChange(vtab->name);
-        setError(vtab, QStringLiteral("a estrutura da tabela mudou"));
-        return SQLITE_ERROR;
+    if (vtab->checkedTable.lock() != cursor->table) {
+        if (SqlEngine::signature(table) != vtab->signature) {
+            vtab->engine->noteSchemaChange(vtab->name);
+            setError(vtab, QStringLiteral("a estrutura da tabela mudou"));
+            return SQLITE_ERROR;
+        }
+        vtab->checkedTable = cursor->table;
     }
     cursor->position = 0;
     cursor->matches.clear();
@@ -258,24 +407,8 @@ int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         cursor->count = std::size_t(table.recordCount());
         return SQLITE_OK;
     }
-    // The smallest group of records, checked against the other keys.
     table.buildIndexes(keyColumns);
-    std::size_t best = 0;
-    std::span<const std::uint32_t> candidates = table.index(keyColumns[0]).find(keys[0]);
-    for (std::size_t k = 1; k < keyColumns.size(); ++k) {
-        const auto group = table.index(keyColumns[k]).find(keys[k]);
-        if (group.size() < candidates.size()) {
-            candidates = group;
-            best = k;
-        }
-    }
-    for (std::uint32_t record : candidates) {
-        bool all = true;
-        for (std::size_t k = 0; k < keyColumns.size() && all; ++k)
-            all = k == best || table.key(int(record), keyColumns[k]) == keys[k];
-        if (all)
-            cursor->matches.push_back(record);
-    }
+    findRecords(cursor->table, vtab->memo, keyColumns, keys, cursor->matches);
     cursor->allRecords = false;
     cursor->count = cursor->matches.size();
     return SQLITE_OK;
