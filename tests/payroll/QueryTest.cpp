@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,49 @@ TEST_F(PayrollQuery, IndexedEqualityFindsWhatAFullScanFinds)
               run({"SELECT COUNT(*) N FROM Mistura WHERE coalesce(TEXTO = ? AND CURTO = ?, 0)"}, {"003", 1})->number("N"));
     EXPECT_EQ(run({"SELECT COUNT(*) N FROM Mistura a INNER JOIN Mistura b ON (b.DATA = a.DATA) WHERE a.TEXTO = ?"}, {"001"})->number("N"),
               run({"SELECT COUNT(*) N FROM Mistura a INNER JOIN Mistura b ON coalesce(b.DATA = a.DATA, 0) WHERE coalesce(a.TEXTO = ?, 0)"}, {"001"})->number("N"));
+}
+
+
+// A join filters its inner table once per outer row, the join key changing
+// and the other keys staying: the records kept from one filter to the next
+// must give, in the same order, what comparing every record gives, also when
+// the statement runs again with other values or over a rewritten file.
+TEST_F(PayrollQuery, InnerTableFilteredPerOuterRowMatchesAScan)
+{
+    const auto writeItems = [&](int valueBase) {
+        QVector<Row> rows;
+        for (int i = 0; i < 600; ++i)
+            rows.append({QString::number(i / 3 % 4).rightJustified(3, '0'), 2020 + i % 2, 1 + i / 2 % 12, valueBase + i});
+        fixture::writeTable(dir.path() + "/ITENS.DB",
+                            {{"CODIGO", pxfAlpha, 3}, {"ANO", pxfShort}, {"MES", pxfShort}, {"VALOR", pxfLong}}, rows);
+    };
+    writeItems(0);
+    fixture::writeTable(dir.path() + "/CHAVES.DB", {{"K", pxfAlpha, 3}},
+                        {{"002"}, {"000"}, {"002"}, {"003"}, {"009"}, {"001"}, {"000"}, {QVariant()}});
+    const auto rowsOf = [&](const QString &on, const QString &where, const QVariantList &params) {
+        auto q = run({"SELECT a.K, b.VALOR FROM Chaves a CROSS JOIN Itens b ON " + on + " WHERE " + where}, params);
+        QStringList rows;
+        for (q->first(); !q->eof(); q->next())
+            rows << q->text("K") + "|" + q->text("VALOR");
+        return rows;
+    };
+    const auto compare = [&](const QVariantList &params) {
+        const QStringList indexed = rowsOf("(b.CODIGO = a.K)", "b.ANO = ? AND b.MES = ?", params);
+        EXPECT_FALSE(indexed.isEmpty());
+        EXPECT_EQ(indexed, rowsOf("coalesce(b.CODIGO = a.K, 0)", "coalesce(b.ANO = ? AND b.MES = ?, 0)", params))
+            << params[0].toInt() << "/" << params[1].toInt();
+        return indexed;
+    };
+    const QStringList first = compare({2021, 5});
+    compare({2020, 5});
+    compare({2021, 7});
+    EXPECT_EQ(compare({2021, 5}), first);
+
+    QThread::msleep(20);
+    writeItems(1000);
+    const QStringList rewritten = compare({2021, 5});
+    ASSERT_EQ(rewritten.size(), first.size());
+    EXPECT_NE(rewritten, first) << "o arquivo regravado é lido de novo";
 }
 
 }  // namespace
