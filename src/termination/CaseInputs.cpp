@@ -36,7 +36,7 @@ CaseInputs::CaseInputs()
     }
 }
 
-const ControlSpec &CaseInputs::spec(const QString &name) const
+const ControlSpec &CaseInputs::controlOf(const QString &name) const
 {
     const ControlSpec *c = findControl(name);
     if (!c || c->kind == ControlKind::DataField)
@@ -46,7 +46,7 @@ const ControlSpec &CaseInputs::spec(const QString &name) const
 
 QString CaseInputs::text(const QString &name) const
 {
-    const ControlSpec &c = spec(name);
+    const ControlSpec &c = controlOf(name);
     if (c.kind == ControlKind::RadioGroup)
         return c.items.value(m_values.value(name).toInt());
     if (!holdsText(c.kind))
@@ -56,21 +56,21 @@ QString CaseInputs::text(const QString &name) const
 
 int CaseInputs::itemIndex(const QString &name) const
 {
-    if (spec(name).kind != ControlKind::RadioGroup)
+    if (controlOf(name).kind != ControlKind::RadioGroup)
         misuse(QStringLiteral("%1 não é um grupo de opções").arg(name));
     return m_values.value(name).toInt();
 }
 
 bool CaseInputs::checked(const QString &name) const
 {
-    if (spec(name).kind != ControlKind::CheckBox)
+    if (controlOf(name).kind != ControlKind::CheckBox)
         misuse(QStringLiteral("%1 não é uma caixa de marcação").arg(name));
     return m_values.value(name).toBool();
 }
 
 void CaseInputs::setText(const QString &name, const QString &text)
 {
-    const ControlSpec &c = spec(name);
+    const ControlSpec &c = controlOf(name);
     if (!holdsText(c.kind))
         misuse(QStringLiteral("%1 não tem texto").arg(name));
     // An empty date edit shows its mask.
@@ -82,7 +82,7 @@ void CaseInputs::setText(const QString &name, const QString &text)
 
 void CaseInputs::setItemIndex(const QString &name, int index)
 {
-    const ControlSpec &c = spec(name);
+    const ControlSpec &c = controlOf(name);
     if (c.kind != ControlKind::RadioGroup)
         misuse(QStringLiteral("%1 não é um grupo de opções").arg(name));
     if (index < -1 || index >= c.items.size())
@@ -92,20 +92,20 @@ void CaseInputs::setItemIndex(const QString &name, int index)
 
 void CaseInputs::setChecked(const QString &name, bool checked)
 {
-    if (spec(name).kind != ControlKind::CheckBox)
+    if (controlOf(name).kind != ControlKind::CheckBox)
         misuse(QStringLiteral("%1 não é uma caixa de marcação").arg(name));
     m_values[name] = checked;
 }
 
 QVariant CaseInputs::value(const QString &name) const
 {
-    spec(name);
+    controlOf(name);
     return m_values.value(name);
 }
 
 void CaseInputs::setValue(const QString &name, const QVariant &value)
 {
-    switch (spec(name).kind) {
+    switch (controlOf(name).kind) {
     case ControlKind::CheckBox: setChecked(name, value.toBool()); break;
     case ControlKind::RadioGroup: setItemIndex(name, value.toInt()); break;
     default: setText(name, value.toString()); break;

@@ -119,7 +119,7 @@ public:
     bool operator==(const CaseInputs &other) const { return m_values == other.m_values; }
 
 private:
-    const ControlSpec &spec(const QString &name) const;
+    const ControlSpec &controlOf(const QString &name) const;
     QHash<QString, QVariant> m_values;
 };
 

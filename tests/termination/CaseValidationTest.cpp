@@ -43,9 +43,9 @@ Case completeCase()
     in.setText("i_DTAvisoPrevio", "01/09/2023");
     in.setText("i_TPContratoTrabalho", contractTypeItems()[0]);
     in.setText("i_TPCategoriaTrabalhador", categoryItems()[0]);
-    for (const ControlSpec &spec : caseControls()) {
-        if (spec.kind == ControlKind::DataField)
-            c.shown.insert(spec.name, "1");
+    for (const ControlSpec &def : caseControls()) {
+        if (def.kind == ControlKind::DataField)
+            c.shown.insert(def.name, "1");
     }
     c.shown["DbeCodFuncionario"] = "010036";
     c.shown["DbeNomeFuncionario"] = "ANA";

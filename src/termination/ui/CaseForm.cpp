@@ -60,15 +60,15 @@ QWidget *fileNameCell(QWidget *edit)
     return cell;
 }
 
-Row rowOf(const ControlSpec &spec)
+Row rowOf(const ControlSpec &def)
 {
-    QWidget *control = createControl(spec);
-    switch (spec.kind) {
+    QWidget *control = createControl(def);
+    switch (def.kind) {
     case ControlKind::CheckBox:
     case ControlKind::RadioGroup: return {QString(), {control}, true};
-    case ControlKind::ComboBox: return {spec.caption, {control}, true};
-    case ControlKind::FileNameEdit: return {spec.caption, {fileNameCell(control)}, true};
-    default: return {spec.caption, {control}, false};
+    case ControlKind::ComboBox: return {def.caption, {control}, true};
+    case ControlKind::FileNameEdit: return {def.caption, {fileNameCell(control)}, true};
+    default: return {def.caption, {control}, false};
     }
 }
 

@@ -23,12 +23,12 @@ QValidator *numberValidator(QObject *parent)
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), parent);
 }
 
-QComboBox *createCombo(const ControlSpec &spec, QWidget *parent)
+QComboBox *createCombo(const ControlSpec &def, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(spec.items);
+    combo->addItems(def.items);
     // The causes are long: the box keeps a sensible width, its list shows them whole.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(24);
@@ -159,13 +159,13 @@ QStringList RadioGroup::items() const
     return texts;
 }
 
-QWidget *createControl(const ControlSpec &spec, QWidget *parent)
+QWidget *createControl(const ControlSpec &def, QWidget *parent)
 {
     QWidget *control = nullptr;
-    switch (spec.kind) {
-    case ControlKind::CheckBox: control = new QCheckBox(spec.caption, parent); break;
-    case ControlKind::RadioGroup: control = new RadioGroup(spec.caption, spec.items, parent); break;
-    case ControlKind::ComboBox: control = createCombo(spec, parent); break;
+    switch (def.kind) {
+    case ControlKind::CheckBox: control = new QCheckBox(def.caption, parent); break;
+    case ControlKind::RadioGroup: control = new RadioGroup(def.caption, def.items, parent); break;
+    case ControlKind::ComboBox: control = createCombo(def, parent); break;
     case ControlKind::DateEdit: control = new DateEdit(parent); break;
     case ControlKind::MoneyEdit: control = new MoneyEdit(parent); break;
     case ControlKind::NumberEdit: {
@@ -184,11 +184,11 @@ QWidget *createControl(const ControlSpec &spec, QWidget *parent)
         break;
     }
     }
-    control->setObjectName(spec.name);
-    if (!spec.hint.isEmpty())
-        control->setToolTip(spec.hint);
-    if (spec.atCreation.isValid())
-        setControlValue(control, spec.atCreation);
+    control->setObjectName(def.name);
+    if (!def.hint.isEmpty())
+        control->setToolTip(def.hint);
+    if (def.atCreation.isValid())
+        setControlValue(control, def.atCreation);
     return control;
 }
 
