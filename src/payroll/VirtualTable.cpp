@@ -336,13 +336,16 @@ void findRecords(const std::shared_ptr<const ParadoxTable> &shared, KeyMemo &mem
             }
         }
         const bool memoFits = memo.varying != kNoKey && (changes == 0 || (changes == 1 && changed == memo.varying));
-        // Worth keeping only when the changing key is not the smallest group
-        // already: then the memo costs no more than this filter's own scan.
-        if (!memoFits && changes == 1 && changed != best && keyColumns.size() > 1) {
-            memo.varying = changed;
+        // The key that changes from one filter to the next; when others
+        // changed as well (the next month, say), it is likely still the one.
+        const std::size_t varying = changes == 1 ? changed : memo.varying;
+        // Worth keeping only when the changing key is not the smallest group:
+        // then the memo costs no more than this filter's own scan.
+        if (!memoFits && varying != kNoKey && varying != best && keyColumns.size() > 1) {
+            memo.varying = varying;
             memo.records.clear();
-            const std::size_t constant = smallestGroup(table, keyColumns, keys, changed);
-            keepMatching(table, table.index(keyColumns[constant]).find(keys[constant]), keyColumns, keys, changed,
+            const std::size_t constant = smallestGroup(table, keyColumns, keys, varying);
+            keepMatching(table, table.index(keyColumns[constant]).find(keys[constant]), keyColumns, keys, varying,
                          memo.records);
             memo.records.shrink_to_fit();
         } else if (!memoFits) {
