@@ -4,22 +4,16 @@
 #include "DocumentCheck.h"
 
 #include "CaseFixture.h"  // tests/termination: casefixture::writeBase
+#include "CliRunner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 QByteArray readFile(const QString &path)
 {
@@ -41,12 +35,8 @@ protected:
 
     CliRun run(const QStringList &extra)
     {
-        QProcess cli;
-        cli.start(QUIRAVO_CLI,
-                  QStringList{"homolognet", "--config", dir.path() + "/none.ini", "--folder", folder} + extra);
-        cli.waitForFinished(60000);
-        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
-                QString::fromUtf8(cli.readAllStandardError())};
+        return runQuiravoCli(QStringList{"homolognet", "--config", dir.path() + "/none.ini", "--folder", folder}
+                             + extra);
     }
 
     QTemporaryDir dir;

@@ -1,17 +1,11 @@
 // quiravo-cli companies / branches / employees on a small installation.
 #include "ShellFixture.h"
 
-#include <QProcess>
+#include "CliRunner.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QStringList lines;  // stdout, one entry per line
-    QString err;
-};
 
 class CliBase : public ::testing::Test {
 protected:
@@ -19,20 +13,7 @@ protected:
     {
         if (withConfig)
             args << "--config" << fixture.iniFile();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QUIRAVO_CONFIG");
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QUIRAVO_CLI), args);
-        CliRun run;
-        if (!process.waitForFinished(60000)) {
-            ADD_FAILURE() << "quiravo-cli did not finish";
-            return run;
-        }
-        run.exitCode = process.exitCode();
-        run.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return runQuiravoCli(args);
     }
     ShellFixture fixture;
 };

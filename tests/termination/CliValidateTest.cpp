@@ -1,18 +1,13 @@
 #include "CaseFixture.h"
 
 #include <QDir>
-#include <QProcess>
+#include "CliRunner.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 class CliValidate : public ::testing::Test {
 protected:
@@ -26,11 +21,7 @@ protected:
 
     CliRun validate(const QStringList &extra)
     {
-        QProcess cli;
-        cli.start(QUIRAVO_CLI, QStringList{"validate", "--config", dir.path() + "/none.ini", "--folder", folder} + extra);
-        cli.waitForFinished(60000);
-        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
-                QString::fromUtf8(cli.readAllStandardError())};
+        return runQuiravoCli(QStringList{"validate", "--config", dir.path() + "/none.ini", "--folder", folder} + extra);
     }
 
     QTemporaryDir dir;
