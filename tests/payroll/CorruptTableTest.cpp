@@ -219,4 +219,70 @@ TEST_F(CorruptTable, BitFlippedCopiesAreRefusedOrReadWithoutCrashing)
     }
 }
 
+// The tables Quiravo writes, with a text field that is no key.
+struct MaintainedTable {
+    const char *file;
+    const char *field;
+};
+const MaintainedTable kMaintained[] = {
+    {"TabRubricas.DB", "Desc"}, {"TabRubricaTRCT.DB", "Descricao"}, {"HISTFP.DB", "HNOME"}, {"CADFUN.DB", "NOME"}};
+
+// Runs in the child: reads the table, then changes a text field of its first
+// row and posts it, then reads it again.
+int readEditAndReadAgain(const QString &folder, const QString &table, const QString &field)
+{
+    const int read = readThroughDataset(folder, table);
+    if (read != Read)
+        return read;
+    try {
+        payroll::Table dataset(table);
+        dataset.setFolder(folder);
+        dataset.open();
+        dataset.first();
+        dataset.edit();
+        dataset.setValue(field, QStringLiteral("ALTERADO"));
+        dataset.post();
+    } catch (const payroll::DatabaseError &error) {
+        const bool named = error.message().contains(QFileInfo(table).completeBaseName(), Qt::CaseInsensitive)
+                        && error.message().contains(QDir::toNativeSeparators(folder));
+        return named ? RefusedWithContext : RefusedWithoutContext;
+    } catch (...) {
+        return OtherException;
+    }
+    return readThroughDataset(folder, table);
+}
+
+// A damaged primary index beside an intact table: reading does not need it,
+// and a write either rebuilds a sound index or is refused with the table's
+// name; never a crash. The data file itself is never damaged by the attempt.
+TEST_F(CorruptTable, DamagedIndexesNeverCrashAReadOrAWrite)
+{
+    const QString company = QDir(s_install->path()).filePath("demo/C/LUMERA/EMP01");
+    for (const MaintainedTable &t : kMaintained) {
+        const QString source = QDir(company).filePath(t.file);
+        const QString index = payroll::primaryIndexPath(source);
+        ASSERT_TRUE(QFile::exists(index)) << index.toStdString();
+        const QByteArray bytes = fileBytes(index);
+        QVector<QByteArray> damages = {QByteArray(), bytes.left(bytes.size() / 2), bytes.left(0x78)};
+        for (qsizetype place : {qsizetype(0x00), qsizetype(0x04), qsizetype(0x06), qsizetype(0x21), bytes.size() - 1}) {
+            QByteArray flipped = bytes;
+            flipped[place] = char(flipped[place] ^ 0xFF);
+            damages.append(flipped);
+        }
+        for (int i = 0; i < damages.size(); ++i) {
+            QTemporaryDir folder;
+            const QString db = QDir(folder.path()).filePath(QFileInfo(source).fileName());
+            ASSERT_TRUE(QFile::copy(source, db));
+            QFile out(QDir(folder.path()).filePath(QFileInfo(index).fileName()));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(damages[i]);
+            out.close();
+            const QString table = QFileInfo(db).fileName();
+            const QString failure =
+                runInChild([&] { return readEditAndReadAgain(folder.path(), table, t.field); }, table);
+            EXPECT_TRUE(failure.isEmpty()) << t.file << " dano " << i << ": " << failure.toStdString();
+        }
+    }
+}
+
 }  // namespace
