@@ -7,7 +7,6 @@ quiravo_packages=(
   pxlib-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev
   libxml2-utils
-  xvfb xauth
 )
 
 quiravo_install_deps() {
