@@ -1,6 +1,7 @@
 // The document's frame, employer, employee and contract lines, case by case.
 #include "HomologFixture.h"
 #include "DocumentCheck.h"
+#include "LineCases.h"
 
 #include "homolognet/DocumentWriter.h"
 #include "homolognet/Progress.h"
@@ -25,33 +26,13 @@ QString el(int blanks, const QString &tag, const QString &value)
     return at(blanks, QStringLiteral("<%1>%2</%1>").arg(tag, value));
 }
 
-struct FrameCase {
-    const char *name;
-    std::function<void(fixture::Case &)> change;
-    QList<QStringList> blocks;  // each must appear as consecutive lines
-    QStringList absent = {};    // no line may contain these
-};
+using FrameCase = check::LineCase;
 
-void PrintTo(const FrameCase &row, std::ostream *os)
-{
-    *os << row.name;
-}
-
-class DocumentFrame : public ::testing::TestWithParam<FrameCase> {
-protected:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
+class DocumentFrame : public check::LineCaseTest {};
 
 TEST_P(DocumentFrame, Lines)
 {
-    const FrameCase &param = GetParam();
-    fixture::Case c = fixture::complete();
-    param.change(c);
-    const QStringList lines = c.lines();
-    for (const QStringList &block : param.blocks)
-        EXPECT_TRUE(check::hasBlock(lines, block)) << "missing:\n" << block.join('\n').toStdString();
-    for (const QString &text : param.absent)
-        EXPECT_FALSE(check::mentions(lines, text)) << "unexpected: " << text.toStdString();
+    check::expectLines(GetParam());
 }
 
 void none(fixture::Case &) {}

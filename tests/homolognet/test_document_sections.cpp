@@ -1,6 +1,7 @@
 // The contract's repeated sections and the external code list, case by case.
 #include "HomologFixture.h"
 #include "DocumentCheck.h"
+#include "LineCases.h"
 
 #include "core/Locale.h"
 
@@ -42,33 +43,13 @@ QStringList salario(const QString &mesAno, const QString &formacao, const QStrin
     return lines;
 }
 
-struct SectionCase {
-    const char *name;
-    std::function<void(fixture::Case &)> change;
-    QList<QStringList> blocks;
-    QStringList absent = {};
-};
+using SectionCase = check::LineCase;
 
-void PrintTo(const SectionCase &row, std::ostream *os)
-{
-    *os << row.name;
-}
-
-class DocumentSections : public ::testing::TestWithParam<SectionCase> {
-protected:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
+class DocumentSections : public check::LineCaseTest {};
 
 TEST_P(DocumentSections, Lines)
 {
-    const SectionCase &param = GetParam();
-    fixture::Case c = fixture::complete();
-    param.change(c);
-    const QStringList lines = c.lines();
-    for (const QStringList &block : param.blocks)
-        EXPECT_TRUE(check::hasBlock(lines, block)) << "missing:\n" << block.join('\n').toStdString();
-    for (const QString &text : param.absent)
-        EXPECT_FALSE(check::mentions(lines, text)) << "unexpected: " << text.toStdString();
+    check::expectLines(GetParam());
 }
 
 void none(fixture::Case &) {}
