@@ -21,14 +21,11 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class CliHomolognet : public ::testing::Test {
+class CliHomolognet : public casefixture::BaseTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + "/empresa";
-        QDir().mkpath(folder);
-        casefixture::writeBase(folder);
+        casefixture::BaseTest::SetUp();
         out = dir.path() + "/saida/010036.xml";
         QDir().mkpath(dir.path() + "/saida");
     }
@@ -39,8 +36,6 @@ protected:
                              + extra);
     }
 
-    QTemporaryDir dir;
-    QString folder;
     QString out;
 };
 

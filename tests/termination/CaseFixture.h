@@ -5,8 +5,12 @@
 
 #include "payroll/Field.h"
 
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantMap>
+
+#include <gtest/gtest.h>
 
 namespace casefixture {
 
@@ -26,5 +30,20 @@ void writeTable(const QString &folder, const QString &name, const payroll::Field
 // Rewrites one employee's row with some fields changed (by another station).
 void changeEmployee(const QString &folder, const QString &codfun, const QVariantMap &changes);
 void removeEmployee(const QString &folder, const QString &codfun);
+
+// A test with the base written into `folder`, a fresh folder of `dir`.
+class BaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + "/empresa";
+        QDir().mkpath(folder);
+        writeBase(folder);
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+};
 
 }  // namespace casefixture

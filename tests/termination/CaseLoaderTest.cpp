@@ -62,16 +62,8 @@ QByteArray folderDigest(const QString &folder)
     return hash.result();
 }
 
-class CaseLoading : public ::testing::Test {
+class CaseLoading : public casefixture::BaseTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + "/empresa";
-        QDir().mkpath(folder);
-        casefixture::writeBase(folder);
-    }
-
     Record employeeRow(const QString &codfun)
     {
         payroll::Table cadfun("CADFUN");
@@ -95,8 +87,6 @@ protected:
                         [this](const QString &m) { messages << m; });
     }
 
-    QTemporaryDir dir;
-    QString folder;
     CaseInputs inputs;
     CaseTables tables;
     LoadedCase loaded;

@@ -9,23 +9,12 @@
 
 namespace {
 
-class CliValidate : public ::testing::Test {
+class CliValidate : public casefixture::BaseTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + "/empresa";
-        QDir().mkpath(folder);
-        casefixture::writeBase(folder);
-    }
-
     CliRun validate(const QStringList &extra)
     {
         return runQuiravoCli(QStringList{"validate", "--config", dir.path() + "/none.ini", "--folder", folder} + extra);
     }
-
-    QTemporaryDir dir;
-    QString folder;
 };
 
 const QStringList kComplete = {"--input", "CbxTomador=NÃO", "--input", "i_DTBaseCategoriaProfissional=1025",
