@@ -7,6 +7,7 @@ quiravo_packages=(
   pxlib-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev
   libxml2-utils
+  clang-format
 )
 
 quiravo_install_deps() {
@@ -22,8 +23,11 @@ quiravo_install_deps() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# quiravo_build DIR [CMAKE_ARGS...]: configures (RelWithDebInfo unless the
+# arguments say otherwise) and builds.
 quiravo_build() {
   local dir="$1"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)"
 }
