@@ -1,8 +1,8 @@
 #include "core/Locale.h"
-#include "shell/QtMessages.h"
+#include "shell/ui/QtMessages.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
-#include "shell/uQuiravo.h"
+#include "shell/ui/uQuiravo.h"
 #include "termination/ui/uCasePage.h"
 
 #include <QApplication>
@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(core::regionalLocale());
 
     shell::QtMessages boxes;
-    shell::installMessages(&boxes);
+    core::installMessages(&boxes);
 
     // --config FILE names another settings file, as in quiravo-cli.
     QString configFile;
@@ -33,6 +33,6 @@ int main(int argc, char **argv)
     termination::ui::installCasePage(foQuiravo);
     foQuiravo.show();
     const int result = app.exec();
-    shell::installMessages(nullptr);
+    core::installMessages(nullptr);
     return result;
 }

@@ -1,7 +1,7 @@
 #include "homolognet/ValueForms.h"
 
 #include "core/DateText.h"
-#include "shell/TextHelpers.h"
+#include "core/TextHelpers.h"
 
 namespace homolognet::forms {
 
@@ -24,7 +24,7 @@ QString decimal(core::Money amount)
 
 QString padded(const QString &text, int length)
 {
-    return shell::PreencheChar(text, QStringLiteral("0"), length);
+    return core::PreencheChar(text, QStringLiteral("0"), length);
 }
 
 QString code(const QString &comboText, int n)

@@ -5,8 +5,8 @@
 #include "core/DateText.h"
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
-#include "shell/Messages.h"
-#include "shell/TextHelpers.h"
+#include "core/Messages.h"
+#include "core/TextHelpers.h"
 
 #include <QDir>
 
@@ -47,7 +47,7 @@ Record readUnion(const QString &folder, const QString &codSind)
     payroll::Query QSindicato;
     QSindicato.setFolder(folder);
     QSindicato.setSql({QStringLiteral("SELECT COD_SIND, NOME_SIND, CNPJ, CodigoSindical"), QStringLiteral("FROM Sindicat")});
-    QSindicato.setFilter(payroll::Filter::equals(QStringLiteral("Cod_Sind"), shell::LPad(codSind, 3, QLatin1Char('0'))));
+    QSindicato.setFilter(payroll::Filter::equals(QStringLiteral("Cod_Sind"), core::LPad(codSind, 3, QLatin1Char('0'))));
     QSindicato.open();
     return Record::current(QSindicato, QStringLiteral("Sindicat"));
 }
@@ -73,11 +73,11 @@ QString textOr(const Record &record, const QString &field)
 AddressParts splitAddress(const QString &address)
 {
     AddressParts parts{address, QString()};
-    const shell::CharCount commas = shell::numOFchar(QLatin1Char(','), address);
+    const core::CharCount commas = core::numOFchar(QLatin1Char(','), address);
     if (commas.count != 1)
         return parts;
     // The number follows the comma (and one blank); only ten characters are read.
-    const QString number = QString::number(shell::purifynumero(address.mid(commas.firstPosition - 1, 10)));
+    const QString number = QString::number(core::purifynumero(address.mid(commas.firstPosition - 1, 10)));
     parts.number = number;
     QString street = address;
     for (const QString &written : {QStringLiteral(", ") + number, QStringLiteral(",") + number}) {
@@ -170,7 +170,7 @@ DisplayTexts displayTexts(const Record &employee, const Record &branch, const Re
 LoadStatus loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &tables, LoadedCase &loaded,
                     const ErrorReporter &reporter)
 {
-    const ErrorReporter report = reporter ? reporter : [](const QString &m) { shell::messages().error(m); };
+    const ErrorReporter report = reporter ? reporter : [](const QString &m) { core::messages().error(m); };
 
     Record employee = source.employee;
     if (!employee.isEmpty()) {

@@ -8,7 +8,7 @@
 #include "shell/BaseSelection.h"
 #include "shell/DriveMap.h"
 #include "shell/EmployeeList.h"
-#include "shell/Messages.h"
+#include "core/Messages.h"
 #include "shell/ReferenceTables.h"
 #include "shell/Settings.h"
 
@@ -300,30 +300,30 @@ TEST_F(EmployeeSearch, FiltersByPartOfTheNameAndByTheExactCode)
 
 TEST_F(ShellBase, AFailingHandlerShowsItsOwnTextAndKeepsWhatItDid)
 {
-    ScriptedMessages boxes;
+    core::ScriptedMessages boxes;
     int steps = 0;
-    const bool ok = runHandler([&] {
+    const bool ok = core::runHandler([&] {
         ++steps;
         throw payroll::DatabaseError("Tabela Cadfun não encontrada na pasta X.");
     });
     EXPECT_FALSE(ok);
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(boxes.errors(), QStringList{"Tabela Cadfun não encontrada na pasta X."});
-    EXPECT_TRUE(runHandler([] {}));
+    EXPECT_TRUE(core::runHandler([] {}));
     EXPECT_EQ(boxes.shown().size(), 1);
 }
 
 TEST_F(ShellBase, ScriptedBoxesAnswerInOrderAndCancelGivesTheProposal)
 {
-    ScriptedMessages boxes;
+    core::ScriptedMessages boxes;
     boxes.answerQuestions({true, false});
     boxes.answerInputs({"2024", QString()});
-    EXPECT_TRUE(messages().question("Substituir?"));
-    EXPECT_FALSE(messages().question("Continuar?"));
-    EXPECT_FALSE(messages().question("Sem resposta?"));
-    EXPECT_EQ(messages().input("DIRF", "Ano base", "2023"), "2024");
-    EXPECT_EQ(messages().input("DIRF", "Ano base", "2023"), "2023");
-    EXPECT_EQ(messages().input("DIRF", "Ano base", "2023"), "2023");
+    EXPECT_TRUE(core::messages().question("Substituir?"));
+    EXPECT_FALSE(core::messages().question("Continuar?"));
+    EXPECT_FALSE(core::messages().question("Sem resposta?"));
+    EXPECT_EQ(core::messages().input("DIRF", "Ano base", "2023"), "2024");
+    EXPECT_EQ(core::messages().input("DIRF", "Ano base", "2023"), "2023");
+    EXPECT_EQ(core::messages().input("DIRF", "Ano base", "2023"), "2023");
     EXPECT_EQ(boxes.shown().size(), 6);
 }
 

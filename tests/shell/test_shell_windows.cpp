@@ -3,11 +3,11 @@
 #include "ShellFixture.h"
 
 #include "core/Locale.h"
-#include "shell/EmployeePage.h"
-#include "shell/Messages.h"
+#include "shell/ui/EmployeePage.h"
+#include "core/Messages.h"
 #include "shell/Session.h"
-#include "shell/uLogin.h"
-#include "shell/uQuiravo.h"
+#include "shell/ui/uLogin.h"
+#include "shell/ui/uQuiravo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,7 +100,7 @@ protected:
             if (login->isVisible())
                 login->close();  // the close box
         });
-        runHandler([&] { window.FormShow(); });
+        core::runHandler([&] { window.FormShow(); });
         EXPECT_TRUE(driven);
     }
 
@@ -122,7 +122,7 @@ protected:
     }
 
     ShellFixture fixture;
-    ScriptedMessages boxes;
+    core::ScriptedMessages boxes;
     Session session;
 };
 

@@ -4,7 +4,7 @@
 
 #include "shell/BaseSelection.h"
 #include "shell/Settings.h"
-#include "shell/uLogin.h"
+#include "shell/ui/uLogin.h"
 
 #include <QApplication>
 #include <QTimer>

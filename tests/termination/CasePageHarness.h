@@ -3,9 +3,9 @@
 // The main window with its case page, shown offscreen on a small company
 // base, with the message boxes answered by a script.
 
-#include "shell/Messages.h"
+#include "core/Messages.h"
 #include "shell/Session.h"
-#include "shell/uQuiravo.h"
+#include "shell/ui/uQuiravo.h"
 #include "termination/ui/uCasePage.h"
 
 #include <QTemporaryDir>
@@ -47,7 +47,7 @@ struct Harness {
 
     QTemporaryDir base;
     QTemporaryDir program;
-    shell::ScriptedMessages boxes;
+    core::ScriptedMessages boxes;
     std::unique_ptr<shell::Session> session;
     std::unique_ptr<shell::TfoQuiravo> window;
     termination::ui::CasePage *page = nullptr;

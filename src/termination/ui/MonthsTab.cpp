@@ -5,7 +5,7 @@
 #include "termination/ui/TableGrid.h"
 
 #include "shell/DatasetModel.h"
-#include "shell/Messages.h"
+#include "core/Messages.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -138,7 +138,7 @@ void MonthsTab::showCurrentMonth()
 
 void MonthsTab::storeCode(const QString &field, int item)
 {
-    shell::runHandler([&] {
+    core::runHandler([&] {
         core::MemTable &months = m_tables.JvDadosFinaceiros;
         if (months.isEmpty())
             return;

@@ -3,7 +3,7 @@
 #include "termination/CaseTables.h"
 #include "termination/ui/TableGrid.h"
 
-#include "shell/Messages.h"
+#include "core/Messages.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -91,7 +91,7 @@ void MovementEditor::store(const QString &field, const QString &text)
 {
     if (m_showing)
         return;
-    shell::runHandler([&] {
+    core::runHandler([&] {
         core::MemTable &mov = m_tables.JvMovTrabalhador;
         // Typing into an empty table starts a new movement, as a data-bound edit does.
         if (mov.isEmpty())

@@ -1,6 +1,6 @@
 #include "termination/ui/TableGrid.h"
 
-#include "shell/Messages.h"
+#include "core/Messages.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -49,7 +49,7 @@ public:
         if (typed == index.data(Qt::EditRole).toString())
             return;
         if (!model->setData(index, typed, Qt::EditRole))
-            shell::messages().error(QStringLiteral("Valor inválido para \"%1\": \"%2\".")
+            core::messages().error(QStringLiteral("Valor inválido para \"%1\": \"%2\".")
                                         .arg(m_columns.value(index.column()).title, typed));
     }
 
@@ -90,7 +90,7 @@ QTableView *createTableGrid(const QString &name, core::MemTable &table,
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
                      [&table](const QModelIndex &current) {
                          if (current.isValid() && current.row() != table.currentRow())
-                             shell::runHandler([&] { table.setCurrentRow(current.row()); });
+                             core::runHandler([&] { table.setCurrentRow(current.row()); });
                      });
     auto follow = [grid, model, &table] {
         const int row = table.currentRow();
@@ -121,7 +121,7 @@ TableNavigator::TableNavigator(const QString &name, core::MemTable &table, QWidg
         slot->setToolTip(tip);
         layout->addWidget(slot);
         connect(slot, &QPushButton::clicked, this, [this, action] {
-            shell::runHandler([&] { (this->*action)(); });
+            core::runHandler([&] { (this->*action)(); });
             updateButtons();
             emit acted();
         });

@@ -8,9 +8,9 @@
 #include "homolognet/GenerateFile.h"
 #include "homolognet/MonthItems.h"
 
-#include "shell/Messages.h"
+#include "core/Messages.h"
 #include "shell/Session.h"
-#include "shell/uQuiravo.h"
+#include "shell/ui/uQuiravo.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -56,7 +56,7 @@ void CasePage::JvXPButton2Click()
     LoadedCase loaded;
     LoadStatus status = LoadStatus::Loaded;
     try {
-        status = loadCase(source, m_inputs, m_tables, loaded, [](const QString &m) { shell::messages().error(m); });
+        status = loadCase(source, m_inputs, m_tables, loaded, [](const QString &m) { core::messages().error(m); });
     } catch (...) {
         // What was done stays done; the page is shown from the moment the
         // union and the service taker were read, as the loading does.
@@ -119,18 +119,18 @@ void CasePage::Btn_GerarClick()
     PageProgress progress(LStatus, JVP1, JVP2);
     homolognet::GenerationHooks hooks;
     hooks.validated = [this](const ValidationResult &result) { showValidation(result); };
-    hooks.confirm = [](const QString &question) { return shell::messages().question(question); };
+    hooks.confirm = [](const QString &question) { return core::messages().question(question); };
 
     const homolognet::GenerationResult result =
         homolognet::generateFile(homolognetCase, m_inputs.text(QStringLiteral("eArqXml")), progress, hooks);
     months->showMonthEntries();  // the writing reran the month query
     switch (result.status) {
     case homolognet::GenerationStatus::Written:
-        shell::messages().information(result.message);
+        core::messages().information(result.message);
         m_window.showEmployeePage();
         Btn_voltarClick();
         break;
-    case homolognet::GenerationStatus::Failed: shell::messages().error(result.message); break;
+    case homolognet::GenerationStatus::Failed: core::messages().error(result.message); break;
     case homolognet::GenerationStatus::Invalid:
     case homolognet::GenerationStatus::Declined: break;
     }

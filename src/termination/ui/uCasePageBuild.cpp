@@ -8,8 +8,8 @@
 #include "termination/ui/SideTabs.h"
 #include "termination/ui/TableGrid.h"
 
-#include "shell/Messages.h"
-#include "shell/QtMessages.h"
+#include "core/Messages.h"
+#include "shell/ui/QtMessages.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -191,10 +191,10 @@ void CasePage::connectHandlers()
     onClick(Btn_voltar, [this] { Btn_voltarClick(); });
     onClick(JvXPButton4, [this] { JvXPButton4Click(); });
     onClick(months->btnRubricasMes, [this] { btnRubricasMesClick(); });
-    connect(months->DBGrid5, &QTableView::clicked, this, [this] { shell::runHandler([this] { DBGrid5CellClick(); }); });
+    connect(months->DBGrid5, &QTableView::clicked, this, [this] { core::runHandler([this] { DBGrid5CellClick(); }); });
     connect(PageControl2, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl2->currentWidget() == TabSheet7)
-            shell::runHandler([this] { TabSheet7Show(); });
+            core::runHandler([this] { TabSheet7Show(); });
     });
     connect(findChild<QComboBox *>(kTomador), &QComboBox::currentTextChanged, this, [this] {
         if (!m_showing)

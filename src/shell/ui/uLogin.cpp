@@ -1,8 +1,8 @@
 #include "uLogin.h"
 
-#include "BaseSelection.h"
+#include "shell/BaseSelection.h"
 #include "QtMessages.h"
-#include "Session.h"
+#include "shell/Session.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -58,7 +58,7 @@ TfoLogin::TfoLogin(Session &session, QWidget *parent) : QDialog(parent), m_sessi
     QAction *browse
         = eDirBaseWork->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     browse->setToolTip(QStringLiteral("Procurar a pasta da base"));
-    connect(browse, &QAction::triggered, this, [this] { runHandler([this] { browseFolder(); }); });
+    connect(browse, &QAction::triggered, this, [this] { core::runHandler([this] { browseFolder(); }); });
 
     DblFilial = new QComboBox(group);
     DblFilial->setObjectName(QStringLiteral("DblFilial"));
@@ -103,7 +103,7 @@ TfoLogin::TfoLogin(Session &session, QWidget *parent) : QDialog(parent), m_sessi
                        static_cast<QWidget *>(DblFilial)})
         w->installEventFilter(this);
 
-    connect(DblEmpresa, &QComboBox::activated, this, [this] { runHandler([this] { DblEmpresaClick(); }); });
+    connect(DblEmpresa, &QComboBox::activated, this, [this] { core::runHandler([this] { DblEmpresaClick(); }); });
     onClick(Button1, [this] { Button1Click(); });
     onClick(btnLogin, [this] { btnLoginClick(); });
     onClick(JvXPButton2, [this] { JvXPButton2Click(); });
@@ -121,7 +121,7 @@ void TfoLogin::showEvent(QShowEvent *event)
     } catch (const std::exception &e) {
         // Shown once the window is on screen, so the box has something to sit on.
         const QString text = QString::fromUtf8(e.what());
-        QTimer::singleShot(0, this, [text] { messages().error(text); });
+        QTimer::singleShot(0, this, [text] { core::messages().error(text); });
     }
 }
 

@@ -1,8 +1,8 @@
 #include "EmployeePage.h"
 
-#include "DatasetModel.h"
-#include "EmployeeList.h"
-#include "Session.h"
+#include "shell/DatasetModel.h"
+#include "shell/EmployeeList.h"
+#include "shell/Session.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace shell {
+namespace core {
 
 QString LPad(const QString &value, int tamanho, QChar caractere)
 {
@@ -68,4 +68,4 @@ CharCount numOFchar(QChar caractere, const QString &texto)
     return result;
 }
 
-}  // namespace shell
+}  // namespace core

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-namespace shell {
+namespace core {
 
 namespace {
 
@@ -133,4 +133,4 @@ QString ScriptedMessages::input(const QString &, const QString &prompt, const QS
     return answer.isNull() ? proposed : answer;
 }
 
-}  // namespace shell
+}  // namespace core

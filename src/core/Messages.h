@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace shell {
+namespace core {
 
 // The operator's message and input boxes. The program installs the boxes
 // of the screen; tests install ScriptedMessages and answer them.
@@ -64,4 +64,4 @@ private:
     QStringList m_inputAnswers;
 };
 
-}  // namespace shell
+}  // namespace core

@@ -2,8 +2,8 @@
 
 #include "EmployeePage.h"
 #include "QtMessages.h"
-#include "ReferenceTables.h"
-#include "Session.h"
+#include "shell/ReferenceTables.h"
+#include "shell/Session.h"
 #include "uLogin.h"
 
 #include <QCoreApplication>
@@ -57,7 +57,7 @@ TfoQuiravo::TfoQuiravo(Session &session, QWidget *parent) : QMainWindow(parent),
     onClick(m_employees->JvXPButton8, [this] { JvXPButton8Click(); });
     onClick(m_employees->JvXPButton6, [this] { JvXPButton6Click(); });
 
-    runHandler([this] { FormCreate(); });
+    core::runHandler([this] { FormCreate(); });
 }
 
 TfoQuiravo::~TfoQuiravo() = default;
@@ -93,7 +93,7 @@ void TfoQuiravo::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // After the window is on screen, so the login opens over it.
-    QTimer::singleShot(0, this, [this] { runHandler([this] { FormShow(); }); });
+    QTimer::singleShot(0, this, [this] { core::runHandler([this] { FormShow(); }); });
 }
 
 void TfoQuiravo::FormShow()

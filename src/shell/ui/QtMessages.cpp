@@ -57,7 +57,7 @@ QString QtMessages::input(const QString &boxTitle, const QString &prompt, const 
 void onClick(QAbstractButton *button, std::function<void()> handler)
 {
     QObject::connect(button, &QAbstractButton::clicked, button,
-                     [handler = std::move(handler)] { runHandler(handler); });
+                     [handler = std::move(handler)] { core::runHandler(handler); });
 }
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Messages.h"
+#include "core/Messages.h"
 
 #include <functional>
 
@@ -9,7 +9,7 @@ class QAbstractButton;
 namespace shell {
 
 // The message and input boxes of the screen, over the active window.
-class QtMessages : public Messages {
+class QtMessages : public core::Messages {
 public:
     void error(const QString &text) override;
     bool question(const QString &text) override;
@@ -17,7 +17,7 @@ public:
     QString input(const QString &title, const QString &prompt, const QString &proposed) override;
 };
 
-// Connects a button's click to a handler run through runHandler(): a
+// Connects a button's click to a handler run through core::runHandler(): a
 // failure inside it is shown in an error box, not lost.
 void onClick(QAbstractButton *button, std::function<void()> handler);
 

@@ -3,7 +3,7 @@
 #include <QChar>
 #include <QString>
 
-namespace shell {
+namespace core {
 
 // Pads on the left up to `tamanho` characters; a longer text is never cut.
 QString LPad(const QString &value, int tamanho, QChar caractere);
@@ -31,4 +31,4 @@ struct CharCount {
 // How often `caractere` occurs in `texto`, and where first.
 CharCount numOFchar(QChar caractere, const QString &texto);
 
-}  // namespace shell
+}  // namespace core

@@ -1,10 +1,10 @@
-#include "shell/TextHelpers.h"
+#include "core/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-using namespace shell;
+using namespace core;
 
 namespace {
 
