@@ -1,7 +1,7 @@
 #include "core/Locale.h"
-#include "shell/ui/QtMessages.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/ui/QtMessages.h"
 #include "shell/ui/uQuiravo.h"
 #include "termination/ui/uCasePage.h"
 
@@ -29,8 +29,14 @@ int main(int argc, char **argv)
     const QString programFolder = QApplication::applicationDirPath();
     shell::Session session(shell::Settings::load(shell::Settings::locate(configFile, programFolder), programFolder));
 
+    // The main window hosts the pages and the subsystems' windows. Each
+    // window library offers a function that opens its window over a
+    // shell::WindowHost; it is registered here for its action with
+    // foQuiravo.setWindow(shell::WindowAction::..., open). An action with no
+    // window tells the operator it is not available.
     shell::TfoQuiravo foQuiravo(session);
-    termination::ui::installCasePage(foQuiravo);
+    auto *casePage = new termination::ui::CasePage(foQuiravo);
+    foQuiravo.setCasePage(casePage, [casePage] { casePage->JvXPButton2Click(); });
     foQuiravo.show();
     const int result = app.exec();
     core::installMessages(nullptr);

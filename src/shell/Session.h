@@ -6,21 +6,20 @@
 
 #include <QObject>
 
+#include <optional>
+
 namespace shell {
 
 // The values every window reads at the moment it runs, never copies: the
 // current company folder (the folder of QFilial), the chosen branch (the
 // current row of QFilial) and the current employee (the current row of
-// QFunc). One per program; the main window owns it and later windows reach
-// it through Session::current() or the main window.
+// QFunc). One per program; the main window owns it and every page and
+// window reaches it through its WindowHost.
 class Session : public QObject {
     Q_OBJECT
 public:
     explicit Session(Settings settings, QObject *parent = nullptr);
     ~Session() override;
-
-    // The session of the running program (the last one created and alive).
-    static Session *current();
 
     const Settings &settings() const { return m_settings; }
 
@@ -32,6 +31,11 @@ public:
 
     // AbrirQueryFuncionario on QFunc, then tells the lists showing it.
     void AbrirQueryFuncionario(const QString &filtroCodigo, const QString &filtroNome, const QString &campoOrdem);
+    // Opens QFunc again with the filters and order of the last
+    // AbrirQueryFuncionario, so that a change to CADFUN shows, and keeps the
+    // same employee current; when that employee is no longer listed, the
+    // first row is. Nothing happens before the list was first opened.
+    void reopenEmployees();
 
     // Whoever reopens or moves QFunc by other means calls this so that the
     // lists showing it follow.
@@ -43,9 +47,18 @@ signals:
     void branchChanged();
 
 private:
+    struct ListFilters {
+        QString codigo;
+        QString nome;
+        QString ordem;
+    };
+
+    void openEmployees(const QString &keepCodfun);
+
     Settings m_settings;
     payroll::Query m_filial;
     payroll::Query m_func;
+    std::optional<ListFilters> m_listFilters;  // of the last AbrirQueryFuncionario
 };
 
 }  // namespace shell

@@ -5,7 +5,6 @@
 #include "core/DateText.h"
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
-#include "core/Messages.h"
 #include "core/TextHelpers.h"
 
 #include <QDir>
@@ -168,9 +167,9 @@ DisplayTexts displayTexts(const Record &employee, const Record &branch, const Re
 }
 
 LoadStatus loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &tables, LoadedCase &loaded,
-                    const ErrorReporter &reporter)
+                    const ErrorReporter &report)
 {
-    const ErrorReporter report = reporter ? reporter : [](const QString &m) { core::messages().error(m); };
+    Q_ASSERT(report);
 
     Record employee = source.employee;
     if (!employee.isEmpty()) {

@@ -74,7 +74,8 @@ DisplayTexts displayTexts(const Record &employee, const Record &branch, const Re
 // "   Selecionar o Funcionario >>" without the window: checks the
 // preconditions, reads the union and the service taker, fills the case
 // tables and sets the inputs (keeping the kept ones). Refusals are reported
-// through `report` and leave inputs and tables untouched. The holiday and
+// through `report` (required: the caller says where its messages go) and
+// leave inputs and tables untouched. The holiday and
 // 13th failures are reported and loading goes on. Any other failure of the
 // payroll throws payroll::DatabaseError and stops the loading where it
 // happened (what was done stays done). Nothing is written to the payroll.

@@ -3,13 +3,14 @@
 #include "ShellFixture.h"
 
 #include "core/Locale.h"
-#include "payroll/Dataset.h"
+#include "core/Messages.h"
 #include "payroll/DatabaseError.h"
+#include "payroll/Dataset.h"
 #include "shell/BaseSelection.h"
 #include "shell/DriveMap.h"
 #include "shell/EmployeeList.h"
-#include "core/Messages.h"
 #include "shell/ReferenceTables.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 
 #include <QDir>
@@ -253,8 +254,9 @@ TEST_F(ShellBase, EmployeeQueryBindsTheTypedValues)
     } catch (const payroll::DatabaseError &e) {
         EXPECT_TRUE(e.message().contains("Nenhuma base")) << e.message().toStdString();
     }
-    EXPECT_EQ(qFunc.sql(), (QStringList{" SELECT *FROM Cadfun", " Where nome is not null ", " and NOME LIKE ?",
-                                        " and CODFUN = ?", "order by NR_CPF"}));
+    EXPECT_EQ(qFunc.sql(),
+              (QStringList{" SELECT *FROM Cadfun", " Where nome is not null ", " and NOME LIKE ?", " and CODFUN = ?",
+                           "order by NR_CPF"}));
     EXPECT_EQ(qFunc.params(), (QVariantList{"%D'ÁVILA%", "010036"}));
 
     try {
@@ -296,6 +298,81 @@ TEST_F(EmployeeSearch, FiltersByPartOfTheNameAndByTheExactCode)
     EXPECT_EQ(names("010037", "ANA"), QStringList{}) << "both filters together";
     EXPECT_EQ(names("010038", "ANA"), QStringList{"ANA SILVIA"});
     EXPECT_EQ(names("' OR '1'='1", ""), QStringList{});
+}
+
+// What an editor of CADFUN does after saving: the list is read again with
+// the operator's filters and the edited employee stays current.
+class EmployeeListReopen : public ShellBase {
+protected:
+    EmployeeListReopen() { session.QFunc().setFolder(fixture.folderA()); }
+
+    void rename(const QString &codfun, const QString &nome)
+    {
+        payroll::Table cadfun("CADFUN");
+        cadfun.setFolder(fixture.folderA());
+        cadfun.open();
+        ASSERT_TRUE(cadfun.locate("CODFUN", codfun));
+        cadfun.setValue("NOME", nome);
+        cadfun.post();
+    }
+
+    QStringList listed()
+    {
+        payroll::Query &qFunc = session.QFunc();
+        const int current = qFunc.recNo();
+        QStringList found;
+        for (qFunc.first(); !qFunc.isEmpty() && !qFunc.eof(); qFunc.next())
+            found << qFunc.text("NOME");
+        qFunc.setRecNo(current);
+        return found;
+    }
+
+    ShellFixture fixture;
+    Session session{Settings()};
+    // The current employee each time the lists are told to follow.
+    QStringList followed;
+    QMetaObject::Connection follower = QObject::connect(&session, &Session::employeesChanged, [this] {
+        payroll::Query &qFunc = session.QFunc();
+        followed << (qFunc.isOpen() && !qFunc.isEmpty() ? qFunc.text("CODFUN") : QString());
+    });
+};
+
+TEST_F(EmployeeListReopen, KeepsTheFiltersAndTheCurrentEmployeeAndShowsTheChange)
+{
+    session.reopenEmployees();
+    EXPECT_FALSE(session.QFunc().isOpen()) << "no list yet: nothing to reopen";
+    EXPECT_TRUE(followed.isEmpty());
+
+    session.AbrirQueryFuncionario("", "SILV", "NR_CPF");
+    ASSERT_EQ(listed(), (QStringList{"MARIA SILVA", "ANA SILVIA"}));
+    session.QFunc().setRecNo(1);
+    rename("010038", "ANA SILVIA SOUZA");
+    followed.clear();
+
+    session.reopenEmployees();
+    EXPECT_EQ(listed(), (QStringList{"MARIA SILVA", "ANA SILVIA SOUZA"})) << "the name filter is kept";
+    EXPECT_EQ(session.QFunc().text("CODFUN"), "010038");
+    EXPECT_EQ(followed, QStringList{"010038"}) << "the lists follow once, already on the kept employee";
+
+    rename("010038", "ANA SOUZA");
+    session.reopenEmployees();
+    EXPECT_EQ(listed(), QStringList{"MARIA SILVA"});
+    EXPECT_EQ(session.QFunc().text("CODFUN"), "010037") << "no longer listed: the first row";
+
+    session.AbrirQueryFuncionario("010038", "", "NOME");
+    rename("010038", "ANA");
+    session.reopenEmployees();
+    EXPECT_EQ(listed(), QStringList{"ANA"}) << "the code filter is kept";
+}
+
+TEST_F(EmployeeListReopen, AFailedReopenEmptiesTheListsAndReports)
+{
+    session.AbrirQueryFuncionario("", "", "NR_CPF");
+    ASSERT_TRUE(QFile::remove(fixture.folderA() + "/CADFUN.DB"));
+    followed.clear();
+    EXPECT_THROW(session.reopenEmployees(), payroll::DatabaseError);
+    EXPECT_FALSE(session.QFunc().isOpen());
+    EXPECT_EQ(followed, QStringList{QString()}) << "the lists let go of the old rows";
 }
 
 TEST_F(ShellBase, AFailingHandlerShowsItsOwnTextAndKeepsWhatItDid)

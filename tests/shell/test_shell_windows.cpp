@@ -3,9 +3,11 @@
 #include "ShellFixture.h"
 
 #include "core/Locale.h"
-#include "shell/ui/EmployeePage.h"
 #include "core/Messages.h"
+#include "payroll/Dataset.h"
 #include "shell/Session.h"
+#include "shell/host/WindowRoutes.h"
+#include "shell/ui/EmployeePage.h"
 #include "shell/ui/uLogin.h"
 #include "shell/ui/uQuiravo.h"
 
@@ -78,10 +80,7 @@ QStringList items(QComboBox *combo)
 
 class ShellWindows : public ::testing::Test {
 protected:
-    ShellWindows()
-        : session(Settings::load(fixture.iniFile(), fixture.programFolder()))
-    {
-    }
+    ShellWindows() : session(Settings::load(fixture.iniFile(), fixture.programFolder())) { }
     static void SetUpTestSuite() { ensureApplication(); }
     void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
@@ -285,8 +284,9 @@ TEST_F(ShellWindows, MainWindowShowsOneTabAndTheEmployeeGrid)
     QStringList titles;
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         titles << grid->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(titles, (QStringList{"Codigo", "Nome", "Endereço", "Cidade", "Bairro", "Uf", "Cep", "Sexo", "Cpf",
-                                   "Admissão", "Afastamento"}));
+    EXPECT_EQ(titles,
+              (QStringList{"Codigo", "Nome", "Endereço", "Cidade", "Bairro", "Uf", "Cep", "Sexo", "Cpf", "Admissão",
+                           "Afastamento"}));
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(control<QPushButton>(&window, "JvXPButton7")->text(), "  Pesquisar");
@@ -317,7 +317,7 @@ TEST_F(ShellWindows, FirstShowingLogsInListsByCpfAndCopiesTheReferenceTables)
     EXPECT_EQ(gridColumn(window, 9).at(2), "01/02/2015");
     EXPECT_EQ(gridColumn(window, 10).at(2), "31/03/2024");
     EXPECT_EQ(gridColumn(window, 10).at(0), "");
-    EXPECT_EQ(window.QFunc().text("CODFUN"), "010037") << "the first row is the current employee";
+    EXPECT_EQ(session.QFunc().text("CODFUN"), "010037") << "the first row is the current employee";
 
     // TabRubricas was there, so its index was not copied; TabRubricaTRCT was missing.
     EXPECT_FALSE(QFile::exists(fixture.folderA() + "/TabRubricas.px"));
@@ -327,7 +327,7 @@ TEST_F(ShellWindows, FirstShowingLogsInListsByCpfAndCopiesTheReferenceTables)
     // Moving in the grid moves the current employee.
     QTableView *grid = control<QTableView>(&window, "DBGrid1");
     grid->setCurrentIndex(grid->model()->index(2, 1));
-    EXPECT_EQ(window.QFunc().text("NOME"), "JOSÉ D'ÁVILA");
+    EXPECT_EQ(session.QFunc().text("NOME"), "JOSÉ D'ÁVILA");
 }
 
 TEST_F(ShellWindows, ShowingTheMainWindowOpensTheLoginByItself)
@@ -345,11 +345,11 @@ TEST_F(ShellWindows, ShowingTheMainWindowOpensTheLoginByItself)
     };
     QTimer::singleShot(0, &window, driveWhenOpen);
     window.show();
-    for (int i = 0; i < 200 && !window.QFunc().isOpen(); ++i)
+    for (int i = 0; i < 200 && !session.QFunc().isOpen(); ++i)
         QTest::qWait(10);
     EXPECT_TRUE(driven);
     EXPECT_EQ(gridColumn(window, 1), QStringList{"BRUNO BARROS"});
-    EXPECT_EQ(window.QFilial().text("NOME"), "LOJA SUL");
+    EXPECT_EQ(session.QFilial().text("NOME"), "LOJA SUL");
     EXPECT_TRUE(QFile::exists(fixture.folderB() + "/TabRubricas.px"));
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
@@ -359,7 +359,7 @@ TEST_F(ShellWindows, SairInTheLoginEndsTheProgramAtOnce)
     TfoQuiravo window(session);
     formShow(window, [](TfoLogin &login) { click(&login, "JvXPButton2"); });
     EXPECT_TRUE(window.programEnded());
-    EXPECT_FALSE(window.QFunc().isOpen());
+    EXPECT_FALSE(session.QFunc().isOpen());
     EXPECT_EQ(control<QTableView>(&window, "DBGrid1")->model()->rowCount(), 0);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
@@ -391,7 +391,7 @@ TEST_F(ShellWindows, SearchNarrowsTheListAndEnteringAnEditEmptiesBoth)
     name->setText("D'ÁVILA");
     click(&window, "JvXPButton7");
     EXPECT_EQ(gridColumn(window, 1), QStringList{"JOSÉ D'ÁVILA"});
-    EXPECT_EQ(window.QFunc().text("CODFUN"), "010036");
+    EXPECT_EQ(session.QFunc().text("CODFUN"), "010036");
 
     name->clear();
     code->setText("10036");
@@ -433,7 +433,74 @@ TEST_F(ShellWindows, AFailedSearchShowsTheEngineMessageAndEmptiesTheList)
     ASSERT_EQ(boxes.errors().size(), 1);
     EXPECT_TRUE(boxes.errors().first().contains("adfun", Qt::CaseInsensitive)) << boxes.errors().first().toStdString();
     EXPECT_EQ(gridColumn(window, 0).size(), 0);
-    EXPECT_EQ(window.companyFolder(), fixture.folderA()) << "the base stays chosen";
+    EXPECT_EQ(session.companyFolder(), fixture.folderA()) << "the base stays chosen";
+}
+
+// The employee page's buttons open the windows registered for them, with the
+// main window as their host; a button without one tells the operator.
+TEST_F(ShellWindows, EmployeePageButtonsOpenTheirRegisteredWindowOrSaySoInPortuguese)
+{
+    struct Row {
+        const char *button;
+        WindowAction action;
+    };
+    const Row rows[] = {
+        {"JvXPButton1", WindowAction::EmployeeEditor},
+        {"JvXPButton5", WindowAction::PayItemRelations},
+        {"JvXPButton8", WindowAction::Dirf},
+    };
+    for (const Row &registered : rows) {
+        SCOPED_TRACE(registered.button);
+        boxes.clear();
+        TfoQuiravo window(session);
+        QVector<WindowHost *> openedWith;
+        window.setWindow(registered.action, [&](WindowHost &host) { openedWith << &host; });
+
+        QStringList expected;
+        for (const Row &row : rows) {
+            click(&window, row.button);
+            if (row.action != registered.action)
+                expected << notAvailableMessage(row.action);
+        }
+        EXPECT_EQ(openedWith, QVector<WindowHost *>{&window});
+        EXPECT_EQ(boxes.informations(), expected);
+        EXPECT_EQ(boxes.shown().size(), expected.size());
+    }
+    EXPECT_EQ(notAvailableMessage(WindowAction::Dirf),
+              "A função \"Gerar Dirf\" não está disponível nesta versão do Quiravo.");
+}
+
+// A window opened by the host reads the session as it is at that moment,
+// and after changing CADFUN reopens the list on the same employee.
+TEST_F(ShellWindows, AnOpenedWindowSeesTheCurrentEmployeeAndReopensTheListOnIt)
+{
+    TfoQuiravo window(session);
+    formShow(window, [](TfoLogin &login) { logInto(login, "EMPRESA A", 0); });
+    control<QLineEdit>(&window, "ePesqNomeFunc")->setText("SILV");
+    click(&window, "JvXPButton7");
+    QTableView *grid = control<QTableView>(&window, "DBGrid1");
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+
+    QString seen;
+    window.setWindow(WindowAction::EmployeeEditor, [&](WindowHost &host) {
+        EXPECT_EQ(host.mainWindow(), &window);
+        EXPECT_EQ(host.session().companyFolder(), fixture.folderA());
+        seen = host.session().QFunc().text("NOME");
+        payroll::Table cadfun("CADFUN");
+        cadfun.setFolder(host.session().companyFolder());
+        cadfun.open();
+        ASSERT_TRUE(cadfun.locate("CODFUN", host.session().QFunc().text("CODFUN")));
+        cadfun.setValue("NOME", "ANA SILVIA SOUZA");
+        cadfun.post();
+        host.session().reopenEmployees();
+    });
+    click(&window, "JvXPButton1");
+
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.errors().join("\n").toStdString();
+    EXPECT_EQ(seen, "ANA SILVIA");
+    EXPECT_EQ(gridColumn(window, 1), (QStringList{"MARIA SILVA", "ANA SILVIA SOUZA"}));
+    EXPECT_EQ(grid->currentIndex().row(), 1) << "the grid stays on the edited employee";
+    EXPECT_EQ(session.QFunc().text("CODFUN"), "010038");
 }
 
 }  // namespace

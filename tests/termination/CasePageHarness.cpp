@@ -29,7 +29,8 @@ Harness::Harness()
     settings.programFolder = program.path();
     session = std::make_unique<shell::Session>(settings);
     window = std::make_unique<shell::TfoQuiravo>(*session);
-    page = termination::ui::installCasePage(*window);
+    page = new termination::ui::CasePage(*window);
+    window->setCasePage(page, [p = page] { p->JvXPButton2Click(); });
     window->resize(1180, 760);
 
     // The base-selection window opens with the first showing; it is closed

@@ -54,10 +54,4 @@ QString QtMessages::input(const QString &boxTitle, const QString &prompt, const 
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : proposed;
 }
 
-void onClick(QAbstractButton *button, std::function<void()> handler)
-{
-    QObject::connect(button, &QAbstractButton::clicked, button,
-                     [handler = std::move(handler)] { core::runHandler(handler); });
-}
-
 }  // namespace shell

@@ -1,8 +1,9 @@
 #include "uLogin.h"
 
+#include "core/Messages.h"
 #include "shell/BaseSelection.h"
-#include "QtMessages.h"
 #include "shell/Session.h"
+#include "shell/host/ButtonHandler.h"
 
 #include <QAction>
 #include <QComboBox>

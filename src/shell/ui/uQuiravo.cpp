@@ -1,9 +1,10 @@
 #include "uQuiravo.h"
 
 #include "EmployeePage.h"
-#include "QtMessages.h"
+#include "core/Messages.h"
 #include "shell/ReferenceTables.h"
 #include "shell/Session.h"
+#include "shell/host/ButtonHandler.h"
 #include "uLogin.h"
 
 #include <QCoreApplication>
@@ -62,19 +63,14 @@ TfoQuiravo::TfoQuiravo(Session &session, QWidget *parent) : QMainWindow(parent),
 
 TfoQuiravo::~TfoQuiravo() = default;
 
-payroll::Query &TfoQuiravo::QFilial()
+core::Messages &TfoQuiravo::messages()
 {
-    return m_session.QFilial();
+    return core::messages();
 }
 
-payroll::Query &TfoQuiravo::QFunc()
+void TfoQuiravo::openWindow(WindowAction action)
 {
-    return m_session.QFunc();
-}
-
-QString TfoQuiravo::companyFolder() const
-{
-    return m_session.companyFolder();
+    m_routes.open(action, *this);
 }
 
 void TfoQuiravo::FormCreate()
@@ -106,20 +102,14 @@ void TfoQuiravo::FormShow()
         endProgram();
         return;
     }
-    AbrirQueryFuncionario(QString(), QString(), QStringLiteral("NR_CPF"));
-    copyMissingReferenceTables(m_session.settings().programFolder, companyFolder());
-}
-
-void TfoQuiravo::AbrirQueryFuncionario(const QString &filtroCodigo, const QString &filtroNome,
-                                       const QString &campoOrdem)
-{
-    m_session.AbrirQueryFuncionario(filtroCodigo, filtroNome, campoOrdem);
+    m_session.AbrirQueryFuncionario(QString(), QString(), QStringLiteral("NR_CPF"));
+    copyMissingReferenceTables(m_session.settings().programFolder, m_session.companyFolder());
 }
 
 void TfoQuiravo::JvXPButton7Click()
 {
-    AbrirQueryFuncionario(m_employees->ePesqCodigoFunc->text(), m_employees->ePesqNomeFunc->text(),
-                          QStringLiteral("NR_CPF"));
+    m_session.AbrirQueryFuncionario(m_employees->ePesqCodigoFunc->text(), m_employees->ePesqNomeFunc->text(),
+                                    QStringLiteral("NR_CPF"));
 }
 
 void TfoQuiravo::JvXPButton2Click()
@@ -131,25 +121,20 @@ void TfoQuiravo::JvXPButton2Click()
 
 void TfoQuiravo::JvXPButton1Click()
 {
-    // The employee record editor opens here.
+    openWindow(WindowAction::EmployeeEditor);
 }
 
 void TfoQuiravo::JvXPButton5Click()
 {
-    // The pay-item relationship editor opens here.
+    openWindow(WindowAction::PayItemRelations);
 }
 
 void TfoQuiravo::JvXPButton8Click()
 {
-    // The DIRF window opens here.
+    openWindow(WindowAction::Dirf);
 }
 
 void TfoQuiravo::JvXPButton6Click()
-{
-    close();
-}
-
-void TfoQuiravo::JvXPButton4Click()
 {
     close();
 }
@@ -164,9 +149,10 @@ void TfoQuiravo::endProgram()
         QCoreApplication::exit(0);
 }
 
-void TfoQuiravo::setCasePage(QWidget *content)
+void TfoQuiravo::setCasePage(QWidget *page, std::function<void()> load)
 {
-    m_pageArqLayout->addWidget(content);
+    m_pageArqLayout->addWidget(page);
+    m_caseLoader = std::move(load);
 }
 
 void TfoQuiravo::showEmployeePage()
@@ -186,15 +172,15 @@ void TfoQuiravo::showCasePage()
 void TfoQuiravo::showBaseInStatusBar()
 {
     payroll::Query &filial = m_session.QFilial();
-    if (companyFolder().isEmpty()) {
+    const QString companyFolder = m_session.companyFolder();
+    if (companyFolder.isEmpty()) {
         m_baseLabel->setText(QStringLiteral("Nenhuma base de dados selecionada"));
         return;
     }
     QString branch;
     if (filial.isOpen() && !filial.isEmpty() && filial.fieldIndex(QStringLiteral("NOME")) >= 0)
         branch = filial.text(QStringLiteral("NOME"));
-    m_baseLabel->setText(
-        QStringLiteral("Base: %1    Filial: %2").arg(QDir::toNativeSeparators(companyFolder()), branch));
+    m_baseLabel->setText(QStringLiteral("Base: %1    Filial: %2").arg(QDir::toNativeSeparators(companyFolder), branch));
 }
 
 }  // namespace shell

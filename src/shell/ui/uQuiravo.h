@@ -2,7 +2,7 @@
 
 #include "uLogin.h"
 
-#include "payroll/Dataset.h"
+#include "shell/host/WindowRoutes.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -16,50 +16,50 @@ class QVBoxLayout;
 namespace shell {
 
 class EmployeePage;
-class Session;
 
-// The main window: the employee page (PageFunc) and the termination case
-// page (PageArq), one tab shown at a time. It holds the program's session;
-// every other window reads the company folder, the chosen branch (QFilial)
-// and the current employee (QFunc) from here when it runs.
-class TfoQuiravo : public QMainWindow {
+// The main window and the window host: the employee page (PageFunc) and the
+// termination case page (PageArq), one tab shown at a time. It holds the
+// program's session and hands itself, as a WindowHost, to every page and
+// window it opens; the windows behind its buttons come from the
+// subsystems' window libraries through setWindow().
+class TfoQuiravo : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
     explicit TfoQuiravo(Session &session, QWidget *parent = nullptr);
     ~TfoQuiravo() override;
 
-    Session &session() { return m_session; }
-    payroll::Query &QFilial();
-    payroll::Query &QFunc();
-    QString companyFolder() const;
+    // WindowHost
+    Session &session() override { return m_session; }
+    void showEmployeePage() override;
+    void showCasePage() override;
+    void openWindow(WindowAction action) override;
+    core::Messages &messages() override;
+    QWidget *mainWindow() override { return this; }
+
+    // Set up once at start by the program.
+    // The window that opens for the action (see WindowRoutes).
+    void setWindow(WindowAction action, OpenWindow open) { m_routes.set(action, std::move(open)); }
+    // Places the case page in PageArq (it takes ownership); `load` is its
+    // loading, run by "   Selecionar o Funcionario >>".
+    void setCasePage(QWidget *page, std::function<void()> load);
 
     QTabWidget *PageControl1() const { return m_pageControl; }
     QWidget *PageFunc() const { return m_pageFunc; }
     QWidget *PageArq() const { return m_pageArq; }
     EmployeePage *employeePage() const { return m_employees; }
-    // Places the case page's content in PageArq (it takes ownership).
-    void setCasePage(QWidget *content);
-    // The case page's loading, run by "   Selecionar o Funcionario >>".
-    void setCaseLoader(std::function<void()> loader) { m_caseLoader = std::move(loader); }
-    // Shows one page and its tab, hiding the other's tab.
-    void showEmployeePage();
-    void showCasePage();
 
     TfoLogin *foLogin() const { return m_login; }  // the last base-selection window
     bool programEnded() const { return m_programEnded; }
-
-    void AbrirQueryFuncionario(const QString &filtroCodigo, const QString &filtroNome, const QString &campoOrdem);
 
 public slots:
     void FormCreate();
     void FormShow();
     void JvXPButton7Click();  // "  Pesquisar"
-    void JvXPButton2Click();  // "   Selecionar o Funcionario >>": the case loading connects here
+    void JvXPButton2Click();  // "   Selecionar o Funcionario >>": the case page's loading
     void JvXPButton1Click();  // "Editar Funcionario"
     void JvXPButton5Click();  // "Tab Relacionamento"
     void JvXPButton8Click();  // "  Gerar Dirf"
     void JvXPButton6Click();  // "  Sair" of the employee page
-    void JvXPButton4Click();  // "   Sair" of the case page
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -69,6 +69,7 @@ private:
     void showBaseInStatusBar();
 
     Session &m_session;
+    WindowRoutes m_routes;
     QTabWidget *m_pageControl = nullptr;
     QWidget *m_pageFunc = nullptr;
     QWidget *m_pageArq = nullptr;

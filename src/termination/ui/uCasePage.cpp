@@ -10,7 +10,7 @@
 
 #include "core/Messages.h"
 #include "shell/Session.h"
-#include "shell/ui/uQuiravo.h"
+#include "shell/host/WindowHost.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -45,18 +45,19 @@ DisplayTexts CasePage::caseShown() const
 
 Record CasePage::currentEmployer() const
 {
-    return Record::current(m_window.QFilial(), QStringLiteral("Filial"));
+    return Record::current(m_host.session().QFilial(), QStringLiteral("Filial"));
 }
 
 void CasePage::JvXPButton2Click()
 {
     gatherInputs(this, m_inputs);  // the kept inputs carry what the operator typed
-    const CaseSource source{Record::current(m_window.QFunc(), QStringLiteral("CADFUN")), currentEmployer(),
-                            m_window.companyFolder(), m_window.session().settings().programFolder};
+    shell::Session &session = m_host.session();
+    const CaseSource source{Record::current(session.QFunc(), QStringLiteral("CADFUN")), currentEmployer(),
+                            session.companyFolder(), session.settings().programFolder};
     LoadedCase loaded;
     LoadStatus status = LoadStatus::Loaded;
     try {
-        status = loadCase(source, m_inputs, m_tables, loaded, [](const QString &m) { core::messages().error(m); });
+        status = loadCase(source, m_inputs, m_tables, loaded, [this](const QString &m) { m_host.messages().error(m); });
     } catch (...) {
         // What was done stays done; the page is shown from the moment the
         // union and the service taker were read, as the loading does.
@@ -82,7 +83,7 @@ void CasePage::showLoadedCase()
     MLog->clear();
     showDataFields(m_loaded.shown, this);
     setCaseInputs(m_inputs);
-    m_window.showCasePage();
+    m_host.showCasePage();
     PageControl2->setCurrentWidget(Page0DadosIniciais);
     Btn_Gerar->setEnabled(false);
     Btn_Validar->setEnabled(true);
@@ -110,27 +111,26 @@ void CasePage::Btn_GerarClick()
     const Record employer = currentEmployer();
     const DisplayTexts shown = gatherShown(this);
     const QString employeeCode = shown.value(QStringLiteral("DbeCodFuncionario"));
-    homolognet::HomolognetCase homolognetCase{m_inputs, m_tables, employer, shown,
-                                              [this, employeeCode](const QString &mesAno) {
-                                                  openMonthEntries(m_QDadosSalarios, m_window.companyFolder(),
-                                                                   employeeCode, mesAno);
-                                                  return homolognet::monthItemsOf(m_QDadosSalarios);
-                                              }};
+    homolognet::HomolognetCase homolognetCase{
+        m_inputs, m_tables, employer, shown, [this, employeeCode](const QString &mesAno) {
+            openMonthEntries(m_QDadosSalarios, m_host.session().companyFolder(), employeeCode, mesAno);
+            return homolognet::monthItemsOf(m_QDadosSalarios);
+        }};
     PageProgress progress(LStatus, JVP1, JVP2);
     homolognet::GenerationHooks hooks;
     hooks.validated = [this](const ValidationResult &result) { showValidation(result); };
-    hooks.confirm = [](const QString &question) { return core::messages().question(question); };
+    hooks.confirm = [this](const QString &question) { return m_host.messages().question(question); };
 
-    const homolognet::GenerationResult result =
-        homolognet::generateFile(homolognetCase, m_inputs.text(QStringLiteral("eArqXml")), progress, hooks);
+    const homolognet::GenerationResult result = homolognet::generateFile(
+        homolognetCase, m_inputs.text(QStringLiteral("eArqXml")), progress, hooks);
     months->showMonthEntries();  // the writing reran the month query
     switch (result.status) {
     case homolognet::GenerationStatus::Written:
-        core::messages().information(result.message);
-        m_window.showEmployeePage();
+        m_host.messages().information(result.message);
+        m_host.showEmployeePage();
         Btn_voltarClick();
         break;
-    case homolognet::GenerationStatus::Failed: core::messages().error(result.message); break;
+    case homolognet::GenerationStatus::Failed: m_host.messages().error(result.message); break;
     case homolognet::GenerationStatus::Invalid:
     case homolognet::GenerationStatus::Declined: break;
     }
@@ -139,27 +139,27 @@ void CasePage::Btn_GerarClick()
 void CasePage::Btn_voltarClick()
 {
     m_tables.closeOnBack();
-    m_window.showEmployeePage();
+    m_host.showEmployeePage();
 }
 
 void CasePage::Btn_VisualizarTRCTClick()
 {
-    if (m_termoRescisao)
-        m_termoRescisao();
+    m_host.openWindow(shell::WindowAction::Trct);
 }
 
 void CasePage::JvXPButton4Click()
 {
-    m_window.JvXPButton4Click();
+    m_host.mainWindow()->close();
 }
 
 void CasePage::btnRubricasMesClick()
 {
-    const QString mesAno = m_tables.JvDadosFinaceiros.isOpen() ? m_tables.JvDadosFinaceiros.text(QStringLiteral("MesAno"))
-                                                               : QString();
+    const QString mesAno = m_tables.JvDadosFinaceiros.isOpen()
+        ? m_tables.JvDadosFinaceiros.text(QStringLiteral("MesAno"))
+        : QString();
     const QString employeeCode = gatherShown(this).value(QStringLiteral("DbeCodFuncionario"));
     try {
-        openMonthEntries(m_QDadosSalarios, m_window.companyFolder(), employeeCode, mesAno);
+        openMonthEntries(m_QDadosSalarios, m_host.session().companyFolder(), employeeCode, mesAno);
     } catch (...) {
         months->showMonthEntries();  // the grid must not show rows of a query that failed
         throw;
@@ -208,14 +208,6 @@ void CasePage::i_TPCalculoMediasVariaveisFeriasClick()
 void CasePage::i_TPCalculoMediasVariaveisAvisoPrevioClick()
 {
     coverBy(QStringLiteral("i_TPCalculoMediasVariaveisAvisoPrevio"));
-}
-
-CasePage *installCasePage(shell::TfoQuiravo &window)
-{
-    auto *page = new CasePage(window);
-    window.setCasePage(page);
-    window.setCaseLoader([page] { page->JvXPButton2Click(); });
-    return page;
 }
 
 }  // namespace termination::ui

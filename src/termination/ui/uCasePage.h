@@ -9,8 +9,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -19,7 +17,7 @@ class QTabWidget;
 class QTableView;
 
 namespace shell {
-class TfoQuiravo;
+class WindowHost;
 }
 
 namespace termination::ui {
@@ -30,19 +28,21 @@ class MovementEditor;
 // The termination case page PageArq of the main window: the inputs on the
 // nine tabs of PageControl2, the case tables' grids, the button bar, the log
 // MLog and the progress area. The handlers only gather the controls into
-// CaseInputs, call the case logic and show what it returns.
+// CaseInputs, call the case logic and show what it returns. It reaches the
+// session, the other page and the boxes through its host only; the program
+// places it in the main window with TfoQuiravo::setCasePage().
 class CasePage : public QWidget {
     Q_OBJECT
 public:
-    explicit CasePage(shell::TfoQuiravo &window, QWidget *parent = nullptr);
+    explicit CasePage(shell::WindowHost &host, QWidget *parent = nullptr);
     ~CasePage() override;
 
     QTabWidget *PageControl2 = nullptr;
     QWidget *Page0DadosIniciais = nullptr;
     QWidget *TabSheet7 = nullptr;
-    QTableView *DBGrid2 = nullptr;  // JVFerias
-    QTableView *DBGrid3 = nullptr;  // Jv13SalariosPagos
-    QTableView *DBGrid7 = nullptr;  // JvOutrosDescontos, "Outros Descontos"
+    QTableView *DBGrid2 = nullptr;        // JVFerias
+    QTableView *DBGrid3 = nullptr;        // Jv13SalariosPagos
+    QTableView *DBGrid7 = nullptr;        // JvOutrosDescontos, "Outros Descontos"
     MovementEditor *movements = nullptr;  // tab 6
     MonthsTab *months = nullptr;          // tab 7
     QPushButton *Btn_Validar = nullptr;
@@ -59,7 +59,8 @@ public:
     // 1 when the last validation blocks generation, else 0.
     int ErrosValidacao = 0;
 
-    // The case as the page holds it now, for the readers (TRCT).
+    // The case as the page holds it now, for the readers (the TRCT window
+    // gets it from the program, which holds the page).
     CaseInputs caseInputs() const;  // the controls' values
     void setCaseInputs(const CaseInputs &inputs);
     DisplayTexts caseShown() const;  // the read-only fields' texts
@@ -67,15 +68,12 @@ public:
     const LoadedCase &loadedCase() const { return m_loaded; }
     payroll::Query &QDadosSalarios() { return m_QDadosSalarios; }
 
-    // "  Termo Rescisão" runs this, when set.
-    void setTermoRescisaoAction(std::function<void()> action) { m_termoRescisao = std::move(action); }
-
 public slots:
     void JvXPButton2Click();  // "   Selecionar o Funcionario >>" of the employee page
     void Btn_ValidarClick();
     void Btn_GerarClick();
     void Btn_voltarClick();
-    void Btn_VisualizarTRCTClick();
+    void Btn_VisualizarTRCTClick();  // the host's TRCT window
     void JvXPButton4Click();
     void btnRubricasMesClick();
     void DBGrid5CellClick();
@@ -95,17 +93,12 @@ private:
     void coverBy(const QString &controlledBy);
     Record currentEmployer() const;
 
-    shell::TfoQuiravo &m_window;
+    shell::WindowHost &m_host;
     CaseInputs m_inputs;
     CaseTables m_tables;
     LoadedCase m_loaded;
     payroll::Query m_QDadosSalarios;
-    std::function<void()> m_termoRescisao;
     bool m_showing = false;  // values being put into the controls: no change handlers
 };
-
-// Creates the case page in the main window's PageArq and connects the
-// employee page's "   Selecionar o Funcionario >>" to its loading.
-CasePage *installCasePage(shell::TfoQuiravo &window);
 
 }  // namespace termination::ui

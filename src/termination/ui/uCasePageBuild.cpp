@@ -9,7 +9,7 @@
 #include "termination/ui/TableGrid.h"
 
 #include "core/Messages.h"
-#include "shell/ui/QtMessages.h"
+#include "shell/host/ButtonHandler.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -60,7 +60,7 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent)
 
 }  // namespace
 
-CasePage::CasePage(shell::TfoQuiravo &window, QWidget *parent) : QWidget(parent), m_window(window)
+CasePage::CasePage(shell::WindowHost &host, QWidget *parent) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("CasePage"));
     // Read-only fields look it, so the operator sees at once what can be typed.
