@@ -13,25 +13,8 @@ namespace {
 const char kCreateAction[] = "Não foi possível criar o arquivo";
 const char kWriteAction[] = "Erro ao gravar o arquivo";
 
-QString refusal(const QString &target, const QString &problem)
-{
-    return QStringLiteral("Não foi possível gravar \"%1\": %2; nada foi gravado").arg(target, problem);
-}
-
-}  // namespace
-
-OutputFile::OutputFile(const QString &target) : m_target(target), m_file(target)
-{
-    // Never write in place of the target when the temporary file cannot be made.
-    m_file.setDirectWriteFallback(false);
-}
-
-OutputFile::~OutputFile()
-{
-    cancel();
-}
-
-QString OutputFile::targetProblem(const QString &target)
+// Why nothing may be written at `target`; empty when it may.
+QString targetProblem(const QString &target)
 {
     if (target.isEmpty())
         return QStringLiteral("nenhum nome de arquivo foi informado");
@@ -48,6 +31,27 @@ QString OutputFile::targetProblem(const QString &target)
     return QStringLiteral("não é um arquivo comum");
 }
 
+}  // namespace
+
+OutputFile::OutputFile(const QString &target) : m_target(target), m_file(target)
+{
+    // Never write in place of the target when the temporary file cannot be made.
+    m_file.setDirectWriteFallback(false);
+}
+
+OutputFile::~OutputFile()
+{
+    cancel();
+}
+
+QString OutputFile::refusal(const QString &target)
+{
+    const QString problem = targetProblem(target);
+    return problem.isEmpty()
+        ? QString()
+        : QStringLiteral("Não foi possível gravar \"%1\": %2; nada foi gravado").arg(target, problem);
+}
+
 bool OutputFile::open(OpenMode mode)
 {
     if (isOpen())
@@ -57,9 +61,9 @@ bool OutputFile::open(OpenMode mode)
     if (!(mode & WriteOnly) || (mode & (ReadOnly | Append)))
         return fail(
             QStringLiteral("%1 \"%2\": modo de abertura inválido").arg(QString::fromUtf8(kCreateAction), m_target));
-    const QString problem = targetProblem(m_target);
-    if (!problem.isEmpty())
-        return fail(refusal(m_target, problem));
+    const QString refused = refusal(m_target);
+    if (!refused.isEmpty())
+        return fail(refused);
     const QFileInfo existing(m_target);
     if (existing.exists() && !existing.isWritable())
         return fail(failure(kCreateAction, EACCES));
@@ -111,9 +115,9 @@ bool OutputFile::finish()
     if (!syncToDisk(m_file.handle(), errorNumber))
         return fail(failure(kWriteAction, errorNumber));
     // The target may have been replaced while the file was written.
-    const QString problem = targetProblem(m_target);
-    if (!problem.isEmpty())
-        return fail(refusal(m_target, problem));
+    const QString refused = refusal(m_target);
+    if (!refused.isEmpty())
+        return fail(refused);
     clearSystemError();
     if (!m_file.commit())
         return fail(failure(kWriteAction, lastSystemError()));

@@ -34,10 +34,11 @@ public:
 
     const QString &target() const { return m_target; }
 
-    // Why no output file can be written at `target` ("é um dispositivo,
-    // não um arquivo comum", ...), in Portuguese without the file name;
-    // empty for a regular file or a path where nothing is yet.
-    static QString targetProblem(const QString &target);
+    // Why no output file may be written at `target`, as the message to show
+    // ("Não foi possível gravar "/dev/null": é um dispositivo, não um arquivo
+    // comum; nada foi gravado"); empty for a regular file (or a link to one)
+    // and for a path where nothing is yet. open() checks it too.
+    static QString refusal(const QString &target);
 
     // Checks the target and creates the temporary file. `mode` must be
     // WriteOnly (Text allowed); false with errorString() set otherwise.

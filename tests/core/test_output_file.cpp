@@ -162,18 +162,17 @@ TEST_F(OutputFileTest, OnlyARegularFileOrANewPathIsWritten)
 
     const QStringList before = entries(dir.path());
     for (const Case &c : cases) {
-        EXPECT_EQ(core::OutputFile::targetProblem(c.target).isEmpty(), false) << c.name;
         core::OutputFile file(c.target);
         EXPECT_FALSE(file.open()) << c.name;
-        EXPECT_EQ(file.errorString(),
-                  "Não foi possível gravar \"" + c.target + "\": " + core::OutputFile::targetProblem(c.target)
-                      + "; nada foi gravado")
-            << c.name;
+        EXPECT_EQ(file.errorString(), core::OutputFile::refusal(c.target)) << c.name;
+        EXPECT_TRUE(file.errorString().startsWith("Não foi possível gravar \"" + c.target + "\": ")) << c.name;
         EXPECT_TRUE(file.errorString().contains(c.reason)) << c.name << ": " << file.errorString().toStdString();
         EXPECT_FALSE(file.commit()) << c.name;
     }
     EXPECT_EQ(entries(dir.path()), before);
-    EXPECT_EQ(core::OutputFile::targetProblem(fifo), "é um FIFO (pipe nomeado), não um arquivo comum");
+    EXPECT_EQ(core::OutputFile::refusal(fifo),
+              "Não foi possível gravar \"" + fifo
+                  + "\": é um FIFO (pipe nomeado), não um arquivo comum; nada foi gravado");
     EXPECT_TRUE(QFileInfo(dir.filePath("link-fifo")).isSymLink());
     if (!device.isEmpty()) {
         struct stat status { };
@@ -185,7 +184,7 @@ TEST_F(OutputFileTest, OnlyARegularFileOrANewPathIsWritten)
     writeAll(target, "old");
     ASSERT_TRUE(QFile::link(target, dir.filePath("link-saida")));
     for (const QString &fine : {target, dir.filePath("link-saida"), dir.filePath("nova.xml")})
-        EXPECT_EQ(core::OutputFile::targetProblem(fine), "") << fine.toStdString();
+        EXPECT_EQ(core::OutputFile::refusal(fine), "") << fine.toStdString();
 }
 
 // A full disk: the old file stays byte for byte, no temporary file is left
