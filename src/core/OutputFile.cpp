@@ -18,17 +18,10 @@ QString targetProblem(const QString &target)
 {
     if (target.isEmpty())
         return QStringLiteral("nenhum nome de arquivo foi informado");
-    switch (fileKind(target)) {
-    case FileKind::Missing:
-    case FileKind::Regular: return {};
-    case FileKind::Directory: return QStringLiteral("é uma pasta, não um arquivo");
-    case FileKind::CharacterDevice:
-    case FileKind::BlockDevice: return QStringLiteral("é um dispositivo, não um arquivo comum");
-    case FileKind::Fifo: return QStringLiteral("é um FIFO (pipe nomeado), não um arquivo comum");
-    case FileKind::Socket: return QStringLiteral("é um soquete, não um arquivo comum");
-    case FileKind::Other: break;
-    }
-    return QStringLiteral("não é um arquivo comum");
+    const FileKind kind = fileKind(target);
+    if (kind == FileKind::Missing || kind == FileKind::Regular)
+        return {};
+    return QStringLiteral("é %1, não um arquivo comum").arg(fileKindText(kind));
 }
 
 }  // namespace

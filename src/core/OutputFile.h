@@ -37,7 +37,7 @@ public:
     // Why no output file may be written at `target`, as the message to show
     // ("Não foi possível gravar "/dev/null": é um dispositivo, não um arquivo
     // comum; nada foi gravado"); empty for a regular file (or a link to one)
-    // and for a path where nothing is yet. open() checks it too.
+    // and for a path where nothing is yet. open() and commit() check it too.
     static QString refusal(const QString &target);
 
     // Checks the target and creates the temporary file. `mode` must be

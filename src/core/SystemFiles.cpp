@@ -91,6 +91,21 @@ FileKind fileKind(const QString &path)
 #endif
 }
 
+QString fileKindText(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Missing: return QStringLiteral("um caminho onde nada existe");
+    case FileKind::Regular: return QStringLiteral("um arquivo comum");
+    case FileKind::Directory: return QStringLiteral("uma pasta");
+    case FileKind::CharacterDevice:
+    case FileKind::BlockDevice: return QStringLiteral("um dispositivo");
+    case FileKind::Fifo: return QStringLiteral("um FIFO (pipe nomeado)");
+    case FileKind::Socket: return QStringLiteral("um soquete");
+    case FileKind::Other: break;
+    }
+    return QStringLiteral("um arquivo especial");
+}
+
 bool syncToDisk(int handle, int &errorNumber)
 {
     errorNumber = 0;

@@ -30,6 +30,10 @@ enum class FileKind {
 };
 FileKind fileKind(const QString &path);
 
+// "uma pasta", "um dispositivo", "um FIFO (pipe nomeado)", ... for messages
+// such as "é um dispositivo, não um arquivo comum".
+QString fileKindText(FileKind kind);
+
 // Forces what was written to the open file `handle` onto the disk. False
 // with the system's error number in `errorNumber` when the system reports a
 // failure (some file systems only report a full disk here).
