@@ -24,7 +24,7 @@ void printHelp(QTextStream &out)
            "  1  concluído, mas o caso tem erros de validação\n"
            "  2  uso incorreto: comando ou opção desconhecidos, valor ausente ou inválido\n"
            "  3  não foi possível executar: base, tabela ou funcionário ausentes ou danificados,\n"
-           "     erro na carga do caso, gravação recusada ou com erro\n";
+           "     funcionário recusado na carga, erro na carga do caso, gravação recusada ou com erro\n";
 }
 
 }  // namespace
