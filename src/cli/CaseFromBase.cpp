@@ -22,6 +22,7 @@ std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io)
     const QStringList overrides = reader.options(QStringLiteral("input"));
     if (c->employeeCode.isEmpty())
         throw UsageError{QStringLiteral("informe --employee CODFUN")};
+    const bool acceptLoadErrors = reader.flag(QStringLiteral("aceitar-erros-de-carga"));
     openBase(reader, *c);
     shell::AbrirQueryFuncionario(c->QFunc, c->employeeCode, QString(), QStringLiteral("NR_CPF"));
     if (c->QFunc.isEmpty())
@@ -35,6 +36,11 @@ std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io)
         source, c->inputs, c->tables, c->loaded, [&io](const QString &m) { io.err << m << "\n"; });
     if (status != termination::LoadStatus::Loaded)
         return nullptr;
+    // The window goes on after its message box; a command would go on
+    // unseen, with holiday periods or 13th salaries missing from the case.
+    if (!c->loaded.loadErrors.isEmpty() && !acceptLoadErrors)
+        fail(QStringLiteral("a carga do caso teve erros (acima): férias ou 13º salários podem faltar; nada foi feito "
+                            "(--aceitar-erros-de-carga segue assim mesmo)"));
 
     for (const QString &assignment : overrides) {
         const QString problem = c->inputs.applyAssignment(assignment);

@@ -25,11 +25,13 @@ struct CaseFromBase : CliBase {
     termination::LoadedCase loaded;
 };
 
-// Reads --employee, --input (repeatable), --company/--folder, --branch and
-// --config from `reader` and loads the case. Returns nullptr when loading
-// refused the employee (the reason went to io.err). Bad options or
-// overrides are UsageErrors; a missing base or employee throws
-// std::runtime_error with the reason.
+// Reads --employee, --input (repeatable), --company/--folder, --branch,
+// --config and the flag --aceitar-erros-de-carga from `reader` and loads
+// the case. Returns nullptr when loading refused the employee (the reason
+// went to io.err). Bad options or overrides are UsageErrors; a missing base
+// or employee throws std::runtime_error with the reason, and so does a
+// loading error (holiday or 13th entries unreadable, reported on io.err)
+// unless the flag accepts it.
 std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io);
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #include "CliBase.h"
 
 #include "shell/BaseSelection.h"
+#include "shell/ReferenceTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,11 +31,16 @@ QString companyFolder(const shell::Settings &settings, const QString &company, c
             fail(QStringLiteral("empresa %1 não está no cadastro de empresas").arg(company));
         folderText = shell::companyFolderText(settings, empresas.text(QStringLiteral("Diretorio")));
     }
-    // A local folder given on the command line is taken as the shell gives it.
-    const QString local = folderText.startsWith(QLatin1Char('/')) || shell::DriveMap::isDrivePath(folderText)
-                              ? folderText
-                              : QDir::current().absoluteFilePath(folderText);
-    const QString existing = shell::existingFolder(settings, local);
+    // A folder given on the command line is taken as the shell gives it,
+    // relative to the current folder. One derived from the register goes
+    // through the window's own check alone, which refuses a relative one.
+    const bool relative = !QDir::isAbsolutePath(folderText) && !shell::DriveMap::isDrivePath(folderText);
+    if (relative && !folder.isEmpty())
+        folderText = QDir::current().absoluteFilePath(folderText);
+    const QString existing = shell::existingFolder(settings, folderText);
+    if (existing.isEmpty() && relative && !company.isEmpty())
+        fail(QStringLiteral("a pasta da empresa %1 não é um caminho completo: confira PATH em [Folha] de %2")
+                 .arg(folderText, settings.iniFile));
     if (existing.isEmpty())
         fail(QStringLiteral("a pasta da empresa não existe: %1").arg(folderText));
     return existing;
@@ -45,8 +51,13 @@ QString companyFolder(const shell::Settings &settings, const QString &company, c
 shell::Settings loadSettings(Args &reader)
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
-    return shell::Settings::load(shell::Settings::locate(reader.option(QStringLiteral("config")), programFolder),
-                                 programFolder);
+    shell::Settings settings = shell::Settings::load(
+        shell::Settings::locate(reader.option(QStringLiteral("config")), programFolder), programFolder);
+    // A missing file still lets --folder work; one that is there and was
+    // not read is a mistake to report, whatever the command needs.
+    if (settings.refused)
+        fail(settings.problem);
+    return settings;
 }
 
 void openBase(Args &reader, CliBase &base)
@@ -56,6 +67,8 @@ void openBase(Args &reader, CliBase &base)
     const QString folder = reader.option(QStringLiteral("folder"));
     const QString branch = reader.option(QStringLiteral("branch"));
     base.folder = companyFolder(base.settings, company, folder);
+    // As the window does after the login: the commands read them there.
+    shell::copyMissingReferenceTables(base.settings.programFolder, base.folder);
     const bool branchFound = shell::pointAtBase(base.QFunc, base.QFilial, base.folder, branch);
     if (!branch.isEmpty() && !branchFound)
         fail(QStringLiteral("filial não encontrada: %1").arg(branch));

@@ -20,12 +20,17 @@ struct CliBase {
 };
 
 // Reads --config (or QUIRAVO_CONFIG, or quiravo.ini beside the program).
+// A file that is there but is refused (not a regular file, too large,
+// unreadable) throws std::runtime_error with the reason.
 shell::Settings loadSettings(Args &reader);
 
 // Reads --config, --company CODE or --folder DIR, and --branch NAME, and
-// opens the base. A company or folder that cannot be found, or an unknown
-// branch, throws std::runtime_error with the reason; giving neither or both
-// of --company and --folder is a UsageError.
+// opens the base; copies the shipped reference tables into a company folder
+// that lacks them, as the window does after its login. A company or folder
+// that cannot be found (a folder derived from the register must be a full
+// path, as in the window), or an unknown branch, throws std::runtime_error
+// with the reason; giving neither or both of --company and --folder is a
+// UsageError.
 void openBase(Args &reader, CliBase &base);
 
 }  // namespace cli

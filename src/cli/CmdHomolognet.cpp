@@ -54,7 +54,7 @@ int runHomolognet(const QStringList &args, Io &io)
     case homolognet::GenerationStatus::Invalid:
         io.err << "quiravo-cli: o caso tem erros de validação; nada foi gravado "
                   "(--input ChkNaoQueroValidarOArquivo=1 grava assim mesmo)\n";
-        return Failure;
+        return Findings;
     case homolognet::GenerationStatus::Declined:
         io.err << "quiravo-cli: o arquivo já existe: " << fileName << " (use --force para substituí-lo)\n";
         return Failure;

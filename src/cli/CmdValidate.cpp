@@ -18,7 +18,7 @@ int runValidate(const QStringList &args, Io &io)
     const termination::ValidationResult result = termination::validateCase(c->inputs, c->loaded.branch, c->loaded.shown);
     for (const QString &line : result.log)
         io.out << line << "\n";
-    return result.findings.isEmpty() ? Ok : Failure;
+    return result.findings.isEmpty() ? Ok : Findings;
 }
 
 }  // namespace cli

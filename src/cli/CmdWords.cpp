@@ -19,10 +19,16 @@ int runWords(const QStringList &args, Io &io)
     // "1234.56" all work.
     const auto valor = core::Money::parse(amount, QLocale(QLocale::Portuguese, QLocale::Brazil));
     if (!valor)
-        throw std::invalid_argument(QStringLiteral("valor inválido: \"%1\"").arg(amount).toStdString());
+        throw UsageError{QStringLiteral("valor inválido: \"%1\"").arg(amount)};
 
     const auto tipo = lower ? trct::TValorPorExtenso::ttMinuscula : trct::TValorPorExtenso::ttMaiuscula;
-    io.out << trct::valorPorExtenso(*valor, QStringLiteral("REAL"), QStringLiteral("REAIS"), tipo) << "\n";
+    QString words;
+    try {
+        words = trct::valorPorExtenso(*valor, QStringLiteral("REAL"), QStringLiteral("REAIS"), tipo);
+    } catch (const std::logic_error &e) {  // negative or too large: the amount given is wrong
+        throw UsageError{QString::fromUtf8(e.what())};
+    }
+    io.out << words << "\n";
     return Ok;
 }
 

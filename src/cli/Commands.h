@@ -27,11 +27,11 @@ inline const QVector<Command> &commands()
          "lista os funcionários da base, por CPF", runEmployees},
         {"validate",
          "validate --employee CODFUN (--company CODIGO | --folder PASTA) [--branch NOME] [--input NOME=VALOR ...] "
-         "[--config ARQUIVO]",
+         "[--aceitar-erros-de-carga] [--config ARQUIVO]",
          "carrega a rescisão do funcionário e mostra a validação (saída 1 quando há erros)", runValidate},
         {"homolognet",
          "homolognet --employee CODFUN (--company CODIGO | --folder PASTA) [--branch NOME] [--input NOME=VALOR ...] "
-         "[--out ARQUIVO] [--force] [--config ARQUIVO]",
+         "[--out ARQUIVO] [--force] [--aceitar-erros-de-carga] [--config ARQUIVO]",
          "valida a rescisão do funcionário e grava o arquivo do Homolognet", runHomolognet},
     };
     return all;

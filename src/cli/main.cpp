@@ -14,7 +14,17 @@ void printHelp(QTextStream &out)
     out << "Uso: quiravo-cli COMANDO [opções]\n\nComandos:\n";
     for (const cli::Command &c : cli::commands())
         out << "  " << c.usage << "\n      " << QString::fromUtf8(c.summary) << "\n";
-    out << "\n  --help  mostra esta ajuda\n";
+    out << "\nOpções:\n"
+           "  --config ARQUIVO          o arquivo de configuração (em vez de quiravo.ini ao lado do programa)\n"
+           "  --aceitar-erros-de-carga  validate e homolognet seguem mesmo quando a carga do caso não leu as\n"
+           "                            férias ou os 13º salários (sem ela, esse erro encerra com saída 3)\n"
+           "  --help                    mostra esta ajuda (depois do comando: o uso do comando)\n"
+           "\nCódigos de saída:\n"
+           "  0  concluído\n"
+           "  1  concluído, mas o caso tem erros de validação\n"
+           "  2  uso incorreto: comando ou opção desconhecidos, valor ausente ou inválido\n"
+           "  3  não foi possível executar: base, tabela ou funcionário ausentes ou danificados,\n"
+           "     funcionário recusado na carga, erro na carga do caso, gravação recusada ou com erro\n";
 }
 
 }  // namespace
@@ -46,6 +56,9 @@ int main(int argc, char **argv)
             return cli::Usage;
         } catch (const std::exception &e) {
             err << "quiravo-cli: " << QString::fromUtf8(e.what()) << "\n";
+            return cli::Failure;
+        } catch (...) {
+            err << "quiravo-cli: erro inesperado\n";
             return cli::Failure;
         }
     }

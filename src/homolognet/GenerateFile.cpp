@@ -5,8 +5,9 @@
 
 #include "termination/CaseTables.h"
 
+#include "core/OutputFile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -45,6 +46,12 @@ GenerationResult generateFile(HomolognetCase &c, const QString &fileName, Progre
         return result;
     }
 
+    // A folder, a device or a FIFO is refused before the question, which
+    // would offer to replace it.
+    const QString refused = core::OutputFile::refusal(fileName);
+    if (!refused.isEmpty())
+        return failed(result, refused);
+
     if (QFileInfo::exists(fileName) && !(hooks.confirm && hooks.confirm(QString::fromUtf8(kOverwriteQuestion)))) {
         result.status = GenerationStatus::Declined;
         return result;
@@ -56,17 +63,21 @@ GenerationResult generateFile(HomolognetCase &c, const QString &fileName, Progre
     // The old program truncated the file first, so a failure after the
     // operator agreed to replace it lost the good file. The document now goes
     // to a temporary file that replaces the old one only when complete.
-    QSaveFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly))
-        return failed(result, QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(fileName, file.errorString()));
+    core::OutputFile file(fileName);
+    if (!file.open())
+        return failed(result, file.errorString());
     try {
         writeDocument(file, c, progress);
     } catch (const std::exception &e) {
-        file.cancelWriting();
-        return failed(result, QStringLiteral("Erro ao gerar o arquivo \"%1\": %2").arg(fileName, QString::fromUtf8(e.what())));
+        // A refused write says why in the file's own words.
+        const QString why = file.hasFailed()
+            ? file.errorString()
+            : QStringLiteral("Erro ao gerar o arquivo \"%1\": %2").arg(fileName, QString::fromUtf8(e.what()));
+        file.cancel();
+        return failed(result, why);
     }
     if (!file.commit())
-        return failed(result, QStringLiteral("Erro ao gravar o arquivo \"%1\": %2").arg(fileName, file.errorString()));
+        return failed(result, file.errorString());
 
     progress.status(QStringLiteral("Arquivo gerado com sucesso : ") + fileName);
     result.status = GenerationStatus::Written;

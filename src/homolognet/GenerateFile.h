@@ -38,13 +38,14 @@ struct GenerationHooks {
 // "Arquivo gerado com sucesso..." with two CRs and the file name.
 QString successMessage(const QString &fileName);
 
-// "Gerar Arquivo" without the window (`fileName`: the text of eArqXml): empties JvCodigosRubricasExt, runs the
-// validation again and respects it, asks before replacing an existing file,
-// then writes the document to a temporary file beside `fileName` and puts it
-// in place only when complete. On any failure the file that was there stays
-// as it was, no partial file is left behind and the result says why; no
-// success status is shown then. The return to the employee page after
-// success is the caller's.
+// "Gerar Arquivo" without the window (`fileName`: the text of eArqXml):
+// empties JvCodigosRubricasExt, runs the validation again and respects it,
+// refuses a `fileName` that is a folder, a device or a FIFO, asks before
+// replacing an existing file, then writes the document through
+// core::OutputFile: to a temporary file beside `fileName`, put in place only
+// when complete. On any failure the file that was there stays as it was, no
+// partial file is left behind and the result says why; no success status is
+// shown then. The return to the employee page after success is the caller's.
 GenerationResult generateFile(HomolognetCase &homolognetCase, const QString &fileName, Progress &progress,
                               const GenerationHooks &hooks);
 

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "core/SystemFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,17 +53,30 @@ Settings Settings::load(const QString &iniFile, const QString &programFolder)
     Settings settings;
     settings.iniFile = iniFile;
     settings.programFolder = programFolder;
-    QFile file(iniFile);
-    if (iniFile.isEmpty() || !file.exists()) {
+    const core::FileKind kind = iniFile.isEmpty() ? core::FileKind::Missing : core::fileKind(iniFile);
+    if (kind == core::FileKind::Missing) {
         settings.problem = QStringLiteral("arquivo de configuração não encontrado: %1").arg(iniFile);
         return settings;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        settings.problem
-            = QStringLiteral("arquivo de configuração ilegível: %1 (%2)").arg(iniFile, file.errorString());
+    const auto refuse = [&settings, &iniFile](const QString &why) {
+        settings.problem = QStringLiteral("arquivo de configuração não lido: %1 (%2)").arg(iniFile, why);
+        settings.refused = true;
         return settings;
-    }
-    const QHash<QString, Section> ini = readIni(file.readAll());
+    };
+    // Checked before opening: opening a FIFO waits for a writer.
+    if (kind != core::FileKind::Regular)
+        return refuse(QStringLiteral("é %1, não um arquivo comum").arg(core::fileKindText(kind)));
+    const QString tooLarge = QStringLiteral("tem mais de %1 MiB").arg(kMaxFileSize / (1024 * 1024));
+    if (QFileInfo(iniFile).size() > kMaxFileSize)
+        return refuse(tooLarge);
+    QFile file(iniFile);
+    core::clearSystemError();
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("ilegível: %1").arg(core::systemErrorText(core::lastSystemError())));
+    const QByteArray content = file.read(kMaxFileSize + 1);  // it may have grown since
+    if (content.size() > kMaxFileSize)
+        return refuse(tooLarge);
+    const QHash<QString, Section> ini = readIni(content);
     settings.folhaPath = ini.value(QStringLiteral("folha")).value(QStringLiteral("path"));
     settings.helpHost = ini.value(QStringLiteral("ajuda")).value(QStringLiteral("host"));
     const QDir iniFolder = QFileInfo(iniFile).absoluteDir();

@@ -18,20 +18,26 @@ namespace shell {
 // Values are taken as written (a Windows path keeps its backslashes); a
 // doubled backslash, as Qt's own INI writer leaves it, counts as one.
 struct Settings {
-    QString iniFile;        // the file read (or looked for)
-    QString folhaPath;      // alias folder, a Windows text
+    QString iniFile;    // the file read (or looked for)
+    QString folhaPath;  // alias folder, a Windows text
     DriveMap drives;
     QString helpHost;
     QString programFolder;  // the executable's folder: shipped files, TmpDb, Arquivos
     QString problem;        // why the file could not be read; empty when it was
+    bool refused = false;   // something is there but was not read (see load)
 
     bool isLoaded() const { return problem.isEmpty(); }
+
+    // A settings file holds a few lines; anything larger is not one.
+    static constexpr qint64 kMaxFileSize = 1024 * 1024;
 
     // The first parameter line of the alias, as the database engine gives it.
     QString aliasPathLine() const { return QStringLiteral("PATH=") + folhaPath; }
 
-    // Reads `iniFile`. A missing or unreadable file gives empty settings
-    // with `problem` set; nothing throws.
+    // Reads `iniFile`. A missing file gives empty settings with `problem`
+    // set. So does, with `refused` set too, one that is not read: not a
+    // regular file (a FIFO or a device would block or never end), larger
+    // than kMaxFileSize, or unreadable. Nothing throws.
     static Settings load(const QString &iniFile, const QString &programFolder);
 
     // The settings file to use: `explicitFile` (the CLI's --config) when

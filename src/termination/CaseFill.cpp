@@ -22,6 +22,12 @@ void restart(core::MemTable &table)
     table.open();
 }
 
+// The fixed text the operator knows, then why the engine failed.
+QString withReason(const char *message, const std::exception &e)
+{
+    return QString::fromUtf8(message) + QLatin1Char('\n') + QString::fromUtf8(e.what());
+}
+
 }  // namespace
 
 void fillFerias(core::MemTable &JVFerias, const Record &employee, const QString &folder, const ErrorReporter &report)
@@ -36,9 +42,9 @@ void fillFerias(core::MemTable &JVFerias, const Record &employee, const QString 
             JVFerias.setValue(QStringLiteral("DataFinalPerAquis"), entries->date(QStringLiteral("DT_FINFERI")));
             JVFerias.post();
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         JVFerias.cancel();  // a half-read period is not kept
-        report(QString::fromUtf8(kFeriasError));
+        report(withReason(kFeriasError, e));
     }
 
     if (employee.text(QStringLiteral("FLAG_FERVC")) == QLatin1String("S")) {
@@ -107,9 +113,9 @@ void fillDecimosTerceiros(core::MemTable &Jv13SalariosPagos, const Record &emplo
                                                            entries->money(QStringLiteral("VALOR"))));
             Jv13SalariosPagos.post();
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         Jv13SalariosPagos.cancel();
-        report(QString::fromUtf8(kDecimoTerceiroError));
+        report(withReason(kDecimoTerceiroError, e));
     }
 
     if (!Jv13SalariosPagos.locate(QStringLiteral("Ano"), terminationYear)) {

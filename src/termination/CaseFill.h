@@ -22,12 +22,13 @@ inline constexpr char kDecimoTerceiroError[] = "Erro ao obter dados de 13º do f
 // and fills it from the employee's pay entries in the company folder.
 //
 // Holiday periods: a failure reading the entries is reported with
-// kFeriasError and the fill goes on with the due and proportional periods.
+// kFeriasError followed, on a line of its own, by the engine's reason, and
+// the fill goes on with the due and proportional periods.
 void fillFerias(core::MemTable &JVFerias, const Record &employee, const QString &folder, const ErrorReporter &report);
 // 13th salaries: the five most recent years before the termination year,
 // then the proportional 13th of the termination year first. A failure
-// reading the entries is reported with kDecimoTerceiroError and the fill
-// goes on with the termination year.
+// reading the entries is reported with kDecimoTerceiroError and the
+// engine's reason, as above, and the fill goes on with the termination year.
 void fillDecimosTerceiros(core::MemTable &Jv13SalariosPagos, const Record &employee, const QString &folder,
                           const ErrorReporter &report);
 // The 24 most recent months with official non-discount entries, oldest

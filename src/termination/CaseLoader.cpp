@@ -189,7 +189,7 @@ LoadStatus loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &ta
 
     const QString folder = source.companyFolder;
     const QString code = employee.text(kCodfun);
-    loaded = LoadedCase{employee, source.branch, Record(), Record(), DisplayTexts()};
+    loaded = LoadedCase{employee, source.branch, Record(), Record(), DisplayTexts(), QStringList()};
 
     inputs.setText(QStringLiteral("eArqXml"), defaultXmlFileName(source.appFolder, code));
     const AddressParts address = splitAddress(employee.text(QStringLiteral("ENDERECO")));
@@ -202,8 +202,12 @@ LoadStatus loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &ta
     loaded.tomador = readTaker(folder, employee.text(QStringLiteral("COD_TOMAD")));
     loaded.shown = displayTexts(employee, source.branch, loaded.sindicato, loaded.tomador);
 
-    fillFerias(tables.JVFerias, employee, folder, report);
-    fillDecimosTerceiros(tables.Jv13SalariosPagos, employee, folder, report);
+    const ErrorReporter reportAndKeep = [&](const QString &message) {
+        loaded.loadErrors << message;
+        report(message);
+    };
+    fillFerias(tables.JVFerias, employee, folder, reportAndKeep);
+    fillDecimosTerceiros(tables.Jv13SalariosPagos, employee, folder, reportAndKeep);
     tables.JvMovTrabalhador.close();
     tables.JvMovTrabalhador.open();
     fillMonths(tables.JvDadosFinaceiros, employee, folder);

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace termination {
 
@@ -34,6 +35,9 @@ struct LoadedCase {
     Record sindicato;  // QSindicato: empty when no union matches
     Record tomador;    // QTomador: the employee's taker, or the first of the table
     DisplayTexts shown;
+    // What loading reported and went on past (the holiday or 13th entries
+    // could not be read, so periods may be missing); empty when none.
+    QStringList loadErrors;
 };
 
 enum class LoadStatus {
@@ -75,10 +79,12 @@ DisplayTexts displayTexts(const Record &employee, const Record &branch, const Re
 // preconditions, reads the union and the service taker, fills the case
 // tables and sets the inputs (keeping the kept ones). Refusals are reported
 // through `report` (required: the caller says where its messages go) and
-// leave inputs and tables untouched. The holiday and
-// 13th failures are reported and loading goes on. Any other failure of the
-// payroll throws payroll::DatabaseError and stops the loading where it
-// happened (what was done stays done). Nothing is written to the payroll.
+// leave inputs and tables untouched. The holiday and 13th failures are
+// reported, kept in `loaded.loadErrors`, and loading goes on; whoever uses
+// the case decides whether it may be used with periods missing. Any other
+// failure of the payroll throws payroll::DatabaseError and stops the
+// loading where it happened (what was done stays done). Nothing is written
+// to the payroll.
 LoadStatus loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &tables, LoadedCase &loaded,
                     const ErrorReporter &report);
 

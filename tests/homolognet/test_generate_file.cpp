@@ -1,16 +1,19 @@
 // "Gerar Arquivo" as logic: validation gate, overwrite question, safe replace.
-#include "HomologFixture.h"
 #include "DocumentCheck.h"
+#include "HomologFixture.h"
 
 #include "homolognet/GenerateFile.h"
 
 #include "core/Locale.h"
+#include "core/OutputFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using homolognet::GenerationStatus;
 
@@ -170,6 +173,27 @@ TEST_F(GenerateFile, AFileThatCannotBeCreated)
     EXPECT_GT(result.message.size(), QString("Não foi possível criar o arquivo \"" + fileName + "\": ").size());
     EXPECT_FALSE(QFile::exists(fileName));
     EXPECT_FALSE(progress.statuses.last().startsWith("Arquivo gerado"));
+}
+
+TEST_F(GenerateFile, AFolderOrAFifoIsRefusedBeforeTheQuestion)
+{
+    const QString fifo = dir.filePath("fifo.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("pasta.xml");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &target : {fifo, folder}) {
+        fileName = target;
+        questions.clear();
+        const homolognet::GenerationResult result = run([](const QString &) { return true; });
+        EXPECT_EQ(result.status, GenerationStatus::Failed) << target.toStdString();
+        EXPECT_EQ(result.message, core::OutputFile::refusal(target));
+        EXPECT_FALSE(result.message.isEmpty());
+        EXPECT_TRUE(questions.isEmpty()) << "replacing it is not offered";
+    }
+    struct stat status { };
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(filesInDir(), QStringList()) << "no temporary file";
 }
 
 TEST_F(GenerateFile, NoQuestionHookMeansNo)

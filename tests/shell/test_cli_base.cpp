@@ -3,7 +3,13 @@
 
 #include "CliRunner.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,9 +28,9 @@ TEST_F(CliBase, CompaniesListTheRegisterWithTheDerivedFolders)
 {
     const CliRun run = cli({"companies"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.lines, (QStringList{"Codigo\tNome\tDiretorio\tPasta", "1\tEMPRESA A\tLUMERA\\EMPA\tC:\\LUMERA\\EMPA",
-                                      "2\tEMPRESA B\t\\EMPB\tC:\\\\EMPB",
-                                      "3\tEMPRESA C\tLUMERA\\EMP09\tC:\\LUMERA\\EMP09"}));
+    EXPECT_EQ(run.lines,
+              (QStringList{"Codigo\tNome\tDiretorio\tPasta", "1\tEMPRESA A\tLUMERA\\EMPA\tC:\\LUMERA\\EMPA",
+                           "2\tEMPRESA B\t\\EMPB\tC:\\\\EMPB", "3\tEMPRESA C\tLUMERA\\EMP09\tC:\\LUMERA\\EMP09"}));
 }
 
 TEST_F(CliBase, BranchesOfACompanyAndTheChosenOne)
@@ -34,8 +40,9 @@ TEST_F(CliBase, BranchesOfACompanyAndTheChosenOne)
     ASSERT_EQ(run.lines.size(), 4);
     EXPECT_EQ(run.lines[0],
               "CGC\tNOME\tFIL_CEP\tFIL_ENDERE\tFIL_NUMERO\tFIL_BAIRRO\tFIL_CIDADE\tFIL_ESTADO\tCOD_CNAE\tCODIGO");
-    EXPECT_EQ(run.lines[1], QStringLiteral("11111111000111\tMATRIZ\t01001000\tAV PAULISTA\t1000\tBELA VISTA\t"
-                                           "SÃO PAULO\tSP\t6201501\t001"));
+    EXPECT_EQ(run.lines[1],
+              QStringLiteral("11111111000111\tMATRIZ\t01001000\tAV PAULISTA\t1000\tBELA VISTA\t"
+                             "SÃO PAULO\tSP\t6201501\t001"));
 
     run = cli({"branches", "--company", "1", "--branch", "FILIAL CENTRO"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -81,10 +88,10 @@ TEST_F(CliBase, ABaseThatCannotBeOpenedIsAClearFailure)
         QString message;
     };
     const Case cases[] = {
-        {"missing folder", {"employees", "--company", "3"}, 1, "C:\\LUMERA\\EMP09"},
-        {"unknown company", {"branches", "--company", "9"}, 1, "empresa 9"},
-        {"unknown branch", {"employees", "--company", "1", "--branch", "NENHUMA"}, 1, "filial não encontrada"},
-        {"unmapped drive", {"employees", "--folder", "D:\\EMP"}, 1, "D:\\EMP"},
+        {"missing folder", {"employees", "--company", "3"}, 3, "C:\\LUMERA\\EMP09"},
+        {"unknown company", {"branches", "--company", "9"}, 3, "empresa 9"},
+        {"unknown branch", {"employees", "--company", "1", "--branch", "NENHUMA"}, 3, "filial não encontrada"},
+        {"unmapped drive", {"employees", "--folder", "D:\\EMP"}, 3, "D:\\EMP"},
         {"no base named", {"employees"}, 2, "--company"},
         {"both named", {"employees", "--company", "1", "--folder", "/tmp"}, 2, "--company"},
     };
@@ -96,8 +103,138 @@ TEST_F(CliBase, ABaseThatCannotBeOpenedIsAClearFailure)
     }
 
     const CliRun run = cli({"companies", "--config", fixture.root() + "/none.ini"}, false);
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, 3);
     EXPECT_TRUE(run.err.contains("none.ini")) << run.err.toStdString();
+}
+
+// An option's value can be neither empty nor another option, and an option
+// is given once; the message names the option.
+TEST_F(CliBase, OptionValuesAreChecked)
+{
+    struct Case {
+        const char *name;
+        QStringList args;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a flag taken for a file name",
+         {"homolognet", "--company", "1", "--employee", "010036", "--out", "--force"},
+         "a opção --out precisa de um valor, mas veio seguida de --force"},
+        {"empty file name",
+         {"homolognet", "--company", "1", "--employee", "010036", "--out", ""},
+         "a opção --out precisa de um valor, não de um texto vazio"},
+        {"empty branch", {"employees", "--company", "1", "--branch", ""}, "a opção --branch precisa de um valor"},
+        {"empty employee", {"validate", "--company", "1", "--employee", ""}, "a opção --employee precisa de um valor"},
+        {"empty input", {"validate", "--company", "1", "--employee", "010036", "--input", ""}, "a opção --input"},
+        {"option as the employee",
+         {"homolognet", "--company", "1", "--employee", "--force"},
+         "a opção --employee precisa de um valor, mas veio seguida de --force"},
+        {"option as a filter",
+         {"employees", "--name", "--code", "010036", "--company", "1"},
+         "a opção --name precisa de um valor, mas veio seguida de --code"},
+        {"value missing at the end", {"employees", "--company"}, "a opção --company precisa de um valor"},
+        {"given twice",
+         {"employees", "--company", "1", "--company", "2"},
+         "a opção --company foi dada mais de uma vez"},
+        {"unknown option", {"employees", "--company", "1", "--filial", "X"}, "opção desconhecida: --filial"},
+    };
+    for (const Case &c : cases) {
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Uso: quiravo-cli " + c.args.first())) << c.name;
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+    }
+    EXPECT_FALSE(QFile::exists("--force"));
+}
+
+TEST_F(CliBase, HelpListsTheExitCodesAndTheOptions)
+{
+    const CliRun run = cli({"--help"}, false);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char *line : {"  0  concluído", "  1  concluído, mas o caso tem erros de validação",
+                             "  2  uso incorreto", "  3  não foi possível executar", "--aceitar-erros-de-carga"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
+    EXPECT_EQ(cli({}, false).exitCode, 2);
+    EXPECT_EQ(cli({"nenhum"}, false).exitCode, 2);
+}
+
+// With no alias path the register's folders stay relative; the window does
+// not open them, and the command does not take them from wherever it runs.
+TEST_F(CliBase, ARelativeCompanyFolderIsRefusedAsTheWindowRefusesIt)
+{
+    const QString noAlias = fixture.root() + "/semalias.ini";
+    QFile ini(noAlias);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Drives]\r\nC=C\r\n");
+    ini.close();
+
+    // From the drive's folder, LUMERA\EMPA would be found by a relative path.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fixture.root() + "/C"));
+    const CliRun run = cli({"employees", "--company", "1", "--config", noAlias}, false);
+    QDir::setCurrent(before);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.lines.isEmpty());
+    EXPECT_TRUE(run.err.contains(
+        "a pasta da empresa LUMERA\\EMPA não é um caminho completo: confira PATH em [Folha] de " + noAlias))
+        << run.err.toStdString();
+}
+
+// The command copies the shipped reference tables into the company folder,
+// as the window does after its login; they are read from beside the
+// program, so the test runs a copy of it from the installation's folder.
+TEST_F(CliBase, TheShippedReferenceTablesAreCopiedIntoTheCompanyFolder)
+{
+    const QString program = fixture.programFolder() + "/quiravo-cli";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUIRAVO_CLI), program));
+    QProcess process;
+    process.start(program, {"employees", "--company", "1", "--config", fixture.iniFile()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+
+    for (const char *name : {"TabRubricas.DB", "TabRubricas.px", "TabRubricaTRCT.DB", "TabRubricaTRCT.px"}) {
+        QFile copied(fixture.folderA() + "/" + name);
+        ASSERT_TRUE(copied.open(QIODevice::ReadOnly)) << name;
+        QFile shipped(fixture.programFolder() + "/" + name);
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(copied.readAll(), shipped.readAll()) << name;
+    }
+}
+
+// A settings file that is not a regular file, or too large to be one, is
+// refused at once with its name, even where --folder would do without it.
+TEST_F(CliBase, ASettingsFileThatIsNoFileIsRefused)
+{
+    const QString fifo = fixture.root() + "/fifo.ini";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = fixture.root() + "/grande.ini";
+    QFile big(large);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(2 * 1024 * 1024, ';'));
+    big.close();
+
+    struct Case {
+        const char *name;
+        QString ini;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"FIFO", fifo, "é um FIFO (pipe nomeado), não um arquivo comum"},
+        {"device", "/dev/zero", "é um dispositivo, não um arquivo comum"},
+        {"folder", fixture.root(), "é uma pasta, não um arquivo comum"},
+        {"too large", large, "tem mais de 1 MiB"},
+    };
+    for (const Case &c : cases) {
+        for (const QStringList &command :
+             {QStringList{"companies"}, QStringList{"employees", "--folder", fixture.folderA()}}) {
+            const CliRun run = cli(command + QStringList{"--config", c.ini}, false);
+            EXPECT_EQ(run.exitCode, 3) << c.name;
+            EXPECT_TRUE(run.err.contains("arquivo de configuração não lido: " + c.ini + " (" + c.reason + ")"))
+                << c.name << ": " << run.err.toStdString();
+            EXPECT_TRUE(run.lines.isEmpty()) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace shell;
 
 namespace {
@@ -159,6 +161,47 @@ TEST_F(ShellBase, MissingSettingsGiveNoBaseAndAClearRegisterMessage)
         EXPECT_TRUE(e.message().contains("none.ini")) << e.message().toStdString();
     }
     EXPECT_FALSE(empresas.isOpen());
+}
+
+// Opening a FIFO waits for a writer and /dev/zero never ends: only a
+// regular file, of at most 1 MiB, is read.
+TEST_F(ShellBase, OnlyARegularSettingsFileOfAtMostOneMiBIsRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/fifo.ini";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, dir.path() + "/link.ini"));
+    QDir().mkpath(dir.path() + "/pasta.ini");
+    const QByteArray settings = "[Folha]\nPATH=C:\\X\n;";
+    writeFile(dir.path() + "/limite.ini", settings + QByteArray(Settings::kMaxFileSize - settings.size(), ';'));
+    writeFile(dir.path() + "/grande.ini", settings + QByteArray(Settings::kMaxFileSize - settings.size() + 1, ';'));
+
+    struct Case {
+        const char *name;
+        QString file;
+        QString reason;
+    };
+    const Case refused[] = {
+        {"FIFO", fifo, "é um FIFO (pipe nomeado), não um arquivo comum"},
+        {"link to a FIFO", dir.path() + "/link.ini", "é um FIFO (pipe nomeado), não um arquivo comum"},
+        {"device", "/dev/zero", "é um dispositivo, não um arquivo comum"},
+        {"folder", dir.path() + "/pasta.ini", "é uma pasta, não um arquivo comum"},
+        {"one byte too many", dir.path() + "/grande.ini", "tem mais de 1 MiB"},
+    };
+    for (const Case &c : refused) {
+        const Settings s = Settings::load(c.file, dir.path());
+        EXPECT_FALSE(s.isLoaded()) << c.name;
+        EXPECT_TRUE(s.refused) << c.name;
+        EXPECT_EQ(s.problem, "arquivo de configuração não lido: " + c.file + " (" + c.reason + ")") << c.name;
+        EXPECT_TRUE(s.folhaPath.isEmpty()) << c.name;
+    }
+
+    const Settings atTheLimit = Settings::load(dir.path() + "/limite.ini", dir.path());
+    EXPECT_TRUE(atTheLimit.isLoaded()) << atTheLimit.problem.toStdString();
+    EXPECT_EQ(atTheLimit.folhaPath, "C:\\X");
+    const Settings missing = Settings::load(dir.path() + "/none.ini", dir.path());
+    EXPECT_FALSE(missing.isLoaded());
+    EXPECT_FALSE(missing.refused) << "a missing file is no mistake: --folder does without it";
 }
 
 TEST_F(ShellBase, SettingsFileComesFromOptionThenEnvironmentThenProgramFolder)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace termination;
 
 namespace {
@@ -218,12 +220,67 @@ TEST_F(CaseLoading, MissingEntryTableReportsHolidayAnd13thThenStops)
     } catch (const payroll::DatabaseError &e) {
         EXPECT_TRUE(e.message().contains("OCORRENC", Qt::CaseInsensitive)) << e.message().toStdString();
     }
-    EXPECT_EQ(messages, QStringList({"Erro ao obter dados de férias do funcionário selecionado!",
-                                     "Erro ao obter dados de 13º do funcionário selecionado!"}));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith("Erro ao obter dados de férias do funcionário selecionado!\n"));
+    EXPECT_TRUE(messages[1].startsWith("Erro ao obter dados de 13º do funcionário selecionado!\n"));
+    EXPECT_TRUE(messages[0].contains("OCORRENC", Qt::CaseInsensitive)) << messages[0].toStdString();
     // The fills before the failure stay done.
     EXPECT_EQ(dump(tables.JVFerias), QStringList({"10/05/2022|14/07/2023|", "10/05/2021|09/05/2022|"}));
     EXPECT_EQ(dump(tables.Jv13SalariosPagos), QStringList({"2023|NÃO|1500,00"}));
     EXPECT_EQ(inputs.text("edNumeroFuncionario"), "123");
+}
+
+// The holiday and 13th readings join the pay entries with FIXAOCOR: when it
+// cannot be read the periods from the entries are missing, the loading goes
+// on, and the messages carry the engine's reason so the operator can act.
+TEST_F(CaseLoading, UnreadableFixaocorIsReportedWithItsReasonAndLoadingGoesOn)
+{
+    const QString fixaocor = folder + "/FIXAOCOR.DB";
+    QFile original(fixaocor);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray intact = original.readAll();
+    original.close();
+
+    struct Case {
+        const char *name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"missing", [&] { payroll::dropTable(fixaocor); }},
+        {"damaged header",
+         [&] {
+             QFile f(fixaocor);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(QByteArray(64, '\xff'));
+         }},
+    };
+    for (const Case &c : cases) {
+        c.damage();
+        messages.clear();
+        ASSERT_EQ(load(employeeRow("010036")), LoadStatus::Loaded) << c.name;
+        ASSERT_EQ(messages.size(), 2) << c.name;
+        const QStringList firstLines = {"Erro ao obter dados de férias do funcionário selecionado!",
+                                        "Erro ao obter dados de 13º do funcionário selecionado!"};
+        for (int i = 0; i < 2; ++i) {
+            const QStringList lines = messages[i].split('\n');
+            ASSERT_EQ(lines.size(), 2) << c.name << ": " << messages[i].toStdString();
+            EXPECT_EQ(lines[0], firstLines[i]) << c.name;
+            EXPECT_FALSE(lines[1].trimmed().isEmpty()) << c.name << ": the engine's reason";
+        }
+        // The first reading meets the table itself and names it.
+        EXPECT_TRUE(messages[0].contains("\"Fixaocor\"")) << c.name << ": " << messages[0].toStdString();
+        EXPECT_EQ(loaded.loadErrors, messages) << c.name;
+        // Only what CADFUN itself gives: the due period and the proportional one.
+        EXPECT_EQ(dump(tables.JVFerias), QStringList({"10/05/2022|14/07/2023|", "10/05/2021|09/05/2022|"})) << c.name;
+        EXPECT_EQ(dump(tables.Jv13SalariosPagos), QStringList({"2023|NÃO|1500,00"})) << c.name;
+
+        QFile restore(fixaocor);
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly));
+        restore.write(intact);
+    }
+    messages.clear();
+    ASSERT_EQ(load(employeeRow("010036")), LoadStatus::Loaded);
+    EXPECT_TRUE(loaded.loadErrors.isEmpty()) << "a new loading starts clean";
 }
 
 TEST_F(CaseLoading, MonthEntriesOfOneMonth)

@@ -254,8 +254,8 @@ TEST_F(CasePageTest, FailuresAreShownWithTheirOwnText)
     selectAndLoad(QStringLiteral("010036"));
     const QStringList errors = h.boxes.errors();
     ASSERT_EQ(errors.size(), 3);
-    EXPECT_EQ(errors[0], QStringLiteral("Erro ao obter dados de férias do funcionário selecionado!"));
-    EXPECT_EQ(errors[1], QStringLiteral("Erro ao obter dados de 13º do funcionário selecionado!"));
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Erro ao obter dados de férias do funcionário selecionado!\n")));
+    EXPECT_TRUE(errors[1].startsWith(QStringLiteral("Erro ao obter dados de 13º do funcionário selecionado!\n")));
     EXPECT_TRUE(errors[2].contains(QStringLiteral("ocorrenc"), Qt::CaseInsensitive)) << errors[2].toStdString();
     EXPECT_FALSE(page->Btn_Gerar->isEnabled());
 }

@@ -28,9 +28,9 @@ expect_words(0 "três reais, três centavos\n" "" "3.03" "--lower")
 expect_words(0 "cinquenta centavos de real\n" "" "--lower" "0,5")
 expect_words(0 "ZERO REAIS\n" "" "0")
 
-expect_words(1 "" "O valor deve ser maior ou igual a 0,00" "-5")
-expect_words(1 "" "valor inválido: \"abc\"" "abc")
-expect_words(1 "" "máximo 999.999.999.999,99" "1000000000000")
+expect_words(2 "" "O valor deve ser maior ou igual a 0,00" "-5")
+expect_words(2 "" "valor inválido: \"abc\"" "abc")
+expect_words(2 "" "máximo 999.999.999.999,99" "1000000000000")
 
 expect_words(2 "" "Uso: quiravo-cli words")
 expect_words(2 "" "Uso: quiravo-cli words" "1" "2")

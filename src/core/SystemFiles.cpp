@@ -1,0 +1,123 @@
+#include "SystemFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace core {
+
+int lastSystemError()
+{
+    return errno;
+}
+
+void clearSystemError()
+{
+    errno = 0;
+}
+
+QString systemErrorText(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC: return QStringLiteral("não há espaço livre no disco");
+#ifdef EDQUOT
+    case EDQUOT: return QStringLiteral("a cota de disco do usuário se esgotou");
+#endif
+    case EACCES:
+    case EPERM: return QStringLiteral("permissão negada");
+    case EROFS: return QStringLiteral("o sistema de arquivos está montado somente para leitura");
+    case ENOENT: return QStringLiteral("a pasta ou o arquivo não existe");
+    case ENOTDIR: return QStringLiteral("uma parte do caminho não é uma pasta");
+    case EISDIR: return QStringLiteral("o destino é uma pasta");
+    case EIO: return QStringLiteral("erro de entrada e saída no disco");
+    case ENAMETOOLONG: return QStringLiteral("o nome do arquivo é longo demais");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("há arquivos abertos demais");
+    case EFBIG: return QStringLiteral("o arquivo passou do tamanho máximo permitido");
+    case EBUSY: return QStringLiteral("o arquivo ou dispositivo está em uso");
+#ifdef ETXTBSY
+    case ETXTBSY: return QStringLiteral("o arquivo está em uso");
+#endif
+    case EEXIST: return QStringLiteral("o arquivo já existe");
+#ifdef ELOOP
+    case ELOOP: return QStringLiteral("há links simbólicos demais no caminho");
+#endif
+    case EXDEV: return QStringLiteral("o destino está em outro sistema de arquivos");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("o dispositivo não existe");
+    case ENOMEM: return QStringLiteral("falta memória");
+    default: break;
+    }
+    return QStringLiteral("erro do sistema nº %1 (%2)")
+        .arg(errorNumber)
+        .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
+FileKind fileKind(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileKind::Missing;
+    if (info.isDir())
+        return FileKind::Directory;
+    return info.isFile() ? FileKind::Regular : FileKind::Other;
+#else
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ELOOP ? FileKind::Other : FileKind::Missing;  // a loop of links is no new path
+    if (S_ISREG(status.st_mode))
+        return FileKind::Regular;
+    if (S_ISDIR(status.st_mode))
+        return FileKind::Directory;
+    if (S_ISCHR(status.st_mode))
+        return FileKind::CharacterDevice;
+    if (S_ISBLK(status.st_mode))
+        return FileKind::BlockDevice;
+    if (S_ISFIFO(status.st_mode))
+        return FileKind::Fifo;
+    if (S_ISSOCK(status.st_mode))
+        return FileKind::Socket;
+    return FileKind::Other;
+#endif
+}
+
+QString fileKindText(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Missing: return QStringLiteral("um caminho onde nada existe");
+    case FileKind::Regular: return QStringLiteral("um arquivo comum");
+    case FileKind::Directory: return QStringLiteral("uma pasta");
+    case FileKind::CharacterDevice:
+    case FileKind::BlockDevice: return QStringLiteral("um dispositivo");
+    case FileKind::Fifo: return QStringLiteral("um FIFO (pipe nomeado)");
+    case FileKind::Socket: return QStringLiteral("um soquete");
+    case FileKind::Other: break;
+    }
+    return QStringLiteral("um arquivo especial");
+}
+
+bool syncToDisk(int handle, int &errorNumber)
+{
+    errorNumber = 0;
+#ifdef Q_OS_WIN
+    const int result = ::_commit(handle);
+#else
+    const int result = ::fsync(handle);
+#endif
+    if (result == 0)
+        return true;
+    errorNumber = errno;
+    return false;
+}
+
+}  // namespace core
