@@ -26,9 +26,13 @@ core::Money money(const char *text)
 
 }  // namespace
 
-TEST(XmlText, EscapesOnlyTheThreeMarkupCharacters)
+TEST(XmlText, EscapesMarkupAndLineBreakCharacters)
 {
     EXPECT_EQ(escapeCharacterData("A & B <C> \"d\" 'e'"), "A &amp; B &lt;C&gt; \"d\" 'e'");
+    EXPECT_EQ(escapeCharacterData("a\r\nb\tc\nd\re"), "a&#13;&#10;b&#9;c&#10;d&#13;e");
+    // Other control characters are left to the encoding, which writes "?".
+    const QString control = QString("a") + QChar(0x01) + "b";
+    EXPECT_EQ(escapeCharacterData(control), control);
     EXPECT_EQ(escapeCharacterData("&amp;"), "&amp;amp;");  // a value is never taken for markup
     EXPECT_EQ(escapeCharacterData(""), "");
 }
