@@ -376,6 +376,35 @@ TEST_F(CasePageTest, MovementEditorInsertsPostsCancelsAndDeletes)
     EXPECT_TRUE(h.boxes.errors().isEmpty()) << h.boxes.errors().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(CasePageTest, MovementCodeTypedWithoutItsBlanksFindsTheKind)
+{
+    selectAndLoad(QStringLiteral("010036"));
+    page->PageControl2->setCurrentIndex(6);
+    termination::ui::MovementEditor *editor = page->movements;
+    core::MemTable &mov = page->caseTables().JvMovTrabalhador;
+
+    click(widget<QPushButton>(page, QStringLiteral("DBNavigator1Insert")));
+    QTest::keyClicks(editor->DBEdit13, QStringLiteral("P1"));
+    EXPECT_EQ(editor->DBEdit13->text(), QStringLiteral("P1"));
+    EXPECT_EQ(mov.text(QStringLiteral("Motivo")), QStringLiteral("P1 "));
+    EXPECT_EQ(editor->DblMotivoMov->currentData().toString(), QStringLiteral("P1 "));
+    QTest::keyClicks(editor->DBEdit14, QStringLiteral("02/03/2023"));
+    click(widget<QPushButton>(page, QStringLiteral("DBNavigator1Post")));
+    EXPECT_EQ(mov.text(QStringLiteral("Motivo")), QStringLiteral("P1 "));
+    EXPECT_EQ(mov.text(QStringLiteral("DescMotivo")),
+              QStringLiteral("Afastamento temporário por motivo de doença, por período superior a 15 dias."));
+
+    click(widget<QPushButton>(page, QStringLiteral("DBNavigator1Insert")));
+    QTest::keyClicks(editor->DBEdit13, QStringLiteral("M"));
+    EXPECT_EQ(mov.text(QStringLiteral("Motivo")), QStringLiteral("M  "));
+    EXPECT_EQ(editor->DblMotivoMov->currentText(), QStringLiteral("Mudança de regime jurídico."));
+    QTest::keyClick(editor->DBEdit13, Qt::Key_Backspace);
+    QTest::keyClicks(editor->DBEdit13, QStringLiteral("ZZ"));
+    EXPECT_EQ(mov.text(QStringLiteral("Motivo")), QStringLiteral("ZZ"));  // no such kind: kept as typed
+    EXPECT_EQ(editor->DblMotivoMov->currentIndex(), -1);
+    EXPECT_TRUE(h.boxes.errors().isEmpty()) << h.boxes.errors().join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 
 // Pictures of the loaded case page, one per tab, for a look by eye:
