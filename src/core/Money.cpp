@@ -187,40 +187,64 @@ bool splitNumber(const QString &number, QChar decimal, QChar group, QString &who
     return isAsciiDigits(whole) && isAsciiDigits(fraction) && !(whole.isEmpty() && fraction.isEmpty());
 }
 
-std::optional<Money> parseWith(QStringView text, const QLocale &locale)
+// The digits of a number as written, before any rounding.
+struct Written {
+    bool negative = false;
+    QString whole;
+    QString fraction;
+};
+
+std::optional<Written> readWritten(QStringView text, const QLocale &locale)
 {
     QString rest = text.toString().trimmed();
-    bool negative = false;
-    const bool signFirst = takeSign(rest, negative);
+    Written written;
+    const bool signFirst = takeSign(rest, written.negative);
     const QString symbol = locale.currencySymbol();
     if (!takePrefix(rest, symbol) && !symbol.isEmpty() && rest.endsWith(symbol))
         rest = rest.left(rest.size() - symbol.size()).trimmed();
     if (!signFirst)
-        takeSign(rest, negative);
+        takeSign(rest, written.negative);
 
     const QString decimalText = locale.decimalPoint();
     const QString groupText = locale.groupSeparator();
     const QChar decimal = decimalText.isEmpty() ? QChar(',') : decimalText.front();
     const QChar group = groupText.isEmpty() ? QChar('.') : groupText.front();
-    QString whole;
-    QString fraction;
-    if (!splitNumber(rest, decimal, group, whole, fraction))
+    if (!splitNumber(rest, decimal, group, written.whole, written.fraction))
         return std::nullopt;
+    return written;
+}
+
+// The written number rounded once, from its digits, to `decimals` places,
+// halves away from zero (the first dropped digit decides).
+std::optional<Money> roundedFromDigits(const Written &written, int decimals)
+{
+    if (decimals < 0 || decimals > 4)
+        throw std::invalid_argument("Número de casas decimais fora de 0 a 4");
+    QString whole = written.whole;
+    while (whole.size() > 1 && whole.front() == QLatin1Char('0'))
+        whole.remove(0, 1);
     if (whole.size() > 16)  // more than int64 holds as 1/10000
         return std::nullopt;
 
-    Wide units = 0;
+    Wide kept = 0;
     for (QChar c : whole)
-        units = units * 10 + (c.unicode() - '0');
-    const QString kept = fraction.left(4).leftJustified(4, QLatin1Char('0'));
-    for (QChar c : kept)
-        units = units * 10 + (c.unicode() - '0');
-    // More than four decimals: the fifth decides, halves away from zero.
-    if (fraction.size() > 4 && fraction.at(4) >= QLatin1Char('5'))
-        units += 1;
+        kept = kept * 10 + (c.unicode() - '0');
+    for (QChar c : written.fraction.left(decimals).leftJustified(decimals, QLatin1Char('0')))
+        kept = kept * 10 + (c.unicode() - '0');
+    if (written.fraction.size() > decimals && written.fraction.at(decimals) >= QLatin1Char('5'))
+        kept += 1;
+    const Wide units = kept * powerOf10(4 - decimals);
     if (units > kMaxUnits)
         return std::nullopt;
-    return Money::fromUnits(std::int64_t(negative ? -units : units));
+    return Money::fromUnits(std::int64_t(written.negative ? -units : units));
+}
+
+std::optional<Money> parseWith(QStringView text, const QLocale &locale, int decimals = 4)
+{
+    const std::optional<Written> written = readWritten(text, locale);
+    if (!written)
+        return std::nullopt;
+    return roundedFromDigits(*written, decimals);
 }
 
 struct Digits {
@@ -275,6 +299,16 @@ std::optional<Money> Money::parse(QStringView text)
 std::optional<Money> Money::parse(QStringView text, const QLocale &locale)
 {
     return parseWith(text, locale);
+}
+
+std::optional<Money> Money::parseRounded(QStringView text, int decimals)
+{
+    return parseWith(text, regionalLocale(), decimals);
+}
+
+bool Money::isAmountText(QStringView text)
+{
+    return readWritten(text, regionalLocale()).has_value();
 }
 
 Money Money::roundedTo(int decimals, Rounding mode) const

@@ -34,6 +34,12 @@ public:
     static std::optional<Money> parse(QStringView text);
     // The same with the separators and currency symbol of `locale`.
     static std::optional<Money> parse(QStringView text, const QLocale &locale);
+    // Reads `text` as parse() does, rounded once from the digits as written
+    // to `decimals` places (0 to 4), halves away from zero: "0,004995" to two
+    // places is 0,00, where rounding to four places first would give 0,01.
+    static std::optional<Money> parseRounded(QStringView text, int decimals);
+    // Whether `text` is written as parse() reads a number, whatever its size.
+    static bool isAmountText(QStringView text);
 
     constexpr std::int64_t units() const { return m_units; }
     double toDouble() const { return double(m_units) / kScale; }

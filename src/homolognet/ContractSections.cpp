@@ -117,8 +117,8 @@ void ContractSections::writeFinanceiro()
     m_out.line(16, QStringLiteral("</Salarios>"));
     m_out.value(16, QStringLiteral("NRQuantidadeDsr"), m_case.inputs.text(QStringLiteral("eQtdDescansoRemMesAfast")));
     m_out.value(16, QStringLiteral("VLSalarioLiquidoMesAnteriorRescisao"),
-                forms::decimal(forms::numberValue(m_case.inputs.text(QStringLiteral("eSalarioLiqMesAnteriorResc")),
-                                                  QStringLiteral("eSalarioLiqMesAnteriorResc"))));
+                forms::decimalOfEdit(m_case.inputs.text(QStringLiteral("eSalarioLiqMesAnteriorResc")),
+                                     QStringLiteral("eSalarioLiqMesAnteriorResc")));
     m_out.line(12, QStringLiteral("</Financeiro>"));
     m_progress.stepMain();
 }
@@ -215,7 +215,7 @@ void ContractSections::writeDesconto()
     const termination::CaseInputs &in = m_case.inputs;
     auto amount = [&](const QString &element) {
         const QString control = QStringLiteral("i_") + element;
-        m_out.value(16, element, forms::decimal(forms::numberValue(in.text(control), control)));
+        m_out.value(16, element, forms::decimalOfEdit(in.text(control), control));
     };
 
     m_out.line(12, QStringLiteral("<Desconto>"));
@@ -223,7 +223,7 @@ void ContractSections::writeDesconto()
     amount(QStringLiteral("VLAdiantamento13Salario"));
     // The absences keep the regional form of the number edit: no point here.
     m_out.value(16, QStringLiteral("NRFaltas"),
-                forms::generalNumber(forms::numberValue(in.text(QStringLiteral("i_NRFaltas")), QStringLiteral("i_NRFaltas"))));
+                forms::generalNumberOfEdit(in.text(QStringLiteral("i_NRFaltas")), QStringLiteral("i_NRFaltas")));
     for (const char *element : amounts)
         amount(QLatin1String(element));
     m_out.line(12, QStringLiteral("</Desconto>"));

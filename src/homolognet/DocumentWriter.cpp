@@ -66,10 +66,7 @@ private:
     QString text(const QString &control) const { return m_in.text(control); }
     bool checked(const QString &control) const { return m_in.checked(control); }
     bool firstItem(const QString &radioGroup) const { return m_in.itemIndex(radioGroup) == 0; }
-    QString decimalOf(const QString &control) const
-    {
-        return forms::decimal(forms::numberValue(text(control), control));
-    }
+    QString decimalOf(const QString &control) const { return forms::decimalOfEdit(text(control), control); }
     QString dateOf(const QString &control) const { return forms::date(text(control), control); }
     // A read-only field of the page; every one of them is in the texts.
     QString shown(const QString &control) const

@@ -1,5 +1,7 @@
 #include "homolognet/ValueForms.h"
 
+#include "termination/NumberInput.h"
+
 #include "core/DateText.h"
 #include "core/TextHelpers.h"
 
@@ -51,13 +53,21 @@ QString generalNumber(core::Money value)
     return value.roundedTo(4, core::Rounding::HalfAwayFromZero).formatGeneral();
 }
 
-core::Money numberValue(const QString &editText, const QString &field)
+core::Money numberValue(const QString &editText, const QString &field, int decimals)
 {
-    if (editText.trimmed().isEmpty())
-        return {};
-    if (const auto value = core::Money::parse(editText))
+    if (const auto value = termination::numberTextValue(editText, decimals))
         return *value;
-    throw NumberError(QStringLiteral("Valor inválido no campo %1: \"%2\"").arg(field, editText).toStdString());
+    throw NumberError(termination::numberTextProblem(field, editText).toStdString());
+}
+
+QString decimalOfEdit(const QString &editText, const QString &field)
+{
+    return decimal(numberValue(editText, field, 2));
+}
+
+QString generalNumberOfEdit(const QString &editText, const QString &field)
+{
+    return generalNumber(numberValue(editText, field, 4));
 }
 
 }  // namespace homolognet::forms

@@ -10,7 +10,8 @@
 // of the case. The importer compares them character by character.
 namespace homolognet::forms {
 
-// A number edit whose text is not a number. The message names the control.
+// A number or money edit whose text is no number the file can take. The
+// message names the control.
 class NumberError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -39,9 +40,16 @@ QString flag(bool yes);
 // four decimals: 2, 1,5.
 QString generalNumber(core::Money value);
 
-// The value of a number or money edit from its regional text ("1.234,5",
-// "12,5"); an empty text is 0, as the edit's value is. Anything else throws
-// NumberError naming `field`.
-core::Money numberValue(const QString &editText, const QString &field);
+// The value of a number or money edit from its text, read as the input check
+// reads it (termination/NumberInput.h) and rounded once to `decimals` places:
+// 2 for a decimal, 4 for a general number. An empty text is 0, as the edit's
+// value is. A text the check refuses throws NumberError with its message,
+// naming `field`.
+core::Money numberValue(const QString &editText, const QString &field, int decimals);
+
+// decimal() and generalNumber() of an edit's text, each rounded once from
+// the digits typed ("0,004995" gives 0.00).
+QString decimalOfEdit(const QString &editText, const QString &field);
+QString generalNumberOfEdit(const QString &editText, const QString &field);
 
 }  // namespace homolognet::forms

@@ -11,6 +11,11 @@ QString escapeCharacterData(const QString &value)
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
+        // Raw, a line break would split the element over two lines (and a
+        // parser would read CR LF as LF); a reference keeps the character.
+        case '\r': out += QLatin1String("&#13;"); break;
+        case '\n': out += QLatin1String("&#10;"); break;
+        case '\t': out += QLatin1String("&#9;"); break;
         default: out += c;
         }
     }

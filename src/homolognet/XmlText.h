@@ -5,8 +5,10 @@
 
 namespace homolognet {
 
-// A value placed between two tags: "&", "<" and ">" become entities, every
-// other character stays as it is.
+// A value placed between two tags: "&", "<" and ">" become entities; carriage
+// return, line feed and tab become character references (&#13; &#10; &#9;),
+// so that the element stays on its line and the parsed text keeps them.
+// Every other character stays as it is.
 QString escapeCharacterData(const QString &value);
 
 // One line of the file in ISO-8859-1. The importer reads nothing else, so a

@@ -1,8 +1,8 @@
 #include "CaseInputs.h"
 
+#include "NumberInput.h"
+
 #include "core/DateText.h"
-#include "core/Locale.h"
-#include "core/Money.h"
 
 #include <stdexcept>
 
@@ -140,17 +140,10 @@ QString CaseInputs::apply(const QString &name, const QString &valueText)
         if (!blankDateText(valueText) && !core::tryParseDate(valueText))
             return QStringLiteral("Data inválida para %1: %2 (use dd/mm/aaaa).").arg(name, quoted);
         break;
-    case ControlKind::NumberEdit: {
-        bool ok = valueText.isEmpty();
-        if (!ok)
-            core::regionalLocale().toDouble(valueText, &ok);
-        if (!ok)
-            return QStringLiteral("Número inválido para %1: %2.").arg(name, quoted);
-        break;
-    }
+    case ControlKind::NumberEdit:
     case ControlKind::MoneyEdit:
-        if (!valueText.isEmpty() && !core::Money::parse(valueText))
-            return QStringLiteral("Valor inválido para %1: %2 (use, por exemplo, 1.234,56).").arg(name, quoted);
+        if (const QString problem = numberTextProblem(name, valueText); !problem.isEmpty())
+            return problem;
         break;
     case ControlKind::ComboBox:
     case ControlKind::Edit:

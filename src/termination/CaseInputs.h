@@ -104,10 +104,10 @@ public:
     void setValue(const QString &name, const QVariant &value);
 
     // An override given as text (the CLI's NAME=VALUE): text for edits and
-    // combo boxes, item index for radio groups, 0/1 for check boxes. Date,
-    // number and money edits only take a text of their kind (or an empty
-    // one). Returns an empty text when applied, else a Portuguese message;
-    // nothing changes then.
+    // combo boxes, item index for radio groups, 0/1 for check boxes. Date
+    // edits only take a date (or a blank); number and money edits only a text
+    // that the writers take (NumberInput.h). Returns an empty text when
+    // applied, else a Portuguese message; nothing changes then.
     QString apply(const QString &name, const QString &valueText);
     // "NAME=VALUE" form of apply().
     QString applyAssignment(const QString &assignment);

@@ -159,6 +159,30 @@ void fillTipoMov(core::MemTable &tipoMov)
     }
 }
 
+namespace {
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+QString movementKindCode(const core::MemTable &tipoMov, const QString &typed)
+{
+    const QString wanted = withoutTrailingBlanks(typed);
+    if (wanted.isEmpty())
+        return typed;
+    for (int row = 0; row < tipoMov.rowCount(); ++row) {
+        const QString code = tipoMov.valueAt(row, QStringLiteral("CodMotivos")).toString();
+        if (withoutTrailingBlanks(code) == wanted)
+            return code;
+    }
+    return typed;
+}
+
 CaseTables::CaseTables()
     : JVFerias(QStringLiteral("JVFerias"), feriasFields()),
       Jv13SalariosPagos(QStringLiteral("Jv13SalariosPagos"), decimosTerceirosFields()),

@@ -25,6 +25,11 @@ const QStringList &movementKindLines();
 // Closes, reopens and fills JvTipoMov from those lines, so that it lists
 // them in reverse: Z19 first, M last.
 void fillTipoMov(core::MemTable &tipoMov);
+// The code of the movement kind that a typed Motivo names, as JvTipoMov holds
+// it. Codes are stored padded with blanks ("P1 ", "M  ") and typed without
+// ("P1", "M"), so trailing blanks on either side do not count. The typed text
+// itself when no kind has that code.
+QString movementKindCode(const core::MemTable &tipoMov, const QString &typed);
 
 // The in-memory tables of the case page. Every table is open (and empty)
 // after construction except JvTipoMov, which is filled. Loading closes and

@@ -186,6 +186,49 @@ TEST(MoneyParse, RegionalTextAndPlainPoint)
     }
 }
 
+TEST(MoneyParse, RoundsOnceFromTheDigitsAsWritten)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+        int decimals;
+        std::optional<std::int64_t> units;
+    };
+    const Case cases[] = {
+        {"five decimals below half a cent", "0,004995", 2, 0},
+        {"half a cent", "0,005", 2, 100},
+        {"half a cent negative", "-0,005", 2, -100},
+        {"half a cent, even cent below", "0,025", 2, 300},
+        {"only the first dropped digit decides", "0,0149999", 2, 100},
+        {"four places", "1,23455", 4, 12346},
+        {"whole, half", "0,5", 0, 10000},
+        {"whole, negative half", "-0,5", 0, -10000},
+        {"whole, below half", "2,49", 0, 20000},
+        {"fewer decimals than asked", "1,5", 4, 15000},
+        {"leading zeros are no digits", "00000000000000000001,5", 2, 15000},
+        {"largest", "922337203685477,5807", 4, std::numeric_limits<std::int64_t>::max()},
+        {"largest to cents", "922337203685477,58", 2, 9223372036854775800},
+        {"rounds past the largest", "922337203685477,585", 2, std::nullopt},
+        {"bad text", "1,2,3", 2, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const auto parsed = Money::parseRounded(QString::fromUtf8(c.text), c.decimals);
+        ASSERT_EQ(parsed.has_value(), c.units.has_value()) << c.name;
+        if (parsed) {
+            EXPECT_EQ(parsed->units(), *c.units) << c.name;
+        }
+    }
+    EXPECT_THROW(Money::parseRounded(QStringLiteral("1"), 5), std::invalid_argument);
+}
+
+TEST(MoneyParse, AmountTextWhateverItsSize)
+{
+    EXPECT_TRUE(Money::isAmountText(QStringLiteral("99999999999999999999")));
+    EXPECT_TRUE(Money::isAmountText(QStringLiteral("R$ 1.234,56")));
+    for (const char *bad : {"", "1e3", "nan", "inf", "1,2,3", "-"})
+        EXPECT_FALSE(Money::isAmountText(QString::fromUtf8(bad))) << bad;
+}
+
 TEST(MoneyParse, NonAsciiDigitsAreRefused)
 {
     EXPECT_FALSE(Money::parse(QStringLiteral("\u0661\u0662")));

@@ -37,4 +37,17 @@ QString xmllintErrors(const QString &path)
     return output;
 }
 
+QString xmllintText(const QString &path, const QString &element)
+{
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"),
+               {QStringLiteral("--xpath"), QStringLiteral("string(//*[local-name()='%1'])").arg(element), path});
+    if (!lint.waitForFinished(30000) || lint.exitStatus() != QProcess::NormalExit || lint.exitCode() != 0)
+        return {};
+    QByteArray text = lint.readAllStandardOutput();
+    if (text.endsWith('\n'))
+        text.chop(1);  // xmllint ends its answer with a line break of its own
+    return QString::fromUtf8(text);
+}
+
 }  // namespace check

@@ -12,5 +12,8 @@ bool mentions(const QStringList &lines, const QString &text);
 // Output of "xmllint --noout" on the file; empty when well-formed. Fails
 // loudly (returns a message) when xmllint cannot run.
 QString xmllintErrors(const QString &path);
+// The text of the first element named `element` (any namespace) as xmllint
+// parses it, references resolved. A null text when xmllint fails.
+QString xmllintText(const QString &path, const QString &element);
 
 }  // namespace check

@@ -10,6 +10,8 @@
 #include "core/Locale.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +254,35 @@ TEST_F(DocumentShape, CharactersOutsideLatin1BecomeReferences)
     const QByteArray bytes = c.write();
     EXPECT_TRUE(bytes.contains("<NOMae>JOANA &#321;UKASZ &#8364;</NOMae>"));
     EXPECT_TRUE(bytes.contains("<NOMunicipio>S\xC3O PAULO</NOMunicipio>"));
+}
+
+TEST_F(DocumentShape, LineBreaksAndTabsInTextsBecomeReferences)
+{
+    const QString name = QStringLiteral("MARIA\r\nDA\tSILVA\nJOÃO\r");
+    fixture::Case c = fixture::complete();
+    c.employee["NOME"] = name;
+    const QByteArray bytes = c.write();
+    EXPECT_TRUE(check::hasBlock(c.lines(), {el(8, "NOEmpregado", "MARIA&#13;&#10;DA&#9;SILVA&#10;JO\u00C3O&#13;")}));
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\r'));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto saved = [&](const QString &fileName, const QByteArray &contents) {
+        QFile file(dir.filePath(fileName));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return file.fileName();
+    };
+    const QString written = saved("written.xml", bytes);
+    EXPECT_EQ(check::xmllintErrors(written), "");
+    EXPECT_EQ(check::xmllintText(written, "NOEmpregado"), name);
+
+    // Written raw, the same name parses back changed (CR LF read as LF): the
+    // comparison above would see it.
+    QByteArray raw = bytes;
+    raw.replace("&#13;", "\r").replace("&#10;", "\n").replace("&#9;", "\t");
+    EXPECT_NE(check::xmllintText(saved("raw.xml", raw), "NOEmpregado"), name);
 }
 
 TEST_F(DocumentShape, UnreadableDateStopsAtItsLine)

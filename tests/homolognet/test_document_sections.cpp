@@ -88,6 +88,13 @@ const SectionCase sectionCases[] = {
       {el(16, "VLContribuicaoFapi", "12.35")},
       {el(16, "VLOutrasDeducoesBaseCalculoIRRF", "-3.00")}}},
     {"WholeAbsences", [](fixture::Case &c) { c.inputs.setText("i_NRFaltas", "2"); }, {{el(16, "NRFaltas", "2")}}},
+    {"DeductionsRoundedOnceFromTheTypedDigits",
+     [](fixture::Case &c) {
+         c.inputs.setText("i_NRFaltas", "0,00004999");
+         c.inputs.setText("i_VLValeTransporte", "0,004995");
+         c.inputs.setText("i_VLReembolsoVT", "2,675");
+     },
+     {{el(16, "NRFaltas", "0"), el(16, "VLValeTransporte", "0.00")}, {el(16, "VLReembolsoVT", "2.68")}}},
     {"HolidayPeriods",
      [](fixture::Case &c) {
          c.addFerias(QDate(2023, 2, 11), QDate(2023, 9, 20));

@@ -3,6 +3,8 @@
 #include "homolognet/ValueForms.h"
 #include "homolognet/XmlText.h"
 
+#include "termination/CaseInputs.h"
+
 #include "core/DateText.h"
 #include "core/Locale.h"
 
@@ -26,9 +28,13 @@ core::Money money(const char *text)
 
 }  // namespace
 
-TEST(XmlText, EscapesOnlyTheThreeMarkupCharacters)
+TEST(XmlText, EscapesMarkupAndLineBreakCharacters)
 {
     EXPECT_EQ(escapeCharacterData("A & B <C> \"d\" 'e'"), "A &amp; B &lt;C&gt; \"d\" 'e'");
+    EXPECT_EQ(escapeCharacterData("a\r\nb\tc\nd\re"), "a&#13;&#10;b&#9;c&#10;d&#13;e");
+    // Other control characters are left to the encoding, which writes "?".
+    const QString control = QString("a") + QChar(0x01) + "b";
+    EXPECT_EQ(escapeCharacterData(control), control);
     EXPECT_EQ(escapeCharacterData("&amp;"), "&amp;amp;");  // a value is never taken for markup
     EXPECT_EQ(escapeCharacterData(""), "");
 }
@@ -134,15 +140,93 @@ TEST_F(ValueForms, GeneralNumberKeepsTheRegionalSeparator)
     EXPECT_EQ(forms::generalNumber(money("1,23456")), "1,2346");
 }
 
-TEST_F(ValueForms, NumberEditValues)
+// Number and money edit texts through the input check (CaseInputs::apply,
+// as the CLI's --input and the page use it) and the writer's two forms: the
+// same texts pass, the same texts fail, with the same message.
+TEST_F(ValueForms, EditTextsThroughTheCheckAndTheWriter)
 {
-    EXPECT_EQ(forms::numberValue("", "i_NRFaltas"), core::Money());
-    EXPECT_EQ(forms::numberValue("12,5", "x"), money("12,5"));
-    EXPECT_EQ(forms::numberValue("1.234,50", "x"), money("1234,5"));
+    struct Row {
+        const char *name;
+        const char *text;
+        const char *decimal;  // VLValeTransporte (money edit); nullptr: refused
+        const char *general;  // NRFaltas (number edit)
+    };
+    const Row rows[] = {
+        {"regional", "1.234,56", "1234.56", "1234,56"},
+        {"no grouping", "1234,56", "1234.56", "1234,56"},
+        {"plain point", "1234.56", "1234.56", "1234,56"},
+        {"grouped integer", "1.234", "1234.00", "1234"},
+        {"negative", "-3,5", "-3.50", "-3,5"},
+        {"currency symbol", "R$ 1.234,56", "1234.56", "1234,56"},
+        {"empty", "", "0.00", "0"},
+        {"blank", "   ", "0.00", "0"},
+        {"largest", "922.337.203.685.477,49", "922337203685477.49", "922337203685477,49"},
+        // Rounded once from the digits typed, halves away from zero.
+        {"five decimals below half a cent", "0,004995", "0.00", "0,005"},
+        {"just below half a cent", "0,0049999", "0.00", "0,005"},
+        {"half a cent", "0,005", "0.01", "0,005"},
+        {"half a cent negative", "-0,005", "-0.01", "-0,005"},
+        {"half a cent, odd cent below", "0,025", "0.03", "0,025"},
+        {"half a cent a double misses", "2,675", "2.68", "2,675"},
+        {"half at the fifth decimal", "1,23455", "1.23", "1,2346"},
+        {"below half at the fifth decimal", "1,234549", "1.23", "1,2345"},
+        // Refused.
+        {"exponent", "1e3", nullptr, nullptr},
+        {"exponent capital", "1E3", nullptr, nullptr},
+        {"huge exponent", "1e308", nullptr, nullptr},
+        {"not a number", "nan", nullptr, nullptr},
+        {"infinity", "inf", nullptr, nullptr},
+        {"hexadecimal", "0x10", nullptr, nullptr},
+        {"word", "doze", nullptr, nullptr},
+        {"sign alone", "-", nullptr, nullptr},
+        {"repeated comma", "1,2,3", nullptr, nullptr},
+        {"grouping after the decimals", "1,234.5", nullptr, nullptr},
+        {"misplaced grouping", "12.34,5", nullptr, nullptr},
+        {"16 digits", "1234567890123456", nullptr, nullptr},
+        {"17 digits", "12345678901234567", nullptr, nullptr},
+        {"rounds past the largest", "922337203685477,5", nullptr, nullptr},
+    };
+    const QString money = QStringLiteral("i_VLValeTransporte");
+    const QString number = QStringLiteral("i_NRFaltas");
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString text = QString::fromUtf8(row.text);
+        termination::CaseInputs inputs;
+        const QString moneyCheck = inputs.apply(money, text);
+        const QString numberCheck = inputs.apply(number, text);
+        EXPECT_EQ(moneyCheck.isEmpty(), row.decimal != nullptr) << moneyCheck.toStdString();
+        EXPECT_EQ(numberCheck.isEmpty(), row.general != nullptr) << numberCheck.toStdString();
+        try {
+            EXPECT_EQ(forms::decimalOfEdit(text, money), QString::fromUtf8(row.decimal));
+            EXPECT_TRUE(row.decimal);
+        } catch (const forms::NumberError &e) {
+            EXPECT_FALSE(row.decimal) << e.what();
+            EXPECT_EQ(QString::fromUtf8(e.what()), moneyCheck);
+        }
+        try {
+            EXPECT_EQ(forms::generalNumberOfEdit(text, number), QString::fromUtf8(row.general));
+            EXPECT_TRUE(row.general);
+        } catch (const forms::NumberError &e) {
+            EXPECT_FALSE(row.general) << e.what();
+            EXPECT_EQ(QString::fromUtf8(e.what()), numberCheck);
+        }
+    }
+}
+
+TEST_F(ValueForms, RefusedEditTextNamesItsControl)
+{
     try {
-        forms::numberValue("doze", "i_PCPensaoAlimenticiaTRCT");
-        ADD_FAILURE() << "accepted a word";
+        forms::decimalOfEdit("1e3", "i_PCPensaoAlimenticiaTRCT");
+        ADD_FAILURE() << "accepted an exponent";
     } catch (const forms::NumberError &e) {
-        EXPECT_NE(std::string(e.what()).find("i_PCPensaoAlimenticiaTRCT"), std::string::npos);
+        EXPECT_STREQ(e.what(), "Número inválido para i_PCPensaoAlimenticiaTRCT: \"1e3\" (use, por exemplo, 12,5).");
+    }
+    try {
+        forms::decimalOfEdit("99999999999999999999", "eSalarioLiqMesAnteriorResc");
+        ADD_FAILURE() << "accepted 20 digits";
+    } catch (const forms::NumberError &e) {
+        EXPECT_STREQ(e.what(),
+                     "Valor fora da faixa para eSalarioLiqMesAnteriorResc: \"99999999999999999999\" (o "
+                     "máximo é 922.337.203.685.477).");
     }
 }

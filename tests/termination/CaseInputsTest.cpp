@@ -1,4 +1,5 @@
 #include "termination/CaseInputs.h"
+#include "termination/NumberInput.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,15 @@ TEST(CaseInputs, OverridesByControlName)
         {"i_NRFaltas=3a", false},
         {"i_VLValeTransporte=1.234,56", true},
         {"i_VLValeTransporte=abc", false},
+        {"i_NRFaltas=1e3", false},
+        {"i_NRFaltas=nan", false},
+        {"i_NRFaltas=inf", false},
+        {"i_NRFaltas=1e308", false},
+        {"i_NRFaltas=1234.5", true},
+        {"i_NRFaltas= ", true},
+        {"i_PCPensaoAlimenticiaTRCT=1,2,3", false},
+        {"i_VLValeTransporte=12345678901234567", false},
+        {"i_VLValeTransporte=R$ 1.234,56", true},
         {"i_TPCausaAfastamento=qualquer texto", true},
         {"DbeNumeroPis=123", false},
         {"NaoExiste=1", false},
@@ -136,4 +146,60 @@ TEST(CaseInputs, LoadingResetKeepsTheKeptOnes)
     }
     inputs.setText("CbxTomador", "sim");
     EXPECT_TRUE(isCovered(coveringPanels().last(), inputs));
+}
+
+TEST(NumberInput, MessagesNameTheControlAndTellTheKindOfFault)
+{
+    EXPECT_EQ(numberTextProblem("i_NRFaltas", "12,5"), "");
+    EXPECT_EQ(numberTextProblem("i_NRFaltas", "1e3"),
+              "Número inválido para i_NRFaltas: \"1e3\" (use, por exemplo, 12,5).");
+    EXPECT_EQ(numberTextProblem("i_VLIndenizacao", "nan"),
+              "Valor inválido para i_VLIndenizacao: \"nan\" (use, por exemplo, 1.234,56).");
+    EXPECT_EQ(numberTextProblem("i_PCPensaoAlimenticiaFGTS", "1234567890123456"),
+              "Número fora da faixa para i_PCPensaoAlimenticiaFGTS: \"1234567890123456\" (o máximo é "
+              "922.337.203.685.477).");
+}
+
+// What the page's number and money edits let the operator type on: a text
+// that may still become a number, never one that cannot.
+TEST(NumberInput, TypingMayContinueOnlyTowardsANumber)
+{
+    struct Row {
+        const char *name;
+        const char *text;
+        bool mayContinue;
+    };
+    const Row rows[] = {
+        {"empty", "", true},
+        {"number", "12,5", true},
+        {"sign", "-", true},
+        {"comma first", ",", true},
+        {"comma last", "12,", true},
+        {"grouping on the way", "1.234.5", true},
+        {"point then comma", "1.23,", true},
+        {"second comma", "1,2,", false},
+        {"point after the comma", "1,2.", false},
+        {"sign inside", "1-", false},
+        {"plus sign", "+", false},
+        {"letter", "1e", false},
+        {"blank inside", "1 2", false},
+        {"beyond the largest", "999999999999999", false},
+        {"largest whole", "922337203685477", true},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(typingMayContinue(row.text), row.mayContinue) << row.name;
+}
+
+TEST(NumberInput, FirstRefusedNumberInThePageOrder)
+{
+    CaseInputs inputs;
+    EXPECT_FALSE(firstRefusedNumber(inputs));
+    inputs.setText("i_NRFaltas", "-");
+    inputs.setText("i_VLValeTransporte", "1,2,3");
+    const auto refused = firstRefusedNumber(inputs);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->control, "i_NRFaltas");
+    EXPECT_EQ(refused->message, numberTextProblem("i_NRFaltas", "-"));
+    inputs.setText("i_NRFaltas", "");
+    EXPECT_EQ(firstRefusedNumber(inputs)->control, "i_VLValeTransporte");
 }

@@ -376,6 +376,69 @@ TEST_F(CasePageTest, MovementEditorInsertsPostsCancelsAndDeletes)
     EXPECT_TRUE(h.boxes.errors().isEmpty()) << h.boxes.errors().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(CasePageTest, NumberEditsRefuseWhatTheFileCouldNotTake)
+{
+    selectAndLoad(QStringLiteral("010036"));
+    page->PageControl2->setCurrentIndex(8);
+    type(page, "i_NRFaltas", QStringLiteral("1,2,3"));
+    EXPECT_EQ(text(page, "i_NRFaltas"), QStringLiteral("1,23"));
+    type(page, "i_VLValeTransporte", QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(page->caseInputs().text(QStringLiteral("i_VLValeTransporte")), QStringLiteral("99999999999999"));
+    type(page, "i_VLReembolsoVT", QStringLiteral("1e3"));
+    EXPECT_EQ(page->caseInputs().text(QStringLiteral("i_VLReembolsoVT")), QStringLiteral("13"));
+
+    // A text that typing could still have completed is refused by the
+    // buttons, naming its control, on its tab.
+    auto *faltas = widget<QLineEdit>(page, QStringLiteral("i_NRFaltas"));
+    faltas->clear();
+    type(page, "i_NRFaltas", QStringLiteral("-"));
+    page->PageControl2->setCurrentIndex(0);
+    page->MLog->clear();
+    click(page->Btn_Validar);
+    EXPECT_EQ(h.boxes.errors(),
+              QStringList{QStringLiteral("Número inválido para i_NRFaltas: \"-\" (use, por exemplo, 12,5).")});
+    EXPECT_EQ(page->PageControl2->currentIndex(), 8);
+    EXPECT_EQ(page->window()->focusWidget(), faltas);
+    EXPECT_TRUE(page->MLog->toPlainText().isEmpty());
+    EXPECT_FALSE(page->Btn_Gerar->isEnabled());
+
+    h.boxes.clear();
+    faltas->clear();
+    type(page, "i_NRFaltas", QStringLiteral("2"));
+    click(page->Btn_Validar);
+    EXPECT_TRUE(h.boxes.errors().isEmpty()) << h.boxes.errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(page->MLog->toPlainText().isEmpty());
+}
+
+TEST_F(CasePageTest, MovementCodeTypedWithoutItsBlanksFindsTheKind)
+{
+    selectAndLoad(QStringLiteral("010036"));
+    page->PageControl2->setCurrentIndex(6);
+    termination::ui::MovementEditor *editor = page->movements;
+    core::MemTable &mov = page->caseTables().JvMovTrabalhador;
+
+    click(widget<QPushButton>(page, QStringLiteral("DBNavigator1Insert")));
+    QTest::keyClicks(editor->DBEdit13, QStringLiteral("P1"));
+    EXPECT_EQ(editor->DBEdit13->text(), QStringLiteral("P1"));
+    EXPECT_EQ(mov.text(QStringLiteral("Motivo")), QStringLiteral("P1 "));
+    EXPECT_EQ(editor->DblMotivoMov->currentData().toString(), QStringLiteral("P1 "));
+    QTest::keyClicks(editor->DBEdit14, QStringLiteral("02/03/2023"));
+    click(widget<QPushButton>(page, QStringLiteral("DBNavigator1Post")));
+    EXPECT_EQ(mov.text(QStringLiteral("Motivo")), QStringLiteral("P1 "));
+    EXPECT_EQ(mov.text(QStringLiteral("DescMotivo")),
+              QStringLiteral("Afastamento temporário por motivo de doença, por período superior a 15 dias."));
+
+    click(widget<QPushButton>(page, QStringLiteral("DBNavigator1Insert")));
+    QTest::keyClicks(editor->DBEdit13, QStringLiteral("M"));
+    EXPECT_EQ(mov.text(QStringLiteral("Motivo")), QStringLiteral("M  "));
+    EXPECT_EQ(editor->DblMotivoMov->currentText(), QStringLiteral("Mudança de regime jurídico."));
+    QTest::keyClick(editor->DBEdit13, Qt::Key_Backspace);
+    QTest::keyClicks(editor->DBEdit13, QStringLiteral("ZZ"));
+    EXPECT_EQ(mov.text(QStringLiteral("Motivo")), QStringLiteral("ZZ"));  // no such kind: kept as typed
+    EXPECT_EQ(editor->DblMotivoMov->currentIndex(), -1);
+    EXPECT_TRUE(h.boxes.errors().isEmpty()) << h.boxes.errors().join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 
 // Pictures of the loaded case page, one per tab, for a look by eye:

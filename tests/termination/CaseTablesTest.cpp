@@ -41,6 +41,32 @@ TEST(CaseTables, MovementTakesTheShownDescriptionBeforePost)
     EXPECT_EQ(mov.rowCount(), 2);
 }
 
+TEST(CaseTables, MovementKindTypedWithoutItsTrailingBlanks)
+{
+    const CaseTables tables;
+    struct Row {
+        const char *name;
+        const char *typed;
+        const char *code;
+    };
+    const Row rows[] = {
+        {"two characters", "P1", "P1 "},
+        {"one character", "M", "M  "},
+        {"as stored", "N1 ", "N1 "},
+        {"partly padded", "M ", "M  "},
+        {"three characters", "Z19", "Z19"},
+        {"extra blanks", "Z7   ", "Z7 "},
+        {"leading blank counts", " P1", " P1"},
+        {"case counts", "p1", "p1"},
+        {"no such kind", "ZZ", "ZZ"},
+        {"prefix of a kind", "Z1", "Z1 "},
+        {"empty", "", ""},
+        {"blanks", "  ", "  "},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(movementKindCode(tables.JvTipoMov, row.typed), row.code) << row.name;
+}
+
 TEST(CaseTables, CalculatedMonthDescriptions)
 {
     CaseTables tables;

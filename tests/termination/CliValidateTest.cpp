@@ -130,4 +130,37 @@ TEST_F(CliValidate, ExitCodes)
     }
 }
 
+// A number or money override the file could not take is a usage error that
+// names the control; the ones it takes are applied.
+TEST_F(CliValidate, NumberInputsAreReadAsTheFileReadsThem)
+{
+    struct Row {
+        const char *name;
+        const char *input;
+        const char *message;  // nullptr: accepted
+    };
+    const Row rows[] = {
+        {"exponent", "i_NRFaltas=1e3", "Número inválido para i_NRFaltas: \"1e3\""},
+        {"huge exponent", "i_VLValeTransporte=1e308", "Valor inválido para i_VLValeTransporte: \"1e308\""},
+        {"not a number", "i_NRFaltas=nan", "Número inválido para i_NRFaltas: \"nan\""},
+        {"infinity", "i_VLIndenizacao=inf", "Valor inválido para i_VLIndenizacao: \"inf\""},
+        {"17 digits", "eSalarioLiqMesAnteriorResc=12345678901234567",
+         "Valor fora da faixa para eSalarioLiqMesAnteriorResc: \"12345678901234567\""},
+        {"repeated comma", "i_PCPensaoAlimenticiaTRCT=1,2,3",
+         "Número inválido para i_PCPensaoAlimenticiaTRCT: \"1,2,3\""},
+        {"regional", "i_VLValeTransporte=1.234,56", nullptr},
+        {"plain point", "i_PCPensaoAlimenticiaTRCT=12.5", nullptr},
+    };
+    for (const Row &row : rows) {
+        const CliRun run = validate(QStringList{"--employee", "010036", "--input", row.input} + kComplete);
+        if (row.message) {
+            EXPECT_EQ(run.exitCode, 2) << row.name;
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(row.message))) << row.name << ": " << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << row.name;
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << row.name << ": " << run.err.toStdString();
+        }
+    }
+}
+
 }  // namespace

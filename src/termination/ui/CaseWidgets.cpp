@@ -1,7 +1,8 @@
 #include "termination/ui/CaseWidgets.h"
 
+#include "termination/NumberInput.h"
+
 #include "core/DateText.h"
-#include "core/Money.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -9,18 +10,31 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <QValidator>
 
 namespace termination::ui {
 
 namespace {
 
-// Digits, separators and a sign: letters never reach a number edit.
+// A number or money edit refuses a keystroke that leaves a text no typing
+// can make acceptable ("1,2,", a letter, too many digits); the file's writer
+// reads the texts by the same rule.
+class NumberValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        if (readNumberText(input) == NumberReading::Accepted)
+            return Acceptable;
+        return typingMayContinue(input) ? Intermediate : Invalid;
+    }
+};
+
 QValidator *numberValidator(QObject *parent)
 {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), parent);
+    return new NumberValidator(parent);
 }
 
 QComboBox *createCombo(const ControlSpec &def, QWidget *parent)
@@ -95,8 +109,8 @@ void MoneyEdit::setValue(const QString &text)
 
 QString MoneyEdit::shownText() const
 {
-    const auto amount = core::Money::parse(m_value);
-    return amount ? amount->formatGrouped2to4() : m_value;
+    const auto amount = numberTextValue(m_value, 4);
+    return amount && !m_value.trimmed().isEmpty() ? amount->formatGrouped2to4() : m_value;
 }
 
 void MoneyEdit::focusInEvent(QFocusEvent *event)

@@ -96,11 +96,15 @@ void MovementEditor::store(const QString &field, const QString &text)
         // Typing into an empty table starts a new movement, as a data-bound edit does.
         if (mov.isEmpty())
             mov.insert();
-        mov.setValue(field, text);
         if (field == QLatin1String("Motivo")) {
+            // "P1" is the kind "P1 ": the row takes the code as the kind list
+            // holds it, the edit keeps what was typed.
+            mov.setValue(field, movementKindCode(m_tables.JvTipoMov, text));
             m_showing = true;
             DblMotivoMov->setCurrentIndex(DblMotivoMov->findData(mov.text(field)));
             m_showing = false;
+        } else {
+            mov.setValue(field, text);
         }
     });
     navigator->updateButtons();

@@ -1,6 +1,7 @@
 #include "termination/ui/uCasePage.h"
 
 #include "termination/CaseQueries.h"
+#include "termination/NumberInput.h"
 #include "termination/ui/CaseBinding.h"
 #include "termination/ui/MonthsTab.h"
 #include "termination/ui/PageProgress.h"
@@ -89,9 +90,32 @@ void CasePage::showLoadedCase()
     Btn_Validar->setEnabled(true);
 }
 
+namespace {
+
+// A number or money text the file could not take stops the button before
+// anything runs: the operator is told which control and taken to it.
+bool numbersAccepted(const CaseInputs &inputs, CasePage &page)
+{
+    const std::optional<RefusedNumber> refused = firstRefusedNumber(inputs);
+    if (!refused)
+        return true;
+    core::messages().error(refused->message);
+    if (const ControlSpec *spec = findControl(refused->control))
+        page.PageControl2->setCurrentIndex(spec->tab);
+    if (auto *control = page.findChild<QWidget *>(refused->control))
+        control->setFocus();
+    return false;
+}
+
+}  // namespace
+
 void CasePage::Btn_ValidarClick()
 {
     gatherInputs(this, m_inputs);
+    if (!numbersAccepted(m_inputs, *this)) {
+        Btn_Gerar->setEnabled(false);
+        return;
+    }
     showValidation(validateCase(m_inputs, currentEmployer(), gatherShown(this)));
 }
 
@@ -108,6 +132,8 @@ void CasePage::showValidation(const ValidationResult &result)
 void CasePage::Btn_GerarClick()
 {
     gatherInputs(this, m_inputs);
+    if (!numbersAccepted(m_inputs, *this))
+        return;
     const Record employer = currentEmployer();
     const DisplayTexts shown = gatherShown(this);
     const QString employeeCode = shown.value(QStringLiteral("DbeCodFuncionario"));
