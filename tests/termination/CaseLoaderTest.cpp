@@ -43,7 +43,7 @@ QStringList dump(const core::MemTable &table)
 QStringList dump(const CaseInputs &inputs)
 {
     QStringList lines;
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         if (c.kind != ControlKind::DataField)
             lines << c.name + '=' + inputs.value(c.name).toString();
     }

@@ -43,7 +43,7 @@ Case completeCase()
     in.setText("i_DTAvisoPrevio", "01/09/2023");
     in.setText("i_TPContratoTrabalho", contractTypeItems()[0]);
     in.setText("i_TPCategoriaTrabalhador", categoryItems()[0]);
-    for (const ControlSpec &def : caseControls()) {
+    for (const ControlDef &def : caseControls()) {
         if (def.kind == ControlKind::DataField)
             c.shown.insert(def.name, "1");
     }

@@ -23,7 +23,7 @@ QValidator *numberValidator(QObject *parent)
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), parent);
 }
 
-QComboBox *createCombo(const ControlSpec &def, QWidget *parent)
+QComboBox *createCombo(const ControlDef &def, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setEditable(true);
@@ -159,7 +159,7 @@ QStringList RadioGroup::items() const
     return texts;
 }
 
-QWidget *createControl(const ControlSpec &def, QWidget *parent)
+QWidget *createControl(const ControlDef &def, QWidget *parent)
 {
     QWidget *control = nullptr;
     switch (def.kind) {
