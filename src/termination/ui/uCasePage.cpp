@@ -110,12 +110,9 @@ void CasePage::Btn_GerarClick()
     const Record employer = currentEmployer();
     const DisplayTexts shown = gatherShown(this);
     const QString employeeCode = shown.value(QStringLiteral("DbeCodFuncionario"));
-    homolognet::HomolognetCase homolognetCase{m_inputs, m_tables, employer, shown,
-                                              [this, employeeCode](const QString &mesAno) {
-                                                  openMonthEntries(m_QDadosSalarios, m_window.companyFolder(),
-                                                                   employeeCode, mesAno);
-                                                  return homolognet::monthItemsOf(m_QDadosSalarios);
-                                              }};
+    homolognet::HomolognetCase homolognetCase{
+        m_inputs, m_tables, employer, shown,
+        homolognet::monthQueryOf(m_QDadosSalarios, m_window.companyFolder(), employeeCode)};
     PageProgress progress(LStatus, JVP1, JVP2);
     homolognet::GenerationHooks hooks;
     hooks.validated = [this](const ValidationResult &result) { showValidation(result); };
