@@ -4,8 +4,6 @@
 
 #include "homolognet/GenerateFile.h"
 
-#include "core/Locale.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,7 +27,6 @@ class GenerateFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         ASSERT_TRUE(dir.isValid());
         fileName = dir.filePath("010036.xml");
         c.inputs.setText("eArqXml", fileName);

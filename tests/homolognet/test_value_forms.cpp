@@ -4,8 +4,6 @@
 #include "homolognet/XmlText.h"
 
 #include "core/DateText.h"
-#include "core/Locale.h"
-
 #include <QBuffer>
 
 #include <gtest/gtest.h>
@@ -14,10 +12,7 @@ using namespace homolognet;
 
 namespace {
 
-class ValueForms : public ::testing::Test {
-protected:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
+class ValueForms : public ::testing::Test { };
 
 core::Money money(const char *text)
 {

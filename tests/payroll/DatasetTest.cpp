@@ -7,8 +7,6 @@
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 
-#include "core/Locale.h"
-
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,7 +19,6 @@ class PayrollDataset : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         ASSERT_TRUE(dir.isValid());
         fixture::writeTable(dir.path() + "/CADFUN.DB",
                             {{"CODFUN", pxfAlpha, 6}, {"NOME", pxfAlpha, 35}, {"Cod_Sind", pxfAlpha, 3},

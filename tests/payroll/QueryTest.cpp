@@ -8,8 +8,6 @@
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 
-#include "core/Locale.h"
-
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
@@ -24,7 +22,6 @@ class PayrollQuery : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         ASSERT_TRUE(dir.isValid());
         fixture::writePayrollBase(dir.path());
         fixture::writeTable(dir.path() + "/Cadfun.DB",

@@ -8,8 +8,6 @@
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
 
-#include "core/Locale.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -27,7 +25,6 @@ class PayrollRead : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         ASSERT_TRUE(dir.isValid());
         folder = dir.path();
     }

@@ -2,16 +2,10 @@
 
 #include "payroll/Field.h"
 
+#include "support/QStringPrinter.h"
+
 #include <QString>
 #include <QTemporaryDir>
-
-#include <ostream>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A small payroll installation in a temporary folder:
 //   quiravo.ini           [Folha] PATH=C:\LUMERA\FOLHA, [Drives] C=C

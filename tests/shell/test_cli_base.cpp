@@ -1,7 +1,7 @@
 // quiravo-cli companies / branches / employees on a small installation.
 #include "ShellFixture.h"
 
-#include "CliRunner.h"
+#include "support/CliRunner.h"
 
 #include <gtest/gtest.h>
 

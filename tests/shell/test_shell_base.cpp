@@ -2,7 +2,6 @@
 // handler failures: the shell's logic without a window.
 #include "ShellFixture.h"
 
-#include "core/Locale.h"
 #include "payroll/Dataset.h"
 #include "payroll/DatabaseError.h"
 #include "shell/BaseSelection.h"
@@ -36,10 +35,7 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class ShellBase : public ::testing::Test {
-protected:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
+class ShellBase : public ::testing::Test { };
 
 TEST_F(ShellBase, CompanyFolderTakesTheDriveRootOfThePathLineAndDiretorioAsStored)
 {

@@ -2,7 +2,6 @@
 // their controls (found by objectName), with the message boxes scripted.
 #include "ShellFixture.h"
 
-#include "core/Locale.h"
 #include "shell/ui/EmployeePage.h"
 #include "core/Messages.h"
 #include "shell/Session.h"
@@ -28,15 +27,6 @@
 using namespace shell;
 
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_shell_windows";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 template <typename T>
 T *control(QWidget *window, const char *objectName)
@@ -78,12 +68,7 @@ QStringList items(QComboBox *combo)
 
 class ShellWindows : public ::testing::Test {
 protected:
-    ShellWindows()
-        : session(Settings::load(fixture.iniFile(), fixture.programFolder()))
-    {
-    }
-    static void SetUpTestSuite() { ensureApplication(); }
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    ShellWindows() : session(Settings::load(fixture.iniFile(), fixture.programFolder())) { }
 
     // Runs FormShow with `drive` acting on the modal base-selection window.
     void formShow(TfoQuiravo &window, std::function<void(TfoLogin &)> drive)

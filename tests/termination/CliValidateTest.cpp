@@ -1,8 +1,7 @@
 #include "CaseFixture.h"
+#include "support/CliRunner.h"
 
 #include <QDir>
-#include "CliRunner.h"
-
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
