@@ -3,7 +3,7 @@
 // 30 months of salary and discount entries, a union and a service taker).
 #include "DocumentCheck.h"
 
-#include "CaseFixture.h"  // tests/termination: casefixture::writeBase
+#include "support/CaseBase.h"
 #include "support/CliRunner.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The dataset as the windows use it: cursor, locate, filters, field access
 // and the display text of values.
 
-#include "PxFixture.h"
+#include "support/PxTables.h"
 
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"

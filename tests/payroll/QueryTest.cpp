@@ -1,8 +1,8 @@
 // SQL over the payroll tables: the case-table queries with known answers,
 // result types, and each point where the old engine's SQL needed care.
 
-#include "PayrollSql.h"
-#include "PxFixture.h"
+#include "support/PayrollSql.h"
+#include "support/PxTables.h"
 
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"

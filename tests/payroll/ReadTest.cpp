@@ -1,7 +1,7 @@
 // Reading Paradox tables: every field kind, code pages, names in any case,
 // file order, the cache, and files that are missing, damaged or no table.
 
-#include "PxFixture.h"
+#include "support/PxTables.h"
 
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"

@@ -1,5 +1,5 @@
 // quiravo-cli companies / branches / employees on a small installation.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "support/CliRunner.h"
 

@@ -1,6 +1,6 @@
 // Settings, drive map, company folder, reference tables, employee query and
 // handler failures: the shell's logic without a window.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "payroll/Dataset.h"
 #include "payroll/DatabaseError.h"

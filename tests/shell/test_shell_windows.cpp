@@ -1,6 +1,6 @@
 // The main window and the base-selection window, driven offscreen through
 // their controls (found by objectName), with the message boxes scripted.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "shell/ui/EmployeePage.h"
 #include "core/Messages.h"

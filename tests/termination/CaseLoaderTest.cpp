@@ -1,4 +1,4 @@
-#include "CaseFixture.h"
+#include "support/CaseBase.h"
 
 #include "termination/CaseLoader.h"
 #include "termination/CaseQueries.h"

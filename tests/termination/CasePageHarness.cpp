@@ -1,6 +1,6 @@
 #include "CasePageHarness.h"
 
-#include "CaseFixture.h"
+#include "support/CaseBase.h"
 
 #include "shell/BaseSelection.h"
 #include "shell/Settings.h"

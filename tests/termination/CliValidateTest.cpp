@@ -1,4 +1,4 @@
-#include "CaseFixture.h"
+#include "support/CaseBase.h"
 #include "support/CliRunner.h"
 
 #include <QDir>
