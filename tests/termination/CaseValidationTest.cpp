@@ -93,8 +93,9 @@ TEST(CaseValidation, FindingsGoToTheLogAfterTheHeader)
 TEST(CaseValidation, RulesAsATable)
 {
     using Change = std::function<void(Case &)>;
-    auto input = [](const char *name, const char *value) {
-        return [=](Case &c) { c.inputs.setValue(name, QString::fromUtf8(value)); };
+    // The value is held by the change: a row may build it from a temporary.
+    auto input = [](const char *name, const QString &value) {
+        return [=](Case &c) { c.inputs.setValue(name, value); };
     };
     auto index = [](const char *name, int value) { return [=](Case &c) { c.inputs.setItemIndex(name, value); }; };
     auto shown = [](const char *name, const char *value) {
@@ -150,7 +151,7 @@ TEST(CaseValidation, RulesAsATable)
         {"SJ2 sem aviso", {input("i_DTAvisoPrevio", "")}, {notice}},
         {"causa digitada SJ1", {input("i_TPCausaAfastamento", "SJ1"), input("i_DTAvisoPrevio", "")}, {notice}},
         {"contrato 1 sem termino", {}, {}},
-        {"contrato 2 sem termino", {input("i_TPContratoTrabalho", contractTypeItems()[1].toUtf8().constData())}, {endDate}},
+        {"contrato 2 sem termino", {input("i_TPContratoTrabalho", contractTypeItems()[1])}, {endDate}},
         {"contrato 3 com termino",
          {input("i_TPContratoTrabalho", "3 - qualquer"), input("i_DTTerminoContratoPrazoDeterminado", "01/12/2023")},
          {}},
