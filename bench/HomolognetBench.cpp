@@ -82,11 +82,8 @@ void writeFile(OpenBase &base, LoadedCase &c)
 {
     prepareForWriting(c);
     payroll::Query QDadosSalarios;
-    homolognet::HomolognetCase homolognetCase{
-        c.inputs, c.tables, c.loaded.branch, c.loaded.shown, [&](const QString &mesAno) {
-            termination::openMonthEntries(QDadosSalarios, base.folder, base.employeeCode, mesAno);
-            return homolognet::monthItemsOf(QDadosSalarios);
-        }};
+    homolognet::HomolognetCase homolognetCase{c.inputs, c.tables, c.loaded.branch, c.loaded.shown,
+                                              homolognet::monthQueryOf(QDadosSalarios, base.folder, base.employeeCode)};
     homolognet::GenerationHooks hooks;
     hooks.confirm = [](const QString &) { return true; };
     homolognet::Progress quiet;

@@ -9,8 +9,8 @@
 // Without --base a base is generated in a temporary folder (by a child
 // process, so that its memory does not count).
 
-#include "../tests/payroll/PayrollSql.h"
-#include "../tests/payroll/PxFixture.h"
+#include "support/PayrollSql.h"
+#include "support/PxTables.h"
 
 #include "payroll/Database.h"
 #include "payroll/Dataset.h"
@@ -129,20 +129,13 @@ void generate(const QString &folder, int employees, int years, int items)
             }
         }
     }
-    writeLargeTable(folder + "/OCORRENC.DB",
-                        {{"OCORRANO", pxfAlpha, 4}, {"OCORRMES", pxfAlpha, 2}, {"TIPOFOLHA", pxfAlpha, 1},
-                         {"HCODIGO", pxfAlpha, 3}, {"CODFUN", pxfAlpha, 6}, {"REFER", pxfNumber}, {"VALOR", pxfNumber},
-                         {"CENTCUSTO", pxfAlpha, 10}, {"FLAG", pxfAlpha, 1}, {"DT_INIFERI", pxfDate},
-                         {"DT_FINFERI", pxfDate}, {"DT_IGOZFER", pxfDate}, {"DT_FGOZFER", pxfDate},
-                         {"DT_IABOFER", pxfDate}, {"DT_FABOFER", pxfDate}},
-                        rows);
+    writeLargeTable(folder + "/OCORRENC.DB", fixture::columnsOf("OCORRENC"), rows);
     QVector<payroll::Row> groups;
     for (int i = 1; i <= 90; ++i)
         groups.append({i <= 40 ? "001" : "010", "Grupo", QString::number(i).rightJustified(3, '0')});
     groups.append({"026", "Férias", "101"});
     groups.append({"026", "Férias", "102"});
-    fixture::writeTable(folder + "/FIXAOCOR.DB", {{"FCODIGO", pxfAlpha, 3}, {"FDESCRICAO", pxfAlpha, 40}, {"FHISTORICO", pxfAlpha, 3}},
-                        groups);
+    fixture::writeTable(folder + "/FIXAOCOR.DB", fixture::columnsOf("FIXAOCOR"), groups);
 }
 
 // The plainest loop: every record through PX_retrieve_record.

@@ -4,7 +4,6 @@
 #include "homolognet/GenerateFile.h"
 #include "homolognet/MonthItems.h"
 #include "homolognet/Progress.h"
-#include "termination/CaseQueries.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,11 +32,8 @@ int runHomolognet(const QStringList &args, Io &io)
     const QString fileName = c->inputs.text(QStringLiteral("eArqXml"));
 
     payroll::Query QDadosSalarios;
-    homolognet::HomolognetCase homolognetCase{
-        c->inputs, c->tables, c->loaded.branch, c->loaded.shown, [&](const QString &mesAno) {
-            termination::openMonthEntries(QDadosSalarios, c->folder, c->employeeCode, mesAno);
-            return homolognet::monthItemsOf(QDadosSalarios);
-        }};
+    homolognet::HomolognetCase homolognetCase{c->inputs, c->tables, c->loaded.branch, c->loaded.shown,
+                                              homolognet::monthQueryOf(QDadosSalarios, c->folder, c->employeeCode)};
     homolognet::GenerationHooks hooks;
     hooks.validated = [&io](const termination::ValidationResult &validation) {
         for (const QString &finding : validation.findings)

@@ -1,6 +1,7 @@
 #include "homolognet/MonthItems.h"
 
 #include "payroll/Dataset.h"
+#include "termination/CaseQueries.h"
 
 namespace homolognet {
 
@@ -28,6 +29,14 @@ QVector<MonthItem> monthItemsOf(payroll::Dataset &q)
         items.append(item);
     }
     return items;
+}
+
+MonthQuery monthQueryOf(payroll::Query &QDadosSalarios, const QString &companyFolder, const QString &employeeCode)
+{
+    return [&QDadosSalarios, companyFolder, employeeCode](const QString &mesAno) {
+        termination::openMonthEntries(QDadosSalarios, companyFolder, employeeCode, mesAno);
+        return monthItemsOf(QDadosSalarios);
+    };
 }
 
 }  // namespace homolognet

@@ -9,7 +9,8 @@
 
 namespace payroll {
 class Dataset;
-}
+class Query;
+}  // namespace payroll
 
 namespace homolognet {
 
@@ -39,5 +40,11 @@ using MonthQuery = std::function<QVector<MonthItem>(const QString &mesAno)>;
 // The rows of an open month query, first to last; the cursor ends on the
 // last row read.
 QVector<MonthItem> monthItemsOf(payroll::Dataset &QDadosSalarios);
+
+// The month query of an employee of the company folder, as the writer runs
+// it: each call reopens `QDadosSalarios` on that month's entries and reads
+// its rows, so a grid showing QDadosSalarios shows the last month read.
+// `QDadosSalarios` must outlive the returned function.
+MonthQuery monthQueryOf(payroll::Query &QDadosSalarios, const QString &companyFolder, const QString &employeeCode);
 
 }  // namespace homolognet

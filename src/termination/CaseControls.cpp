@@ -9,9 +9,9 @@ namespace {
 
 const QString kBlank = QString::fromLatin1(kBlankDate);
 
-ControlSpec check(const char *name, int tab, const char *caption)
+ControlDef check(const char *name, int tab, const char *caption)
 {
-    ControlSpec c;
+    ControlDef c;
     c.name = QString::fromLatin1(name);
     c.kind = ControlKind::CheckBox;
     c.tab = tab;
@@ -21,10 +21,10 @@ ControlSpec check(const char *name, int tab, const char *caption)
     return c;
 }
 
-ControlSpec radio(const char *name, int tab, const char *group, const char *caption, const QStringList &items,
-                  Loading loading = Loading::Fixed)
+ControlDef radio(const char *name, int tab, const char *group, const char *caption, const QStringList &items,
+                 Loading loading = Loading::Fixed)
 {
-    ControlSpec c;
+    ControlDef c;
     c.name = QString::fromLatin1(name);
     c.kind = ControlKind::RadioGroup;
     c.tab = tab;
@@ -38,10 +38,10 @@ ControlSpec radio(const char *name, int tab, const char *group, const char *capt
     return c;
 }
 
-ControlSpec textual(ControlKind kind, const char *name, int tab, const char *caption, const QString &atCreation,
-                    Loading loading, const QString &atLoading = QString())
+ControlDef textual(ControlKind kind, const char *name, int tab, const char *caption, const QString &atCreation,
+                   Loading loading, const QString &atLoading = QString())
 {
-    ControlSpec c;
+    ControlDef c;
     c.name = QString::fromLatin1(name);
     c.kind = kind;
     c.tab = tab;
@@ -53,28 +53,28 @@ ControlSpec textual(ControlKind kind, const char *name, int tab, const char *cap
     return c;
 }
 
-ControlSpec edit(const char *name, int tab, const char *caption, const char *group = "")
+ControlDef edit(const char *name, int tab, const char *caption, const char *group = "")
 {
-    ControlSpec c = textual(ControlKind::Edit, name, tab, caption, QString(), Loading::Fixed);
+    ControlDef c = textual(ControlKind::Edit, name, tab, caption, QString(), Loading::Fixed);
     c.group = QString::fromUtf8(group);
     return c;
 }
 
-ControlSpec dateEdit(const char *name, int tab, const char *caption, Loading loading = Loading::Fixed)
+ControlDef dateEdit(const char *name, int tab, const char *caption, Loading loading = Loading::Fixed)
 {
     return textual(ControlKind::DateEdit, name, tab, caption, kBlank, loading, kBlank);
 }
 
-ControlSpec combo(const char *name, int tab, const char *caption, const QStringList &items, Loading loading)
+ControlDef combo(const char *name, int tab, const char *caption, const QStringList &items, Loading loading)
 {
-    ControlSpec c = textual(ControlKind::ComboBox, name, tab, caption, QString(), loading);
+    ControlDef c = textual(ControlKind::ComboBox, name, tab, caption, QString(), loading);
     c.items = items;
     return c;
 }
 
-ControlSpec shows(const char *name, int tab, const char *caption, RowSource source, const char *field)
+ControlDef shows(const char *name, int tab, const char *caption, RowSource source, const char *field)
 {
-    ControlSpec c;
+    ControlDef c;
     c.name = QString::fromLatin1(name);
     c.kind = ControlKind::DataField;
     c.tab = tab;
@@ -85,7 +85,7 @@ ControlSpec shows(const char *name, int tab, const char *caption, RowSource sour
     return c;
 }
 
-ControlSpec kept(ControlKind kind, const char *name, const char *caption)
+ControlDef kept(ControlKind kind, const char *name, const char *caption)
 {
     return textual(kind, name, 8, caption, QString(), Loading::Kept);
 }
@@ -98,9 +98,9 @@ const char kBaseCaption[] = "Forma de apuração da base";
 const char kMonthsCaption[] = "Qtd de Meses p/ Base";
 const char kBiggestCaption[] = "Qtd meses maiores p/ média";
 
-QVector<ControlSpec> buildCatalogue()
+QVector<ControlDef> buildCatalogue()
 {
-    QVector<ControlSpec> all;
+    QVector<ControlDef> all;
 
     // 0 - Dados Iniciais
     all << check("i_TPJornadaCumpridaIntegralmente", 0,
@@ -141,17 +141,17 @@ QVector<ControlSpec> buildCatalogue()
                    Loading::Computed)
         << textual(ControlKind::Edit, "i_NRCodigoSindicalEspCees", 1, "Codigo Sindical da Entidade Sindical Patronal",
                    QStringLiteral("000000000000000"), Loading::Computed);
-    ControlSpec tomador = combo("CbxTomador", 1, "Tomador ?", {QStringLiteral("SIM"), QStringLiteral("NÃO")},
-                                Loading::Fixed);
+    ControlDef tomador = combo("CbxTomador", 1, "Tomador ?", {QStringLiteral("SIM"), QStringLiteral("NÃO")},
+                               Loading::Fixed);
     tomador.group = QStringLiteral("Tomador");
     tomador.atLoading = QString();
     all << tomador;
-    ControlSpec inscricaoTomador = radio("i_TPInscricaoTomadorObra", 1, "Tomador",
-                                         "Tipo de Incrição (Tomador / Obra) :", kInscricaoItems, Loading::Kept);
+    ControlDef inscricaoTomador = radio("i_TPInscricaoTomadorObra", 1, "Tomador",
+                                        "Tipo de Incrição (Tomador / Obra) :", kInscricaoItems, Loading::Kept);
     all << inscricaoTomador;
-    for (ControlSpec c : {shows("DBEdit11", 1, "Codigo / Nome do Tomador", RowSource::Taker, "COD_TOMAD"),
-                          shows("DBEdit12", 1, "Codigo / Nome do Tomador", RowSource::Taker, "NOME"),
-                          shows("i_NRCnpjCeiTomadorObra", 1, "Cnpj / Cei", RowSource::Taker, "CGC")}) {
+    for (ControlDef c : {shows("DBEdit11", 1, "Codigo / Nome do Tomador", RowSource::Taker, "COD_TOMAD"),
+                         shows("DBEdit12", 1, "Codigo / Nome do Tomador", RowSource::Taker, "NOME"),
+                         shows("i_NRCnpjCeiTomadorObra", 1, "Cnpj / Cei", RowSource::Taker, "CGC")}) {
         c.group = QStringLiteral("Tomador");
         all << c;
     }
@@ -190,7 +190,7 @@ QVector<ControlSpec> buildCatalogue()
                    QStringLiteral("0"), Loading::Fixed, QStringLiteral("0"))
         << combo("i_TPCategoriaTrabalhador", 3, "Categoria do trabalhador :", categoryItems(), Loading::Computed)
         << combo("i_TPContratoTrabalho", 3, "Tipo de Contrato de Trabalho", contractTypeItems(), Loading::Computed);
-    ControlSpec dataBase = edit("i_DTBaseCategoriaProfissional", 3, "Data Base Cat. Profissional");
+    ControlDef dataBase = edit("i_DTBaseCategoriaProfissional", 3, "Data Base Cat. Profissional");
     dataBase.hint = QStringLiteral("Informar data base da catergoria profissional.\n"
                                    "Formato mmdd\n"
                                    "Ex : Dia 25 de oubutro : preencher com 1025\n"
@@ -272,15 +272,15 @@ const QStringList &contractTypeItems()
     return items;
 }
 
-const QVector<ControlSpec> &caseControls()
+const QVector<ControlDef> &caseControls()
 {
-    static const QVector<ControlSpec> all = buildCatalogue();
+    static const QVector<ControlDef> all = buildCatalogue();
     return all;
 }
 
-const ControlSpec *findControl(const QString &name)
+const ControlDef *findControl(const QString &name)
 {
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         if (c.name == name)
             return &c;
     }

@@ -30,15 +30,15 @@ bool blankDateText(const QString &text)
 
 CaseInputs::CaseInputs()
 {
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         if (c.kind != ControlKind::DataField)
             m_values.insert(c.name, c.atCreation);
     }
 }
 
-const ControlSpec &CaseInputs::controlOf(const QString &name) const
+const ControlDef &CaseInputs::controlOf(const QString &name) const
 {
-    const ControlSpec *c = findControl(name);
+    const ControlDef *c = findControl(name);
     if (!c || c->kind == ControlKind::DataField)
         misuse(QStringLiteral("Controle de entrada desconhecido: %1").arg(name));
     return *c;
@@ -46,7 +46,7 @@ const ControlSpec &CaseInputs::controlOf(const QString &name) const
 
 QString CaseInputs::text(const QString &name) const
 {
-    const ControlSpec &c = controlOf(name);
+    const ControlDef &c = controlOf(name);
     if (c.kind == ControlKind::RadioGroup)
         return c.items.value(m_values.value(name).toInt());
     if (!holdsText(c.kind))
@@ -70,7 +70,7 @@ bool CaseInputs::checked(const QString &name) const
 
 void CaseInputs::setText(const QString &name, const QString &text)
 {
-    const ControlSpec &c = controlOf(name);
+    const ControlDef &c = controlOf(name);
     if (!holdsText(c.kind))
         misuse(QStringLiteral("%1 não tem texto").arg(name));
     // An empty date edit shows its mask.
@@ -82,7 +82,7 @@ void CaseInputs::setText(const QString &name, const QString &text)
 
 void CaseInputs::setItemIndex(const QString &name, int index)
 {
-    const ControlSpec &c = controlOf(name);
+    const ControlDef &c = controlOf(name);
     if (c.kind != ControlKind::RadioGroup)
         misuse(QStringLiteral("%1 não é um grupo de opções").arg(name));
     if (index < -1 || index >= c.items.size())
@@ -114,7 +114,7 @@ void CaseInputs::setValue(const QString &name, const QVariant &value)
 
 QString CaseInputs::apply(const QString &name, const QString &valueText)
 {
-    const ControlSpec *c = findControl(name);
+    const ControlDef *c = findControl(name);
     if (!c)
         return QStringLiteral("Controle desconhecido: %1").arg(name);
     const QString quoted = QStringLiteral("\"%1\"").arg(valueText);
@@ -163,7 +163,7 @@ QString CaseInputs::applyAssignment(const QString &assignment)
 
 void CaseInputs::resetForLoading()
 {
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         if (c.loading == Loading::Fixed)
             m_values[c.name] = c.atLoading;
     }

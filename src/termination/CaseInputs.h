@@ -25,7 +25,7 @@ enum class ControlKind {
 
 // What loading does with a control.
 enum class Loading {
-    Fixed,       // set to ControlSpec::atLoading
+    Fixed,       // set to ControlDef::atLoading
     Kept,        // left as it was (carries over from the previous case)
     Computed,    // set from the payroll by the loading
     FollowsRow,  // a DataField: shows its row's field
@@ -36,7 +36,7 @@ enum class RowSource { None, Employee, Branch, Union, Taker };
 
 // One control of the case page `PageArq`, as the window builds it and the
 // CLI addresses it by name.
-struct ControlSpec {
+struct ControlDef {
     QString name;          // objectName
     ControlKind kind = ControlKind::Edit;
     int tab = 0;           // page of PageControl2, 0 to 8
@@ -52,8 +52,8 @@ struct ControlSpec {
 };
 
 // Every control of the case page, tab by tab in the order they appear.
-const QVector<ControlSpec> &caseControls();
-const ControlSpec *findControl(const QString &name);  // nullptr when unknown
+const QVector<ControlDef> &caseControls();
+const ControlDef *findControl(const QString &name);  // nullptr when unknown
 
 // Tab captions of PageControl2, index 0 to 8, and the page's own caption.
 const QStringList &caseTabCaptions();
@@ -119,7 +119,7 @@ public:
     bool operator==(const CaseInputs &other) const { return m_values == other.m_values; }
 
 private:
-    const ControlSpec &controlOf(const QString &name) const;
+    const ControlDef &controlOf(const QString &name) const;
     QHash<QString, QVariant> m_values;
 };
 

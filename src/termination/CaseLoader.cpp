@@ -150,7 +150,7 @@ DisplayTexts displayTexts(const Record &employee, const Record &branch, const Re
                           const Record &tomador)
 {
     DisplayTexts shown;
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         if (c.kind != ControlKind::DataField)
             continue;
         const Record *row = nullptr;

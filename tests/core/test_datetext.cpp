@@ -1,15 +1,7 @@
 #include "core/DateText.h"
-#include "core/Locale.h"
-
 #include <gtest/gtest.h>
 
 namespace {
-
-class PtBrLocale : public ::testing::Environment {
-public:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
-const auto *const kPinnedLocale = ::testing::AddGlobalTestEnvironment(new PtBrLocale);
 
 TEST(DateText, FormatsDayMonthYearAndTheZeroDateAsEmpty)
 {

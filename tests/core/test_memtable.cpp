@@ -1,5 +1,4 @@
 #include "core/DateText.h"
-#include "core/Locale.h"
 #include "core/MemTable.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +31,7 @@ QVector<core::FieldDef> testFields()
 
 class MemTableTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        table.open();
-    }
+    void SetUp() override { table.open(); }
 
     // Adds rows with insert(), one code each, posting each one.
     void insertCodes(const QStringList &codes)

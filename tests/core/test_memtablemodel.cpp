@@ -1,4 +1,3 @@
-#include "core/Locale.h"
 #include "core/MemTableModel.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +24,6 @@ class MemTableModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         table.open();
         model.setEditable(true);
     }

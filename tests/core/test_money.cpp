@@ -12,12 +12,6 @@ using core::Rounding;
 
 namespace {
 
-class PtBrLocale : public ::testing::Environment {
-public:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
-const auto *const kPinnedLocale = ::testing::AddGlobalTestEnvironment(new PtBrLocale);
-
 constexpr auto Away = Rounding::HalfAwayFromZero;
 constexpr auto Even = Rounding::HalfEven;
 

@@ -1,6 +1,7 @@
 #include "HomologFixture.h"
 
 #include "homolognet/DocumentWriter.h"
+#include "tools/FixtureBase.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -9,23 +10,12 @@ namespace fixture {
 
 namespace {
 
-termination::Record recordOf(const QString &source, const QVariantMap &values)
+// A row of the payroll table `table` with the values given by field name
+// (the others empty), as the query `source` reads it.
+termination::Record recordOf(const QString &table, const QString &source, const QVariantMap &values)
 {
-    payroll::FieldList fields;
-    payroll::Row row;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        payroll::FieldInfo info;
-        info.name = it.key();
-        switch (it.value().typeId()) {
-        case QMetaType::Double: info.kind = payroll::FieldKind::Number; info.size = 8; break;
-        case QMetaType::Int: info.kind = payroll::FieldKind::Short; info.size = 2; break;
-        case QMetaType::QDate: info.kind = payroll::FieldKind::Date; info.size = 4; break;
-        default: info.kind = payroll::FieldKind::Alpha; info.size = 60; break;
-        }
-        fields.append(info);
-        row.append(it.value());
-    }
-    return termination::Record(source, fields, row);
+    const payroll::TableDefinition definition = demo::schemaOf(table).definition;
+    return termination::Record(source, definition.fields, demo::rowOf(definition, values));
 }
 
 }  // namespace
@@ -53,14 +43,15 @@ Case::Case()
 
 termination::Record Case::branchRecord() const
 {
-    return recordOf(QStringLiteral("QFilial"), branch);
+    return recordOf(QStringLiteral("FILIAL"), QStringLiteral("QFilial"), branch);
 }
 
 termination::DisplayTexts Case::shown() const
 {
-    return termination::displayTexts(recordOf(QStringLiteral("QFunc"), employee), branchRecord(),
-                                     recordOf(QStringLiteral("QSindicato"), union_),
-                                     recordOf(QStringLiteral("QTomador"), taker));
+    return termination::displayTexts(recordOf(QStringLiteral("CADFUN"), QStringLiteral("QFunc"), employee),
+                                     branchRecord(),
+                                     recordOf(QStringLiteral("SINDICAT"), QStringLiteral("QSindicato"), union_),
+                                     recordOf(QStringLiteral("TOMADOR"), QStringLiteral("QTomador"), taker));
 }
 
 homolognet::HomolognetCase Case::bind(const termination::Record &rows, const termination::DisplayTexts &texts)

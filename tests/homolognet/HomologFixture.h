@@ -26,10 +26,11 @@ struct Case {
 
     termination::CaseInputs inputs;
     std::unique_ptr<termination::CaseTables> tables = std::make_unique<termination::CaseTables>();
-    QVariantMap branch;    // Filial fields by name
-    QVariantMap employee;  // CADFUN fields by name
-    QVariantMap taker;     // Tomador fields by name
-    QVariantMap union_;    // Sindicat fields by name
+    // Rows of the payroll tables by field name (PayrollSchema's fields).
+    QVariantMap branch;                                         // FILIAL
+    QVariantMap employee;                                       // CADFUN
+    QVariantMap taker;                                          // TOMADOR
+    QVariantMap union_;                                         // SINDICAT
     QHash<QString, QVector<homolognet::MonthItem>> monthItems;  // by MesAno
     QStringList monthsAsked;  // MesAno of every month query, in order
 

@@ -7,8 +7,6 @@
 #include "DocumentCheck.h"
 #include "HomologFixture.h"
 
-#include "core/Locale.h"
-
 #include <QList>
 #include <QStringList>
 
@@ -43,9 +41,6 @@ inline void expectLines(const LineCase &row)
 }
 
 // A parameterised suite over LineCase rows, in the Brazilian locale.
-class LineCaseTest : public ::testing::TestWithParam<LineCase> {
-protected:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
+class LineCaseTest : public ::testing::TestWithParam<LineCase> { };
 
 }  // namespace check

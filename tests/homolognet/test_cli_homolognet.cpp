@@ -3,9 +3,9 @@
 // 30 months of salary and discount entries, a union and a service taker).
 #include "DocumentCheck.h"
 
-#include "CaseFixture.h"  // tests/termination: casefixture::writeBase
-#include "CliRunner.h"
-#include "SmallDisk.h"
+#include "support/CaseBase.h"
+#include "support/CliRunner.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,7 +230,7 @@ TEST_F(CliHomolognet, AFullDiskKeepsTheEarlierFileByteForByte)
 
 TEST_F(CliHomolognet, DefaultNameIsTheFileNameEditDefault)
 {
-    const QString expected = QDir(QFileInfo(QUIRAVO_CLI).absolutePath()).filePath("Arquivos/000020.xml");
+    const QString expected = QDir(QFileInfo(quiravoCliPath()).absolutePath()).filePath("Arquivos/000020.xml");
     if (QFile::exists(expected))
         GTEST_SKIP() << "not touching an existing " << expected.toStdString();
     const CliRun result = run({"--employee", "000020", "--input", "ChkNaoQueroValidarOArquivo=1"});
@@ -253,33 +253,26 @@ TEST_F(CliHomolognet, BadOverrideIsAUsageError)
 // leaves no file.
 TEST(CliHomolognetDemo, EveryWrittenFileIsWellFormed)
 {
-    const QString ini = QFileInfo(QUIRAVO_CLI).absolutePath() + "/quiravo.ini";
+    const QString ini = QFileInfo(quiravoCliPath()).absolutePath() + "/quiravo.ini";
     if (!QFile::exists(ini))
         GTEST_SKIP() << "no demo install beside quiravo-cli";
     QTemporaryDir dir;
     int written = 0;
     for (const QString company : {"1", "2"}) {
-        QProcess list;
-        list.start(QUIRAVO_CLI, {"employees", "--config", ini, "--company", company});
-        list.waitForFinished(60000);
-        const QStringList rows = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList rows = runQuiravoCli({"employees", "--config", ini, "--company", company}).lines;
         ASSERT_GT(rows.size(), 1) << "company " << company.toStdString();
         for (const QString &row : rows.mid(1)) {
             const QStringList cells = row.split('\t');
             if (cells.last().trimmed().isEmpty())
                 continue;  // not dismissed
             const QString out = dir.filePath(cells.first() + ".xml");
-            QProcess cli;
-            cli.start(QUIRAVO_CLI,
-                      {"homolognet", "--config", ini, "--company", company, "--employee", cells.first(), "--out", out,
-                       "--input", "ChkNaoQueroValidarOArquivo=1"});
-            cli.waitForFinished(60000);
-            const QString err = QString::fromUtf8(cli.readAllStandardError());
-            if (cli.exitCode() == 0) {
+            const CliRun cli = runQuiravoCli({"homolognet", "--config", ini, "--company", company, "--employee",
+                                              cells.first(), "--out", out, "--input", "ChkNaoQueroValidarOArquivo=1"});
+            if (cli.exitCode == 0) {
                 ++written;
                 EXPECT_EQ(check::xmllintErrors(out), "") << cells.first().toStdString();
             } else {
-                EXPECT_EQ(cli.exitCode(), 3) << cells.first().toStdString() << err.toStdString();
+                EXPECT_EQ(cli.exitCode, 3) << cells.first().toStdString() << cli.err.toStdString();
                 EXPECT_FALSE(QFile::exists(out)) << cells.first().toStdString();
             }
         }

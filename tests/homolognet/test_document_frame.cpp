@@ -7,8 +7,6 @@
 #include "homolognet/Progress.h"
 
 #include "core/DateText.h"
-#include "core/Locale.h"
-
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -222,10 +220,7 @@ const FrameCase frameCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentFrame, ::testing::ValuesIn(frameCases),
                          [](const auto &rowInfo) { return std::string(rowInfo.param.name); });
 
-class DocumentShape : public ::testing::Test {
-protected:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
+class DocumentShape : public ::testing::Test { };
 
 TEST_F(DocumentShape, StartsAndEndsAsTheLayoutSays)
 {

@@ -3,8 +3,6 @@
 #include "DocumentCheck.h"
 #include "LineCases.h"
 
-#include "core/Locale.h"
-
 #include <QDate>
 
 #include <gtest/gtest.h>
@@ -234,10 +232,7 @@ const SectionCase sectionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentSections, ::testing::ValuesIn(sectionCases),
                          [](const auto &rowInfo) { return std::string(rowInfo.param.name); });
 
-class SectionState : public ::testing::Test {
-protected:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
+class SectionState : public ::testing::Test { };
 
 TEST_F(SectionState, MonthQueryPerMonthAndCursorsAfterwards)
 {

@@ -32,7 +32,6 @@ class GenerateFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         ASSERT_TRUE(dir.isValid());
         fileName = dir.filePath("010036.xml");
         c.inputs.setText("eArqXml", fileName);

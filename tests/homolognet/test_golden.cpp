@@ -4,8 +4,6 @@
 #include "DocumentCheck.h"
 #include "GoldenCases.h"
 
-#include "core/Locale.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -54,10 +52,7 @@ void PrintTo(const GoldenCase &row, std::ostream *os)
     *os << row.name;
 }
 
-class Golden : public ::testing::TestWithParam<GoldenCase> {
-protected:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
+class Golden : public ::testing::TestWithParam<GoldenCase> { };
 
 TEST_P(Golden, MatchesReferenceFile)
 {
@@ -93,7 +88,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Golden,
 // proves nothing.
 TEST(GoldenCheck, ADifferentCaseDoesNotMatch)
 {
-    core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     fixture::Case c = golden::convencionado();
     c.inputs.setText("i_NRFaltas", "3");
     const QByteArray expected = readFile(goldenPath("convencionado"));

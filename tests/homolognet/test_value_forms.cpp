@@ -6,8 +6,6 @@
 #include "termination/CaseInputs.h"
 
 #include "core/DateText.h"
-#include "core/Locale.h"
-
 #include <QBuffer>
 
 #include <gtest/gtest.h>
@@ -16,10 +14,7 @@ using namespace homolognet;
 
 namespace {
 
-class ValueForms : public ::testing::Test {
-protected:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
+class ValueForms : public ::testing::Test { };
 
 core::Money money(const char *text)
 {

@@ -1,13 +1,11 @@
 // The dataset as the windows use it: cursor, locate, filters, field access
 // and the display text of values.
 
-#include "PxFixture.h"
+#include "support/PxTables.h"
 
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
-
-#include "core/Locale.h"
 
 #include <QTemporaryDir>
 
@@ -21,7 +19,6 @@ class PayrollDataset : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         ASSERT_TRUE(dir.isValid());
         fixture::writeTable(dir.path() + "/CADFUN.DB",
                             {{"CODFUN", pxfAlpha, 6}, {"NOME", pxfAlpha, 35}, {"Cod_Sind", pxfAlpha, 3},

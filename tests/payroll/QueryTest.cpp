@@ -1,14 +1,12 @@
 // SQL over the payroll tables: the case-table queries with known answers,
 // result types, and each point where the old engine's SQL needed care.
 
-#include "PayrollSql.h"
-#include "PxFixture.h"
+#include "support/PayrollSql.h"
+#include "support/PxTables.h"
 
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
-
-#include "core/Locale.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -24,7 +22,6 @@ class PayrollQuery : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         ASSERT_TRUE(dir.isValid());
         fixture::writePayrollBase(dir.path());
         fixture::writeTable(dir.path() + "/Cadfun.DB",

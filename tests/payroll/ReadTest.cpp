@@ -1,14 +1,12 @@
 // Reading Paradox tables: every field kind, code pages, names in any case,
 // file order, the cache, and files that are missing, damaged or no table.
 
-#include "PxFixture.h"
+#include "support/PxTables.h"
 
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
-
-#include "core/Locale.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,7 +25,6 @@ class PayrollRead : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         ASSERT_TRUE(dir.isValid());
         folder = dir.path();
     }

@@ -7,8 +7,6 @@
 #include "payroll/ParadoxFile.h"
 #include "tools/FixtureBase.h"
 
-#include "core/Locale.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,7 +27,6 @@ class TableWrite : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         m_db = demo::writeTable(m_dir.path(), "HISTFP",
                                 {{{"HCODIGO", "001"}, {"HNOME", "Salário"}, {"HOMOLOGNET", "001"}, {"HFLAGIRRF", 1}},
                                  {{"HCODIGO", "040"}, {"HNOME", "INSS"}, {"COD_TRCT01", "112.1"}, {"HFLAGIRRF", 1}},
@@ -134,7 +131,6 @@ TEST_F(TableWrite, AFileChangedBehindTheTableIsNotOverwritten)
 
 TEST(TableWriteEmployee, EditorValuesAreTypedByTheFieldOrRefused)
 {
-    core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTemporaryDir dir;
     const QString db = demo::writeTable(dir.path(), "CADFUN",
                                         {{{"CODFUN", "010036"}, {"NOME", "José D'Ávila"}, {"NR_CPF", "1234567890"},

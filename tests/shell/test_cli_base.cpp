@@ -1,7 +1,7 @@
 // quiravo-cli companies / branches / employees on a small installation.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
-#include "CliRunner.h"
+#include "support/CliRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,7 +187,7 @@ TEST_F(CliBase, ARelativeCompanyFolderIsRefusedAsTheWindowRefusesIt)
 TEST_F(CliBase, TheShippedReferenceTablesAreCopiedIntoTheCompanyFolder)
 {
     const QString program = fixture.programFolder() + "/quiravo-cli";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUIRAVO_CLI), program));
+    ASSERT_TRUE(QFile::copy(quiravoCliPath(), program));
     QProcess process;
     process.start(program, {"employees", "--company", "1", "--config", fixture.iniFile()});
     ASSERT_TRUE(process.waitForFinished(60000));

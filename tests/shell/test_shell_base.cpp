@@ -1,8 +1,7 @@
 // Settings, drive map, company folder, reference tables, employee query and
 // handler failures: the shell's logic without a window.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
-#include "core/Locale.h"
 #include "core/Messages.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
@@ -39,10 +38,7 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class ShellBase : public ::testing::Test {
-protected:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
+class ShellBase : public ::testing::Test { };
 
 TEST_F(ShellBase, CompanyFolderTakesTheDriveRootOfThePathLineAndDiretorioAsStored)
 {

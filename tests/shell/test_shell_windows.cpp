@@ -1,8 +1,7 @@
 // The main window and the base-selection window, driven offscreen through
 // their controls (found by objectName), with the message boxes scripted.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
-#include "core/Locale.h"
 #include "core/Messages.h"
 #include "payroll/Dataset.h"
 #include "shell/Session.h"
@@ -30,15 +29,6 @@
 using namespace shell;
 
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_shell_windows";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 template <typename T>
 T *control(QWidget *window, const char *objectName)
@@ -81,8 +71,6 @@ QStringList items(QComboBox *combo)
 class ShellWindows : public ::testing::Test {
 protected:
     ShellWindows() : session(Settings::load(fixture.iniFile(), fixture.programFolder())) { }
-    static void SetUpTestSuite() { ensureApplication(); }
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
     // Runs FormShow with `drive` acting on the modal base-selection window.
     void formShow(TfoQuiravo &window, std::function<void(TfoLogin &)> drive)

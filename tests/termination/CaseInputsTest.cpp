@@ -10,7 +10,7 @@ using namespace termination;
 TEST(CaseControls, NamesAreUniqueAndInputsHaveCreationValues)
 {
     QSet<QString> names;
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         EXPECT_FALSE(names.contains(c.name)) << c.name.toStdString();
         names.insert(c.name);
         EXPECT_GE(c.tab, 0);

@@ -1,4 +1,4 @@
-#include "CaseFixture.h"
+#include "support/CaseBase.h"
 
 #include "termination/CaseLoader.h"
 #include "termination/CaseQueries.h"
@@ -45,7 +45,7 @@ QStringList dump(const core::MemTable &table)
 QStringList dump(const CaseInputs &inputs)
 {
     QStringList lines;
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         if (c.kind != ControlKind::DataField)
             lines << c.name + '=' + inputs.value(c.name).toString();
     }

@@ -19,13 +19,13 @@
 
 using casepage::widget;
 using termination::CaseInputs;
+using termination::ControlDef;
 using termination::ControlKind;
-using termination::ControlSpec;
 
 namespace {
 
 // A value of each control unlike its creation value.
-QVariant otherValue(const ControlSpec &c)
+QVariant otherValue(const ControlDef &c)
 {
     switch (c.kind) {
     case ControlKind::CheckBox: return true;
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(CasePageBindingTest, EveryControlIsThereWithItsCaptionAndItems)
 {
-    for (const ControlSpec &c : termination::caseControls()) {
+    for (const ControlDef &c : termination::caseControls()) {
         SCOPED_TRACE(c.name.toStdString());
         QWidget *control = widget<QWidget>(page, c.name);
         ASSERT_TRUE(control);
@@ -142,7 +142,7 @@ TEST_F(CasePageBindingTest, InputsRoundTripThroughTheControls)
               QStringLiteral("000000000000000"));
 
     CaseInputs changed;
-    for (const ControlSpec &c : termination::caseControls()) {
+    for (const ControlDef &c : termination::caseControls()) {
         if (c.kind != ControlKind::DataField)
             changed.setValue(c.name, otherValue(c));
     }

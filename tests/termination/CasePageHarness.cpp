@@ -1,6 +1,6 @@
 #include "CasePageHarness.h"
 
-#include "CaseFixture.h"
+#include "support/CaseBase.h"
 
 #include "shell/BaseSelection.h"
 #include "shell/Settings.h"
@@ -11,19 +11,8 @@
 
 namespace casepage {
 
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "casepage_test";
-    static char *argv[] = {name, nullptr};
-    // Never destroyed: at exit it would outlive what it needs.
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
-
 Harness::Harness()
 {
-    application();
     casefixture::writeBase(base.path());
     shell::Settings settings;
     settings.programFolder = program.path();

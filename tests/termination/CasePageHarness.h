@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "shell/Session.h"
 #include "shell/ui/uQuiravo.h"
+#include "support/QStringPrinter.h"
 #include "termination/ui/uCasePage.h"
 
 #include <QTemporaryDir>
@@ -13,19 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-class QApplication;
-
-// Failures print texts as texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace casepage {
-
-QApplication &application();
 
 // A widget of the page by objectName and kind; the test fails unless there
 // is exactly one.

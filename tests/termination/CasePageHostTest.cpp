@@ -2,7 +2,7 @@
 // window and the message boxes through its host only: driven here on a
 // test double of the host, then in the real main window for the TRCT route.
 
-#include "CaseFixture.h"
+#include "support/CaseBase.h"
 #include "CasePageHarness.h"
 
 #include "termination/CaseLoader.h"

@@ -43,7 +43,7 @@ Case completeCase()
     in.setText("i_DTAvisoPrevio", "01/09/2023");
     in.setText("i_TPContratoTrabalho", contractTypeItems()[0]);
     in.setText("i_TPCategoriaTrabalhador", categoryItems()[0]);
-    for (const ControlSpec &def : caseControls()) {
+    for (const ControlDef &def : caseControls()) {
         if (def.kind == ControlKind::DataField)
             c.shown.insert(def.name, "1");
     }
@@ -93,7 +93,7 @@ TEST(CaseValidation, FindingsGoToTheLogAfterTheHeader)
 TEST(CaseValidation, RulesAsATable)
 {
     using Change = std::function<void(Case &)>;
-    // The value is held by the change, never a pointer into a temporary.
+    // The value is held by the change: a row may build it from a temporary.
     auto input = [](const char *name, const QString &value) {
         return [=](Case &c) { c.inputs.setValue(name, value); };
     };

@@ -1,8 +1,7 @@
-#include "CaseFixture.h"
+#include "support/CaseBase.h"
+#include "support/CliRunner.h"
 
-#include "CliRunner.h"
 #include <QDir>
-
 #include <QTemporaryDir>
 
 #include <functional>

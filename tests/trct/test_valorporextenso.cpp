@@ -1,8 +1,5 @@
 #include "trct/ValorPorExtenso.h"
 
-#include "core/Locale.h"
-
-#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -15,12 +12,6 @@ using core::Money;
 using trct::TValorPorExtenso;
 
 namespace {
-
-class PtBrLocale : public ::testing::Environment {
-public:
-    void SetUp() override { core::setRegionalLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-};
-const auto *const kPinnedLocale = ::testing::AddGlobalTestEnvironment(new PtBrLocale);
 
 // What a label offers the component: a writable "text".
 class TextHolder : public QObject {
@@ -229,11 +220,6 @@ TEST(TValorPorExtenso, RefusesAnObjectWithoutText)
 
 TEST(TValorPorExtenso, DrivesARealLabel)
 {
-    static int argc = 1;
-    static char name[] = "test_valorporextenso";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-
     TValorPorExtenso component;
     auto *label = new QLabel;
     component.setLabelAssociado(label);

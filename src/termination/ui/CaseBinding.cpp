@@ -32,7 +32,7 @@ QStackedWidget *stackOf(const QWidget *page, const QString &panelName)
 
 void gatherInputs(const QWidget *page, CaseInputs &inputs)
 {
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         if (c.kind != ControlKind::DataField)
             inputs.setValue(c.name, controlValue(controlOf(page, c.name)));
     }
@@ -40,7 +40,7 @@ void gatherInputs(const QWidget *page, CaseInputs &inputs)
 
 void showInputs(const CaseInputs &inputs, QWidget *page)
 {
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         if (c.kind != ControlKind::DataField)
             setControlValue(controlOf(page, c.name), inputs.value(c.name));
     }
@@ -50,7 +50,7 @@ void showInputs(const CaseInputs &inputs, QWidget *page)
 DisplayTexts gatherShown(const QWidget *page)
 {
     DisplayTexts shown;
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         if (c.kind == ControlKind::DataField)
             shown.insert(c.name, controlValue(controlOf(page, c.name)).toString());
     }
@@ -59,7 +59,7 @@ DisplayTexts gatherShown(const QWidget *page)
 
 void showDataFields(const DisplayTexts &shown, QWidget *page)
 {
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         if (c.kind == ControlKind::DataField)
             setControlValue(controlOf(page, c.name), shown.value(c.name));
     }

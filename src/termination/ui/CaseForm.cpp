@@ -60,7 +60,7 @@ QWidget *fileNameCell(QWidget *edit)
     return cell;
 }
 
-Row rowOf(const ControlSpec &def)
+Row rowOf(const ControlDef &def)
 {
     QWidget *control = createControl(def);
     switch (def.kind) {
@@ -88,20 +88,20 @@ QWidget *coveredArea(const CoveringPanel &panel, const QVector<Row> &rows)
 // The rows of consecutive controls, the covered ones gathered in their
 // panel's stack where the first of them stands; consecutive fields with the
 // same caption share a line.
-QVector<Row> rowsOf(const QVector<const ControlSpec *> &specs, bool underPanel = false)
+QVector<Row> rowsOf(const QVector<const ControlDef *> &defs, bool underPanel = false)
 {
     QVector<Row> rows;
-    for (int i = 0; i < specs.size(); ++i) {
-        const CoveringPanel *panel = underPanel ? nullptr : panelCovering(specs[i]->name);
+    for (int i = 0; i < defs.size(); ++i) {
+        const CoveringPanel *panel = underPanel ? nullptr : panelCovering(defs[i]->name);
         if (panel) {
-            QVector<const ControlSpec *> covered;
-            while (i < specs.size() && panelCovering(specs[i]->name) == panel)
-                covered << specs[i++];
+            QVector<const ControlDef *> covered;
+            while (i < defs.size() && panelCovering(defs[i]->name) == panel)
+                covered << defs[i++];
             --i;
             rows << Row{QString(), {coveredArea(*panel, rowsOf(covered, true))}, true};
             continue;
         }
-        Row row = rowOf(*specs[i]);
+        Row row = rowOf(*defs[i]);
         if (!row.wide && !rows.isEmpty() && !rows.last().wide && rows.last().label == row.label)
             rows.last().cells << row.cells;
         else
@@ -160,11 +160,11 @@ QWidget *layoutRows(const QVector<Row> &rows, int pairs)
     return form;
 }
 
-QWidget *groupBox(const QString &caption, const QVector<const ControlSpec *> &specs)
+QWidget *groupBox(const QString &caption, const QVector<const ControlDef *> &defs)
 {
     auto *box = new QGroupBox(caption);
     auto *layout = new QVBoxLayout(box);
-    layout->addWidget(layoutRows(rowsOf(specs), 1));
+    layout->addWidget(layoutRows(rowsOf(defs), 1));
     layout->addStretch();
     return box;
 }
@@ -173,20 +173,20 @@ QWidget *groupBox(const QString &caption, const QVector<const ControlSpec *> &sp
 
 QWidget *buildTabForm(int tab, QWidget *parent)
 {
-    QVector<const ControlSpec *> specs;
-    for (const ControlSpec &c : caseControls()) {
+    QVector<const ControlDef *> defs;
+    for (const ControlDef &c : caseControls()) {
         if (c.tab == tab)
-            specs << &c;
+            defs << &c;
     }
 
     auto *form = new QWidget(parent);
     auto *layout = new QVBoxLayout(form);
     QHBoxLayout *groups = nullptr;  // consecutive groups stand side by side
-    for (int i = 0; i < specs.size();) {
-        const QString group = specs[i]->group;
-        QVector<const ControlSpec *> block;
-        while (i < specs.size() && specs[i]->group == group)
-            block << specs[i++];
+    for (int i = 0; i < defs.size();) {
+        const QString group = defs[i]->group;
+        QVector<const ControlDef *> block;
+        while (i < defs.size() && defs[i]->group == group)
+            block << defs[i++];
         if (group.isEmpty()) {
             groups = nullptr;
             layout->addWidget(layoutRows(rowsOf(block), 2));

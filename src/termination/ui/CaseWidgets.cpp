@@ -37,7 +37,7 @@ QValidator *numberValidator(QObject *parent)
     return new NumberValidator(parent);
 }
 
-QComboBox *createCombo(const ControlSpec &def, QWidget *parent)
+QComboBox *createCombo(const ControlDef &def, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setEditable(true);
@@ -173,7 +173,7 @@ QStringList RadioGroup::items() const
     return texts;
 }
 
-QWidget *createControl(const ControlSpec &def, QWidget *parent)
+QWidget *createControl(const ControlDef &def, QWidget *parent)
 {
     QWidget *control = nullptr;
     switch (def.kind) {

@@ -65,7 +65,7 @@ private:
 
 // Creates the control of a catalogue entry, named after it (objectName),
 // with its items, hint and creation value.
-QWidget *createControl(const ControlSpec &def, QWidget *parent = nullptr);
+QWidget *createControl(const ControlDef &def, QWidget *parent = nullptr);
 
 // The value of a control as CaseInputs holds it (bool, int or QString), and
 // the reverse. A DataField's value is its text.

@@ -138,10 +138,8 @@ void CasePage::Btn_GerarClick()
     const DisplayTexts shown = gatherShown(this);
     const QString employeeCode = shown.value(QStringLiteral("DbeCodFuncionario"));
     homolognet::HomolognetCase homolognetCase{
-        m_inputs, m_tables, employer, shown, [this, employeeCode](const QString &mesAno) {
-            openMonthEntries(m_QDadosSalarios, m_host.session().companyFolder(), employeeCode, mesAno);
-            return homolognet::monthItemsOf(m_QDadosSalarios);
-        }};
+        m_inputs, m_tables, employer, shown,
+        homolognet::monthQueryOf(m_QDadosSalarios, m_host.session().companyFolder(), employeeCode)};
     PageProgress progress(LStatus, JVP1, JVP2);
     homolognet::GenerationHooks hooks;
     hooks.validated = [this](const ValidationResult &result) { showValidation(result); };

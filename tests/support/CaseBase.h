@@ -1,9 +1,9 @@
 #pragma once
 
-// A small company base for the case loading: two dismissed employees with
-// contrasting histories and two that fail the preconditions.
+// A small company base for the termination case: two dismissed employees
+// with contrasting histories and two that fail the preconditions.
 
-#include "payroll/Field.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QString>
@@ -14,18 +14,15 @@
 
 namespace casefixture {
 
-// Writes CADFUN, CADFUN_2, Filial, Sindicat, Tomador, OCORRENC, FIXAOCOR,
-// HISTFP and TabRubricas into `folder`.
+// Writes CADFUN, CADFUN_2, FILIAL, SINDICAT, TOMADOR, OCORRENC, FIXAOCOR,
+// HISTFP and TabRubricas into `folder`, without primary indexes (the rows
+// stay in the order written).
 //  010036: admitted 10/05/2019, dismissed 14/07/2023; holiday, 13th,
 //          30 months and discount entries; union "7", taker 002.
 //  000020: admitted 05/03/2023, dismissed 20/09/2023; no entries;
 //          union "0007" (none), no taker, no CADFUN_2 row.
 //  000030: no termination date.   000040: no union code.
 void writeBase(const QString &folder);
-
-// Writes one table (no key).
-void writeTable(const QString &folder, const QString &name, const payroll::FieldList &fields,
-                const QVector<payroll::Row> &rows);
 
 // Rewrites one employee's row with some fields changed (by another station).
 void changeEmployee(const QString &folder, const QString &codfun, const QVariantMap &changes);

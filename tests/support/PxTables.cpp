@@ -1,6 +1,7 @@
-#include "PxFixture.h"
+#include "support/PxTables.h"
 
 #include "core/CodePage.h"
+#include "tools/PayrollSchema.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,18 +18,24 @@ namespace fixture {
 namespace {
 
 // pxlib must not print; a failure shows in the return codes checked below.
-void quiet(pxdoc_t *, int, const char *, void *) {}
+void quiet(pxdoc_t *, int, const char *, void *) { }
 
 int bytesOf(const Column &c)
 {
     switch (c.type) {
     case pxfAlpha: return c.size;
-    case pxfDate: case pxfLong: case pxfTime: case pxfAutoInc: return 4;
+    case pxfDate:
+    case pxfLong:
+    case pxfTime:
+    case pxfAutoInc: return 4;
     case pxfShort: return 2;
-    case pxfNumber: case pxfCurrency: case pxfTimestamp: return 8;
+    case pxfNumber:
+    case pxfCurrency:
+    case pxfTimestamp: return 8;
     case pxfLogical: return 1;
     case pxfBCD: return 17;
-    case pxfMemoBLOb: case pxfBLOb: return c.size;
+    case pxfMemoBLOb:
+    case pxfBLOb: return c.size;
     default: throw std::runtime_error("tipo de campo sem suporte no teste");
     }
 }
@@ -77,7 +84,8 @@ void putValue(pxdoc_t *doc, char *data, const Column &c, const QVariant &v, core
     case pxfTime: PX_put_data_long(doc, data, 4, v.toTime().msecsSinceStartOfDay()); break;
     case pxfTimestamp: {
         const QDateTime stamp = v.toDateTime();
-        const double msecs = double(stamp.date().toJulianDay() - 1721425) * 86400000.0 + stamp.time().msecsSinceStartOfDay();
+        const double msecs = double(stamp.date().toJulianDay() - 1721425) * 86400000.0
+            + stamp.time().msecsSinceStartOfDay();
         PX_put_data_double(doc, data, 8, msecs);
         break;
     }
@@ -109,7 +117,8 @@ void writeTable(const QString &path, const QVector<Column> &columns, const QVect
 {
     QFile::remove(path);
     pxdoc_t *doc = PX_new2(quiet, nullptr, nullptr, nullptr);
-    auto *fields = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * std::size_t(columns.size()), "fields"));
+    auto *fields = static_cast<pxfield_t *>(
+        doc->malloc(doc, sizeof(pxfield_t) * std::size_t(columns.size()), "fields"));
     int recordSize = 0;
     for (int i = 0; i < columns.size(); ++i) {
         fields[i].px_fname = PX_strdup(doc, columns[i].name.toLatin1().constData());
@@ -138,56 +147,64 @@ void writeTable(const QString &path, const QVector<Column> &columns, const QVect
     file.write(cp, 2);
 }
 
+QVector<Column> columnsOf(const QString &table)
+{
+    QVector<Column> columns;
+    for (const payroll::FieldInfo &field : demo::schemaOf(table).definition.fields) {
+        switch (field.kind) {
+        case payroll::FieldKind::Alpha: columns.append({field.name, pxfAlpha, field.size}); break;
+        case payroll::FieldKind::Short: columns.append({field.name, pxfShort}); break;
+        case payroll::FieldKind::Number: columns.append({field.name, pxfNumber}); break;
+        case payroll::FieldKind::Date: columns.append({field.name, pxfDate}); break;
+        default: throw std::runtime_error("tipo de campo sem suporte no teste");
+        }
+    }
+    return columns;
+}
+
 void writePayrollBase(const QString &folder)
 {
-    const QVector<Column> ocorrenc = {
-        {"OCORRANO", pxfAlpha, 4}, {"OCORRMES", pxfAlpha, 2}, {"TIPOFOLHA", pxfAlpha, 1}, {"HCODIGO", pxfAlpha, 3},
-        {"CODFUN", pxfAlpha, 6},   {"REFER", pxfNumber},      {"VALOR", pxfNumber},      {"CENTCUSTO", pxfAlpha, 10},
-        {"FLAG", pxfAlpha, 1},     {"DT_INIFERI", pxfDate},   {"DT_FINFERI", pxfDate},   {"DT_IGOZFER", pxfDate},
-        {"DT_FGOZFER", pxfDate},   {"DT_IABOFER", pxfDate},   {"DT_FABOFER", pxfDate},
-    };
     const auto entry = [](const char *year, const char *month, const char *kind, const char *item, const char *employee,
                           double value, QDate start = {}, QDate end = {}) {
-        return payroll::Row{year, month, kind, item, employee, 30.0, value, QVariant(), QVariant(),
-                            start.isValid() ? QVariant(start) : QVariant(), end.isValid() ? QVariant(end) : QVariant(),
-                            QVariant(), QVariant(), QVariant(), QVariant()};
+        return payroll::Row{year,
+                            month,
+                            kind,
+                            item,
+                            employee,
+                            30.0,
+                            value,
+                            QVariant(),
+                            QVariant(),
+                            start.isValid() ? QVariant(start) : QVariant(),
+                            end.isValid() ? QVariant(end) : QVariant(),
+                            QVariant(),
+                            QVariant(),
+                            QVariant(),
+                            QVariant()};
     };
     // Employee 000010: holidays paid in 2021 and 2022 (item 101, group 026), 13th in 2021 and
     // 2022 (item 102), monthly entries of items 001 (official) and 301 (discount).
     // Employee 000020 has entries of the same items that must never show for 000010.
-    writeTable(folder + "/OCORRENC.DB", ocorrenc,
+    writeTable(folder + "/OCORRENC.DB", columnsOf("OCORRENC"),
                {
                    entry("2022", "07", "I", "101", "000010", 1500.0, QDate(2021, 3, 1), QDate(2022, 2, 28)),
                    entry("2021", "06", "I", "101", "000010", 1400.0, QDate(2020, 3, 1), QDate(2021, 2, 28)),
                    entry("2021", "06", "I", "101", "000020", 900.0, QDate(2020, 1, 1), QDate(2020, 12, 31)),
-                   entry("2021", "06", "F", "101", "000010", 77.0),
-                   entry("2021", "12", "D", "102", "000010", 1000.0),
-                   entry("2022", "12", "D", "102", "000010", 1100.0),
-                   entry("2023", "01", "F", "001", "000010", 2000.0),
-                   entry("2023", "01", "F", "301", "000010", 50.0),
-                   entry("2023", "02", "F", "001", "000010", 2100.5),
-                   entry("2023", "02", "F", "001", "000020", 999.0),
-                   entry("2023", "02", "F", "301", "000010", 25.25),
+                   entry("2021", "06", "F", "101", "000010", 77.0), entry("2021", "12", "D", "102", "000010", 1000.0),
+                   entry("2022", "12", "D", "102", "000010", 1100.0), entry("2023", "01", "F", "001", "000010", 2000.0),
+                   entry("2023", "01", "F", "301", "000010", 50.0), entry("2023", "02", "F", "001", "000010", 2100.5),
+                   entry("2023", "02", "F", "001", "000020", 999.0), entry("2023", "02", "F", "301", "000010", 25.25),
                    entry("2023", "02", "F", "999", "000010", 1.0),  // item without a Homolognet code
                });
-    writeTable(folder + "/fixaocor.db", {{"FCODIGO", pxfAlpha, 3}, {"FDESCRICAO", pxfAlpha, 40}, {"FHISTORICO", pxfAlpha, 3}},
+    writeTable(folder + "/fixaocor.db", columnsOf("FIXAOCOR"),
                {{"026", "Férias", "101"}, {"026", "Férias", "102"}, {"030", "Outros", "101"}});
-    writeTable(folder + "/Histfp.DB",
-               {{"HCODIGO", pxfAlpha, 3}, {"HNOME", pxfAlpha, 30}, {"HOMOLOGNET", pxfAlpha, 3}, {"COD_TRCT01", pxfAlpha, 5},
-                {"HFLAGIRRF", pxfShort}, {"HPRODESC", pxfShort}},
+    writeTable(folder + "/Histfp.DB", columnsOf("HISTFP"),
                {{"001", "Salário", "001", "50", 1, 0},
                 {"101", "Férias", "010", "65", 1, 0},
                 {"102", "13º salário", "011", "63", 1, 0},
                 {"301", "Vale transporte", "301", "115.1", 0, 1},
                 {"999", "Sem código", QVariant(), QVariant(), 0, 0}});
-    const QVector<Column> rubricas = {
-        {"Codigo", pxfAlpha, 3},          {"Desc", pxfAlpha, 100},          {"Valor", pxfAlpha, 1},
-        {"Quantidade", pxfAlpha, 1},      {"Percentual", pxfAlpha, 1},      {"VlrBaseCalc", pxfAlpha, 1},
-        {"Oficial", pxfAlpha, 1},         {"Desconto", pxfAlpha, 1},        {"NaoOfic_IncFGTS", pxfAlpha, 1},
-        {"NaoOfic_IncINSS", pxfAlpha, 1}, {"NaoOfic_IncIRRF", pxfAlpha, 1}, {"NaoOfic_IntFERIAS", pxfAlpha, 1},
-        {"NaoOfic_Int13", pxfAlpha, 1},   {"NaoOfic_IntAVISOPREV", pxfAlpha, 1},
-    };
-    writeTable(folder + "/TabRubricas.DB", rubricas,
+    writeTable(folder + "/TabRubricas.DB", columnsOf("TABRUBRICAS"),
                {{"001", "Salário base", "S", "N", "N", "N", "S", "N", "0", "0", "0", "0", "0", "0"},
                 {"010", "Férias", "S", "S", "N", "N", "S", "N", "0", "0", "0", "0", "0", "0"},
                 {"011", "13º", "S", "S", "N", "N", "S", "N", "0", "0", "0", "0", "0", "0"},

@@ -1,7 +1,8 @@
 #pragma once
 
 // Test fixtures: small Paradox tables written with pxlib itself, so that the
-// reader is checked against an encoder that is not its own.
+// reader is checked against an encoder that is not its own. The payroll
+// tables take their structure from the demo generator (tools/PayrollSchema).
 
 #include "payroll/Field.h"
 
@@ -28,7 +29,11 @@ void writeTable(const QString &path, const QVector<Column> &columns, const QVect
                 int codePage = 1252);
 
 // One record as writeTable encodes it (for generators of large tables).
-void encodeRecord(pxdoc_t *doc, char *record, const QVector<Column> &columns, const payroll::Row &row, int codePage = 1252);
+void encodeRecord(pxdoc_t *doc, char *record, const QVector<Column> &columns, const payroll::Row &row,
+                  int codePage = 1252);
+
+// The fields of a payroll table ("OCORRENC", "HISTFP", ...) as columns.
+QVector<Column> columnsOf(const QString &table);
 
 // The tables the payroll queries read, with a few rows of known answers.
 void writePayrollBase(const QString &folder);

@@ -1,18 +1,5 @@
 #pragma once
 
-#include "payroll/Field.h"
-
-#include <QString>
-#include <QTemporaryDir>
-
-#include <ostream>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // A small payroll installation in a temporary folder:
 //   quiravo.ini           [Folha] PATH=C:\LUMERA\FOLHA, [Drives] C=C
 //   C/Arquivos de Programas/Lumera/empresaFolha.DB
@@ -22,6 +9,12 @@ inline void PrintTo(const QString &text, std::ostream *os)
 //   C/lumera/folha, C/lumera/empa (lower case on disk), C/EMPB
 //   prog/                 the executable's folder, with the shipped
 //                         TabRubricas and TabRubricaTRCT (.DB and .px)
+
+#include "support/QStringPrinter.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
 class ShellFixture {
 public:
     ShellFixture();
@@ -38,7 +31,3 @@ public:
 private:
     QTemporaryDir m_dir;
 };
-
-// Writes a Paradox table through the payroll layer.
-void writeTable(const QString &dbPath, const payroll::FieldList &fields, int keyFields,
-                const QVector<payroll::Row> &rows);

@@ -1,0 +1,6 @@
+#include "support/QStringPrinter.h"
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
