@@ -31,7 +31,7 @@ std::optional<core::Money> numberTextValue(const QString &text, int decimals)
 
 QString numberTextProblem(const QString &name, const QString &text)
 {
-    const ControlSpec *control = findControl(name);
+    const ControlDef *control = findControl(name);
     const bool money = control && control->kind == ControlKind::MoneyEdit;
     const QString quoted = QStringLiteral("\"%1\"").arg(text);
     switch (readNumberText(text)) {
@@ -78,7 +78,7 @@ bool typingMayContinue(const QString &text)
 
 std::optional<RefusedNumber> firstRefusedNumber(const CaseInputs &inputs)
 {
-    for (const ControlSpec &c : caseControls()) {
+    for (const ControlDef &c : caseControls()) {
         if (c.kind != ControlKind::NumberEdit && c.kind != ControlKind::MoneyEdit)
             continue;
         const QString problem = numberTextProblem(c.name, inputs.text(c.name));

@@ -63,7 +63,6 @@ protected:
         core::runHandler([this] { page->JvXPButton2Click(); });
     }
 
-    QApplication &app = casepage::application();
     QTemporaryDir base;
     QTemporaryDir program;
     // The host's boxes are not the installed ones (screenBoxes, made after

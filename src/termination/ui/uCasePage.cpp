@@ -100,7 +100,7 @@ bool numbersAccepted(const CaseInputs &inputs, CasePage &page)
     if (!refused)
         return true;
     core::messages().error(refused->message);
-    if (const ControlSpec *spec = findControl(refused->control))
+    if (const ControlDef *spec = findControl(refused->control))
         page.PageControl2->setCurrentIndex(spec->tab);
     if (auto *control = page.findChild<QWidget *>(refused->control))
         control->setFocus();
