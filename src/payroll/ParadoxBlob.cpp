@@ -40,7 +40,7 @@ QString blobPathOf(const QString &tablePath)
 const QByteArray &ParadoxTable::blobFile() const
 {
     if (!m_blobFile) {
-        const QString path = blobPathOf(m_path);
+        const QString path = blobPathOf(this->path());
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
             return *(m_blobFile = std::make_unique<QByteArray>());
@@ -51,7 +51,7 @@ const QByteArray &ParadoxTable::blobFile() const
 
 QByteArray ParadoxTable::blobData(int recordNumber, int column) const
 {
-    const ColumnLayout &c = m_columns[std::size_t(column)];
+    const ColumnLayout &c = columns()[std::size_t(column)];
     const char *bytes = fieldBytes(recordNumber, column);
     const int leader = c.bytes - 10;
     const std::uint32_t pointer = le(bytes + leader, 4);

@@ -20,7 +20,9 @@ struct TableDefinition {
     int keyFieldCount = 0;  // the first N fields form the primary key (.PX)
 };
 
-// Reads the structure and rows of a .DB file directly (no cache).
+// Reads the structure and rows of a .DB file directly (no cache), through
+// the reader the table cache uses: a file it refuses is refused here with
+// the same message.
 TableDefinition readDefinition(const QString &dbPath);
 QVector<Row> readRows(const QString &dbPath);
 
