@@ -338,11 +338,14 @@ void ParadoxReader::crossCheckWithPxlib(const std::vector<Block> &chain)
             agrees = field.px_ftype == column.type && field.px_flen == column.bytes && field.px_fdc == column.decimals
                 && field.px_fname && core::decode(QByteArray(field.px_fname), m_header.codePage) == column.info.name;
         }
-        // pxlib notes each block of the chain as it walks it on opening.
+        // pxlib notes each block of the chain as it walks it on opening. It
+        // reads the offset of an empty block's last record as unsigned, so
+        // its count for such a block is wrong and only the number is compared.
         const auto *blocks = static_cast<const pxpindex_t *>(doc->px_indexdata);
         agrees = agrees && doc->px_indexdatalen >= int(chain.size()) && (chain.empty() || blocks);
         for (std::size_t i = 0; agrees && i < chain.size(); ++i)
-            agrees = blocks[i].blocknumber == chain[i].number && blocks[i].numrecords == chain[i].records;
+            agrees = blocks[i].blocknumber == chain[i].number
+                  && (chain[i].records == 0 || blocks[i].numrecords == chain[i].records);
     }
     if (opened)
         PX_close(doc);
