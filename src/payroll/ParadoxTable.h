@@ -82,14 +82,19 @@ private:
         : m_file(std::move(file)), m_name(tableName), m_folder(folder)
     {
     }
-    const QByteArray &blobFile() const;
+    struct BlobFile {
+        QString name;  // the .MB file's name, for messages
+        QByteArray bytes;
+        QString problem;  // why it cannot be read; empty when it can
+    };
+    const BlobFile &blobFile() const;
 
     ParadoxReader m_file;
     QString m_name;
     QString m_folder;
 
     mutable std::vector<std::unique_ptr<ColumnIndex>> m_indexes;
-    mutable std::unique_ptr<QByteArray> m_blobFile;
+    mutable std::unique_ptr<const BlobFile> m_blobFile;
 };
 
 }  // namespace payroll
