@@ -40,15 +40,16 @@ QString folderOf(const QString &dbPath)
                             .arg(action, QFileInfo(dbPath).completeBaseName(), folderOf(dbPath), reason));
 }
 
-// Files beside the table whose name is the table's base name plus one of
-// the given extensions, matched without regard to letter case.
+// Entries beside the table whose name is the table's base name plus one of
+// the given extensions, matched without regard to letter case. Folders,
+// pipes and devices count too: a name they take is not free.
 QStringList siblings(const QString &dbPath, const QRegularExpression &extension)
 {
     const QFileInfo info(dbPath);
     const QString base = info.completeBaseName();
     QStringList found;
     const QDir dir = info.absoluteDir();
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QFileInfo candidate(name);
         if (candidate.completeBaseName().compare(base, Qt::CaseInsensitive) == 0
             && extension.match(candidate.suffix()).hasMatch())
