@@ -22,12 +22,7 @@ namespace payroll {
 namespace {
 
 std::atomic<faults::FailAt> g_failAt{faults::FailAt::Nothing};
-
-void failIfAsked(faults::FailAt step)
-{
-    if (g_failAt.load() == step)
-        throw DatabaseError("falha simulada para teste");
-}
+std::atomic<int> g_passesBeforeFailure{0};
 
 QString folderOf(const QString &dbPath)
 {
@@ -160,11 +155,23 @@ bool keepBackup(const QString &original, const QString &backup)
 }  // namespace
 
 namespace faults {
-void setFailurePoint(FailAt step)
+void setFailurePoint(FailAt step, int passesBefore)
 {
+    g_passesBeforeFailure.store(passesBefore);
     g_failAt.store(step);
 }
+
+void failIfAsked(FailAt step)
+{
+    if (g_failAt.load() == step && g_passesBeforeFailure.fetch_sub(1) <= 0)
+        throw DatabaseError("falha simulada para teste");
+}
 }  // namespace faults
+
+qsizetype largestRowCount(const TableDefinition &definition)
+{
+    return px::largestRecordCount(definition.fields, definition.keyFieldCount);
+}
 
 QString primaryIndexPath(const QString &dbPath)
 {
@@ -271,7 +278,7 @@ void replaceTableFiles(const QString &dbPath, const px::Layout &layout, const QV
     try {
         px::writeTableFiles(tempDb, tempPx, info.fileName(), layout.fields, layout.keyFieldCount, layout.codePageNumber,
                             records);
-        failIfAsked(faults::FailAt::TempWritten);
+        faults::failIfAsked(faults::FailAt::TempWritten);
         if (!keepBackup(dbPath, backupDb) || (hadIndex && !keepBackup(pxPath, backupPx)))
             throw DatabaseError("não foi possível guardar uma cópia dos arquivos atuais");
         // Index first, data right after: the pair is mismatched only between two renames.
@@ -279,12 +286,12 @@ void replaceTableFiles(const QString &dbPath, const px::Layout &layout, const QV
             if (!renameOver(tempPx, pxPath))
                 throw DatabaseError("não foi possível substituir o índice primário");
             indexReplaced = true;
-            failIfAsked(faults::FailAt::IndexRenamed);
+            faults::failIfAsked(faults::FailAt::IndexRenamed);
         }
         if (!renameOver(tempDb, dbPath))
             throw DatabaseError("não foi possível substituir o arquivo da tabela");
         dataReplaced = true;
-        failIfAsked(faults::FailAt::DataRenamed);
+        faults::failIfAsked(faults::FailAt::DataRenamed);
     } catch (const DatabaseError &error) {
         restore();
         fail(action, dbPath, error.message() + "; a tabela ficou como estava");
@@ -368,7 +375,7 @@ void updateRecord(const QString &dbPath, int recordNumber, const Row &row, const
     try {
         if (!writeAt(record))
             throw DatabaseError("erro ao gravar o registro");
-        failIfAsked(faults::FailAt::RecordWritten);
+        faults::failIfAsked(faults::FailAt::RecordWritten);
         QFile check(dbPath);
         if (!check.open(QIODevice::ReadOnly) || !check.seek(offset) || check.read(old.size()) != record)
             throw DatabaseError("o registro lido de volta difere do gravado");

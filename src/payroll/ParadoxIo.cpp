@@ -12,6 +12,7 @@ extern "C" {
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -95,8 +96,8 @@ struct BlockPlan {
 
 // Block numbers and record counts in the index are 16-bit, and pxlib reads
 // at most two index levels whose upper level fits one block: choose block
-// sizes that keep every number in range.
-BlockPlan planBlocks(int recordBytes, int keyBytes, qsizetype rows, bool keyed)
+// sizes that keep every number in range. Nothing when no sizes do.
+std::optional<BlockPlan> fitBlocks(int recordBytes, int keyBytes, qsizetype rows, bool keyed)
 {
     const int sizes[] = {defaultBlockKb(recordBytes), 4, 8, 16, 32};
     for (int dataKb : sizes) {
@@ -107,7 +108,7 @@ BlockPlan planBlocks(int recordBytes, int keyBytes, qsizetype rows, bool keyed)
         if (dataBlocks > 32000)
             continue;
         if (!keyed)
-            return {dataKb, 0};
+            return BlockPlan{dataKb, 0};
         const int indexBytes = keyBytes + 6;
         const int indexSizes[] = {defaultBlockKb(indexBytes), 2, 4, 8, 16, 32};
         for (int indexKb : indexSizes) {
@@ -115,12 +116,19 @@ BlockPlan planBlocks(int recordBytes, int keyBytes, qsizetype rows, bool keyed)
             if (perIndex < 2)
                 continue;
             if (dataBlocks <= perIndex)
-                return {dataKb, indexKb};
+                return BlockPlan{dataKb, indexKb};
             const qint64 upper = (dataBlocks + perIndex - 1) / perIndex;
             if (upper <= perIndex && qint64(perIndex) * perData <= 32000)
-                return {dataKb, indexKb};
+                return BlockPlan{dataKb, indexKb};
         }
     }
+    return std::nullopt;
+}
+
+BlockPlan planBlocks(int recordBytes, int keyBytes, qsizetype rows, bool keyed)
+{
+    if (const auto plan = fitBlocks(recordBytes, keyBytes, rows, keyed))
+        return *plan;
     throw DatabaseError("a tabela é grande demais para o formato Paradox");
 }
 
@@ -336,6 +344,23 @@ void removeQuietly(const QString &path)
 
 }  // namespace
 
+qsizetype largestRecordCount(const FieldList &fields, int keyFieldCount)
+{
+    const int recordBytes = recordSize(fields);
+    const int keyBytes = keySize(fields, keyFieldCount);
+    const bool keyed = keyFieldCount > 0;
+    if (recordBytes < 1 || !fitBlocks(recordBytes, keyBytes, 0, keyed))
+        return 0;
+    // Whatever fits, fewer records fit too: the largest is found by halving.
+    qsizetype fits = 0;
+    qsizetype tooMany = qsizetype(32000) * ((32 * 1024 - 6) / recordBytes) + 1;
+    while (tooMany - fits > 1) {
+        const qsizetype middle = fits + (tooMany - fits) / 2;
+        (fitBlocks(recordBytes, keyBytes, middle, keyed) ? fits : tooMany) = middle;
+    }
+    return fits;
+}
+
 void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString &tableName, const FieldList &fields,
                      int keyFieldCount, int codePageNumber, const QVector<QByteArray> &records)
 {
@@ -365,6 +390,7 @@ void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString
             if (!records.isEmpty())  // pxlib cannot read back an index of no entries
                 verifyIndex(dbPath, pxPath, back);
         }
+        faults::failIfAsked(faults::FailAt::TableWritten);
     } catch (...) {
         removeQuietly(dbPath);
         if (keyed)

@@ -4,6 +4,7 @@
 // Messages carry no table context; callers add it. Tables are read through
 // ParadoxReader.
 
+#include "ParadoxFile.h"
 #include "ParadoxRecord.h"
 
 #include <QByteArray>
@@ -19,4 +20,13 @@ namespace payroll::px {
 void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString &tableName, const FieldList &fields,
                      int keyFieldCount, int codePageNumber, const QVector<QByteArray> &records);
 
+// The most records a table of these fields holds as writeTableFiles lays
+// it out (block numbers and index counts are 16-bit); 0 when none fit.
+qsizetype largestRecordCount(const FieldList &fields, int keyFieldCount);
+
 }  // namespace payroll::px
+
+namespace payroll::faults {
+// Throws when the test asked for a failure at this step.
+void failIfAsked(FailAt step);
+}  // namespace payroll::faults
