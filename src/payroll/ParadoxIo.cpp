@@ -288,18 +288,40 @@ void writeIndex(const QString &dbPath, const QString &pxPath, const QString &tab
     file.saveAs(pxPath);
 }
 
+// pxlib copies the key of each entry it reads from an index and never frees
+// those copies; they go with the index document.
+struct IndexKeys {
+    pxdoc_t *index;
+    ~IndexKeys()
+    {
+        if (!index)
+            return;
+        auto *entries = static_cast<pxpindex_t *>(index->px_data);
+        for (int i = 0; entries && i < index->px_datalen; ++i) {
+            index->free(index, entries[i].data);
+            entries[i].data = nullptr;
+        }
+    }
+};
+
 // The written index must attach to the written data through pxlib, and each
 // entry must name the blocks in chain order with their first key.
 void verifyIndex(const QString &dbPath, const QString &pxPath, const ParadoxReader &data)
 {
     PxDoc db;
     PxDoc index;
+    const IndexKeys keys{index.get()};
     if (PX_open_file(db.get(), QFile::encodeName(dbPath).constData()) < 0)
         throw DatabaseError(db.error("a tabela gravada não abre"));
     if (PX_open_file(index.get(), QFile::encodeName(pxPath).constData()) < 0 || PX_read_primary_index(index.get()) < 0)
         throw DatabaseError(index.error("o índice primário gravado não abre"));
     if (index.get()->px_head->px_numindexlevels > 2)
         throw DatabaseError("o índice primário gravado tem níveis demais");
+    // The index's entries take the place of the list of blocks pxlib built
+    // on opening the data, which it would not free.
+    db.get()->free(db.get(), db.get()->px_indexdata);
+    db.get()->px_indexdata = nullptr;
+    db.get()->px_indexdatalen = 0;
     if (PX_add_primary_index(db.get(), index.get()) < 0)
         throw DatabaseError(db.error("o índice primário gravado não corresponde à tabela"));
     // The data document now points at the index data; detach before both go.

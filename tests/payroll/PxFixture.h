@@ -30,6 +30,11 @@ void writeTable(const QString &path, const QVector<Column> &columns, const QVect
 // One record as writeTable encodes it (for generators of large tables).
 void encodeRecord(pxdoc_t *doc, char *record, const QVector<Column> &columns, const payroll::Row &row, int codePage = 1252);
 
+// Reads a primary index and attaches it to its data, as pxlib's own readers
+// do; detachIndex() must follow before both documents are deleted.
+bool attachIndex(pxdoc_t *db, pxdoc_t *index);
+void detachIndex(pxdoc_t *db, pxdoc_t *index);
+
 // The tables the payroll queries read, with a few rows of known answers.
 void writePayrollBase(const QString &folder);
 
