@@ -128,6 +128,20 @@ void ParadoxReader::damaged(const QString &reason) const
     refuse(errors::damaged(info.fileName(), info.absolutePath(), reason), QStringLiteral("danificada: ") + reason);
 }
 
+namespace {
+
+// Qt's own words for a file error are English.
+QString reasonOf(const QFile &file)
+{
+    switch (file.error()) {
+    case QFileDevice::PermissionsError: return QStringLiteral("sem permissão de leitura");
+    case QFileDevice::OpenError: return QStringLiteral("o arquivo não pôde ser aberto");
+    default: return QStringLiteral("erro de leitura");
+    }
+}
+
+}  // namespace
+
 FileProblem readRegularFile(const QString &path, qint64 largest, QByteArray &bytes, QString &error)
 {
     const QFileInfo info(path);
@@ -137,7 +151,7 @@ FileProblem readRegularFile(const QString &path, qint64 largest, QByteArray &byt
         return FileProblem::NotRegular;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+        error = reasonOf(file);
         return FileProblem::Unreadable;
     }
     if (file.isSequential())  // replaced after the check above
@@ -147,7 +161,7 @@ FileProblem readRegularFile(const QString &path, qint64 largest, QByteArray &byt
         return FileProblem::TooLarge;
     bytes = file.read(size);
     if (bytes.size() != size) {
-        error = file.errorString();
+        error = reasonOf(file);
         bytes.clear();
         return FileProblem::Unreadable;
     }
@@ -345,7 +359,7 @@ void ParadoxReader::crossCheckWithPxlib(const std::vector<Block> &chain)
         agrees = agrees && doc->px_indexdatalen >= int(chain.size()) && (chain.empty() || blocks);
         for (std::size_t i = 0; agrees && i < chain.size(); ++i)
             agrees = blocks[i].blocknumber == chain[i].number
-                  && (chain[i].records == 0 || blocks[i].numrecords == chain[i].records);
+                && (chain[i].records == 0 || blocks[i].numrecords == chain[i].records);
     }
     if (opened)
         PX_close(doc);

@@ -60,8 +60,8 @@ enum class FileProblem { None, Missing, NotRegular, Unreadable, TooLarge };
 
 // Reads a regular file (or a link to one) whole when it holds at most
 // `largest` bytes; a device, a pipe or a folder is never opened for
-// reading, since it would never end or never start. `error` gets the
-// system's words when the file is unreadable.
+// reading, since it would never end or never start. `error` says why, in
+// Portuguese, when the file is unreadable.
 FileProblem readRegularFile(const QString &path, qint64 largest, QByteArray &bytes, QString &error);
 
 class ParadoxReader {
