@@ -90,6 +90,16 @@ int storedBytes(int type, int size)
 // texts are English, so they only tell that it refused.
 void ignorePxlibMessage(pxdoc_t *, int, const char *, void *) { }
 
+// Qt's own words for a file error are English.
+QString reasonOf(const QFile &file)
+{
+    switch (file.error()) {
+    case QFileDevice::PermissionsError: return QStringLiteral("sem permissão de leitura");
+    case QFileDevice::OpenError: return QStringLiteral("o arquivo não pôde ser aberto");
+    default: return QStringLiteral("erro de leitura");
+    }
+}
+
 }  // namespace
 
 FieldList ParadoxReader::fields() const
@@ -127,20 +137,6 @@ void ParadoxReader::damaged(const QString &reason) const
     const QFileInfo info(m_path);
     refuse(errors::damaged(info.fileName(), info.absolutePath(), reason), QStringLiteral("danificada: ") + reason);
 }
-
-namespace {
-
-// Qt's own words for a file error are English.
-QString reasonOf(const QFile &file)
-{
-    switch (file.error()) {
-    case QFileDevice::PermissionsError: return QStringLiteral("sem permissão de leitura");
-    case QFileDevice::OpenError: return QStringLiteral("o arquivo não pôde ser aberto");
-    default: return QStringLiteral("erro de leitura");
-    }
-}
-
-}  // namespace
 
 FileProblem readRegularFile(const QString &path, qint64 largest, QByteArray &bytes, QString &error)
 {
@@ -332,8 +328,11 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
 void ParadoxReader::crossCheckWithPxlib(const std::vector<Block> &chain)
 {
     pxdoc_t *doc = PX_new3(ignorePxlibMessage, nullptr, nullptr, nullptr, nullptr);
-    if (!doc)
-        damaged(QStringLiteral("memória insuficiente"));
+    if (!doc) {
+        const QFileInfo info(m_path);
+        refuse(errors::unreadable(info.fileName(), info.absolutePath(), QStringLiteral("memória insuficiente")),
+               QStringLiteral("memória insuficiente"));
+    }
     FILE *stream = fmemopen(m_file.data(), std::size_t(m_file.size()), "rb");
     const bool opened = stream && PX_open_fp(doc, stream) == 0;
     bool agrees = opened;
