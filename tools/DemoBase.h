@@ -16,6 +16,12 @@ void writeCompany(const QString &seedFolder, const QString &referenceFolder, con
 
 // Writes a large company base of `employees` employees with `years` years
 // of monthly pay entries into `folder`, which must be empty or missing.
+// Refuses, before writing anything, a base larger than the Paradox format
+// holds; takes back what it wrote when it fails on the way.
 void writeLargeBase(const QString &folder, int employees, int years);
+
+// The most employees a large base of `years` years may have: its pay-entry
+// table must fit the Paradox format.
+int largestEmployeeCount(int years);
 
 }  // namespace demo

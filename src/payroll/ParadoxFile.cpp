@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "FieldCodec.h"
 #include "ParadoxIo.h"
+#include "ParadoxReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,14 +22,12 @@ namespace payroll {
 namespace {
 
 std::atomic<faults::FailAt> g_failAt{faults::FailAt::Nothing};
+std::atomic<int> g_passesBeforeFailure{0};
 
-void failIfAsked(faults::FailAt step)
+QString folderOf(const QString &dbPath)
 {
-    if (g_failAt.load() == step)
-        throw DatabaseError("falha simulada para teste");
+    return QDir::toNativeSeparators(QFileInfo(dbPath).absolutePath());
 }
-
-QString folderOf(const QString &dbPath) { return QDir::toNativeSeparators(QFileInfo(dbPath).absolutePath()); }
 
 [[noreturn]] void fail(const QString &action, const QString &dbPath, const QString &reason)
 {
@@ -36,15 +35,16 @@ QString folderOf(const QString &dbPath) { return QDir::toNativeSeparators(QFileI
                             .arg(action, QFileInfo(dbPath).completeBaseName(), folderOf(dbPath), reason));
 }
 
-// Files beside the table whose name is the table's base name plus one of
-// the given extensions, matched without regard to letter case.
+// Entries beside the table whose name is the table's base name plus one of
+// the given extensions, matched without regard to letter case. Folders,
+// pipes and devices count too: a name they take is not free.
 QStringList siblings(const QString &dbPath, const QRegularExpression &extension)
 {
     const QFileInfo info(dbPath);
     const QString base = info.completeBaseName();
     QStringList found;
     const QDir dir = info.absoluteDir();
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QFileInfo candidate(name);
         if (candidate.completeBaseName().compare(base, Qt::CaseInsensitive) == 0
             && extension.match(candidate.suffix()).hasMatch())
@@ -85,8 +85,8 @@ void checkUniqueKeys(const px::Layout &layout, const QVector<QByteArray> &record
         return;
     for (qsizetype i = 1; i < records.size(); ++i)
         if (std::memcmp(records[i - 1].constData(), records[i].constData(), keyBytes) == 0) {
-            const Row row =
-                px::decodeRecord(layout.fields.mid(0, layout.keyFieldCount), records[i].constData(), layout.codePage);
+            const Row row = px::decodeRecord(layout.fields.mid(0, layout.keyFieldCount), records[i].constData(),
+                                             layout.codePage);
             QStringList key;
             for (const QVariant &value : row)
                 key.append(displayText(value));
@@ -103,6 +103,32 @@ QVector<QByteArray> encodeInKeyOrder(const px::Layout &layout, const QVector<Row
         records.append(px::encodeRecord(layout.fields, row, layout.codePage));
     sortByKey(layout, records);
     checkUniqueKeys(layout, records);
+    return records;
+}
+
+// The table as every reader sees it. A write it refuses says so with the
+// reader's own message, and that nothing changed.
+ParadoxReader readForWriting(const QString &dbPath)
+{
+    try {
+        return ParadoxReader::read(dbPath);
+    } catch (const TableFileError &error) {
+        throw DatabaseError(error.message() + "; nada foi alterado.");
+    }
+}
+
+px::Layout layoutOf(const ParadoxReader &table)
+{
+    const TableHeader &header = table.header();
+    return {table.fields(), header.keyFieldCount, header.codePageNumber, header.codePage};
+}
+
+QVector<QByteArray> recordsOf(const ParadoxReader &table)
+{
+    QVector<QByteArray> records;
+    records.reserve(table.recordCount());
+    for (int i = 0; i < table.recordCount(); ++i)
+        records.append(QByteArray(table.record(i), table.header().recordSize));
     return records;
 }
 
@@ -129,12 +155,28 @@ bool keepBackup(const QString &original, const QString &backup)
 }  // namespace
 
 namespace faults {
-void setFailurePoint(FailAt step) { g_failAt.store(step); }
+void setFailurePoint(FailAt step, int passesBefore)
+{
+    g_passesBeforeFailure.store(passesBefore);
+    g_failAt.store(step);
+}
+
+void failIfAsked(FailAt step)
+{
+    if (g_failAt.load() == step && g_passesBeforeFailure.fetch_sub(1) <= 0)
+        throw DatabaseError("falha simulada para teste");
+}
 }  // namespace faults
+
+qsizetype largestRowCount(const TableDefinition &definition)
+{
+    return px::largestRecordCount(definition.fields, definition.keyFieldCount);
+}
 
 QString primaryIndexPath(const QString &dbPath)
 {
-    const QStringList existing = siblings(dbPath, QRegularExpression("^px$", QRegularExpression::CaseInsensitiveOption));
+    const QStringList existing = siblings(dbPath,
+                                          QRegularExpression("^px$", QRegularExpression::CaseInsensitiveOption));
     if (!existing.isEmpty())
         return existing.first();
     const QFileInfo info(dbPath);
@@ -150,27 +192,19 @@ QStringList secondaryIndexFiles(const QString &dbPath)
 
 TableDefinition readDefinition(const QString &dbPath)
 {
-    try {
-        const px::Layout layout = px::readLayout(dbPath);
-        return {layout.fields, layout.keyFieldCount};
-    } catch (const DatabaseError &error) {
-        fail("Não foi possível ler", dbPath, error.message());
-    }
+    const ParadoxReader table = ParadoxReader::read(dbPath);
+    return {table.fields(), table.header().keyFieldCount};
 }
 
 QVector<Row> readRows(const QString &dbPath)
 {
-    try {
-        px::Layout layout;
-        const QVector<QByteArray> records = px::readRecords(dbPath, &layout);
-        QVector<Row> rows;
-        rows.reserve(records.size());
-        for (const QByteArray &record : records)
-            rows.append(px::decodeRecord(layout.fields, record.constData(), layout.codePage));
-        return rows;
-    } catch (const DatabaseError &error) {
-        fail("Não foi possível ler", dbPath, error.message());
-    }
+    const ParadoxReader table = ParadoxReader::read(dbPath);
+    const FieldList fields = table.fields();
+    QVector<Row> rows;
+    rows.reserve(table.recordCount());
+    for (int i = 0; i < table.recordCount(); ++i)
+        rows.append(px::decodeRecord(fields, table.record(i), table.header().codePage));
+    return rows;
 }
 
 void createTable(const QString &dbPath, const TableDefinition &definition, const QVector<Row> &rows,
@@ -200,8 +234,8 @@ void createTable(const QString &dbPath, const TableDefinition &definition, const
         layout.keyFieldCount = definition.keyFieldCount;
         layout.codePage = codec::codePageOf(pageNumber);
         const QVector<QByteArray> records = encodeInKeyOrder(layout, rows);
-        px::writeTableFiles(dbPath, pxPath, info.fileName(), definition.fields, definition.keyFieldCount,
-                            pageNumber, records);
+        px::writeTableFiles(dbPath, pxPath, info.fileName(), definition.fields, definition.keyFieldCount, pageNumber,
+                            records);
     } catch (const DatabaseError &error) {
         fail(action, dbPath, error.message());
     }
@@ -242,9 +276,9 @@ void replaceTableFiles(const QString &dbPath, const px::Layout &layout, const QV
             QFile::remove(path);
     };
     try {
-        px::writeTableFiles(tempDb, tempPx, info.fileName(), layout.fields, layout.keyFieldCount,
-                            layout.codePageNumber, records);
-        failIfAsked(faults::FailAt::TempWritten);
+        px::writeTableFiles(tempDb, tempPx, info.fileName(), layout.fields, layout.keyFieldCount, layout.codePageNumber,
+                            records);
+        faults::failIfAsked(faults::FailAt::TempWritten);
         if (!keepBackup(dbPath, backupDb) || (hadIndex && !keepBackup(pxPath, backupPx)))
             throw DatabaseError("não foi possível guardar uma cópia dos arquivos atuais");
         // Index first, data right after: the pair is mismatched only between two renames.
@@ -252,12 +286,12 @@ void replaceTableFiles(const QString &dbPath, const px::Layout &layout, const QV
             if (!renameOver(tempPx, pxPath))
                 throw DatabaseError("não foi possível substituir o índice primário");
             indexReplaced = true;
-            failIfAsked(faults::FailAt::IndexRenamed);
+            faults::failIfAsked(faults::FailAt::IndexRenamed);
         }
         if (!renameOver(tempDb, dbPath))
             throw DatabaseError("não foi possível substituir o arquivo da tabela");
         dataReplaced = true;
-        failIfAsked(faults::FailAt::DataRenamed);
+        faults::failIfAsked(faults::FailAt::DataRenamed);
     } catch (const DatabaseError &error) {
         restore();
         fail(action, dbPath, error.message() + "; a tabela ficou como estava");
@@ -273,10 +307,9 @@ void rewriteTable(const QString &dbPath, const QVector<Row> &rows, const QString
     Q_UNUSED(changedFields);  // any rewrite moves records, so every secondary index would go stale
     const QString action = "Não foi possível gravar";
     refuseSecondaryIndexes(action, dbPath);
-    px::Layout layout;
+    const px::Layout layout = layoutOf(readForWriting(dbPath));
     QVector<QByteArray> records;
     try {
-        layout = px::readLayout(dbPath);
         records = encodeInKeyOrder(layout, rows);
     } catch (const DatabaseError &error) {
         fail(action, dbPath, error.message() + "; nada foi alterado");
@@ -290,10 +323,10 @@ void rewriteRecord(const QString &dbPath, int recordNumber, const std::optional<
     Q_UNUSED(changedFields);
     const QString action = "Não foi possível gravar";
     refuseSecondaryIndexes(action, dbPath);
-    px::Layout layout;
-    QVector<QByteArray> records;
+    const ParadoxReader table = readForWriting(dbPath);
+    const px::Layout layout = layoutOf(table);
+    QVector<QByteArray> records = recordsOf(table);
     try {
-        records = px::readRecords(dbPath, &layout);
         if (recordNumber >= records.size() || recordNumber < -1 || (recordNumber == -1 && !row))
             throw DatabaseError(QString("o registro %1 não existe").arg(recordNumber + 1));
         if (recordNumber == -1)
@@ -315,25 +348,18 @@ void updateRecord(const QString &dbPath, int recordNumber, const Row &row, const
     Q_UNUSED(changedFields);
     const QString action = "Não foi possível gravar";
     refuseSecondaryIndexes(action, dbPath);
-    px::Layout layout;
-    QByteArray bytes;
-    QVector<qint64> offsets;
+    const ParadoxReader table = readForWriting(dbPath);
+    const px::Layout layout = layoutOf(table);
     QByteArray record;
     try {
-        layout = px::readLayout(dbPath);
-        QFile file(dbPath);
-        if (!file.open(QIODevice::ReadOnly))
-            throw DatabaseError("não foi possível ler o arquivo");
-        bytes = file.readAll();
-        offsets = px::recordOffsets(bytes, layout);
-        if (recordNumber < 0 || recordNumber >= offsets.size())
+        if (recordNumber < 0 || recordNumber >= table.recordCount())
             throw DatabaseError(QString("o registro %1 não existe").arg(recordNumber + 1));
         record = px::encodeRecord(layout.fields, row, layout.codePage);
     } catch (const DatabaseError &error) {
         fail(action, dbPath, error.message() + "; nada foi alterado");
     }
-    const qint64 offset = offsets[recordNumber];
-    const QByteArray old = bytes.mid(offset, layout.recordSize);
+    const qint64 offset = table.recordOffset(recordNumber);
+    const QByteArray old(table.record(recordNumber), table.header().recordSize);
     const int keyBytes = px::keySize(layout.fields, layout.keyFieldCount);
     if (std::memcmp(old.constData(), record.constData(), keyBytes) != 0)
         fail(action, dbPath, "a chave do registro mudou e não pode ser gravada no lugar; nada foi alterado");
@@ -342,17 +368,16 @@ void updateRecord(const QString &dbPath, int recordNumber, const Row &row, const
 
     auto writeAt = [&](const QByteArray &data) {
         QFile file(dbPath);
-        if (!file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(data) != data.size()
-            || !file.flush())
+        if (!file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(data) != data.size() || !file.flush())
             return false;
         return ::fsync(file.handle()) == 0;
     };
     try {
         if (!writeAt(record))
             throw DatabaseError("erro ao gravar o registro");
-        failIfAsked(faults::FailAt::RecordWritten);
+        faults::failIfAsked(faults::FailAt::RecordWritten);
         QFile check(dbPath);
-        if (!check.open(QIODevice::ReadOnly) || !check.seek(offset) || check.read(layout.recordSize) != record)
+        if (!check.open(QIODevice::ReadOnly) || !check.seek(offset) || check.read(old.size()) != record)
             throw DatabaseError("o registro lido de volta difere do gravado");
     } catch (const DatabaseError &error) {
         writeAt(old);

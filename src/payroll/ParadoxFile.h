@@ -20,7 +20,9 @@ struct TableDefinition {
     int keyFieldCount = 0;  // the first N fields form the primary key (.PX)
 };
 
-// Reads the structure and rows of a .DB file directly (no cache).
+// Reads the structure and rows of a .DB file directly (no cache), through
+// the reader the table cache uses: a file it refuses is refused here with
+// the same message.
 TableDefinition readDefinition(const QString &dbPath);
 QVector<Row> readRows(const QString &dbPath);
 
@@ -46,6 +48,10 @@ void rewriteRecord(const QString &dbPath, int recordNumber, const std::optional<
 // unchanged. Same secondary-index refusal as above.
 void updateRecord(const QString &dbPath, int recordNumber, const Row &row, const QStringList &changedFields);
 
+// The most rows a table of this structure holds as the functions above lay
+// it out: data block numbers and index entries are 16-bit in the format.
+qsizetype largestRowCount(const TableDefinition &definition);
+
 // Deletes a table and its index files.
 void dropTable(const QString &dbPath);
 
@@ -57,9 +63,11 @@ QStringList secondaryIndexFiles(const QString &dbPath);
 
 namespace faults {
 // Makes writes fail on purpose at a step, to show that a failed write
-// leaves the old files as they were. Stays set until reset to Nothing.
-enum class FailAt { Nothing, TempWritten, IndexRenamed, DataRenamed, RecordWritten };
-void setFailurePoint(FailAt step);
+// leaves the old files as they were: the step fails once it has been passed
+// `passesBefore` times, and then every time until reset to Nothing.
+// TableWritten: a table's new files are written and checked.
+enum class FailAt { Nothing, TableWritten, TempWritten, IndexRenamed, DataRenamed, RecordWritten };
+void setFailurePoint(FailAt step, int passesBefore = 0);
 }  // namespace faults
 
 }  // namespace payroll

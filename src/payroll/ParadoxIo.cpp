@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "FieldCodec.h"
+#include "ParadoxReader.h"
 
 #include <QFile>
 
@@ -11,6 +12,7 @@ extern "C" {
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -21,7 +23,7 @@ namespace {
 // One pxlib document; pxlib reports errors through a callback, kept here.
 class PxDoc {
 public:
-    PxDoc() : m_doc(PX_new3(&PxDoc::onError, nullptr, nullptr, nullptr, this)) {}
+    PxDoc() : m_doc(PX_new3(&PxDoc::onError, nullptr, nullptr, nullptr, this)) { }
     ~PxDoc()
     {
         if (m_doc)
@@ -94,8 +96,8 @@ struct BlockPlan {
 
 // Block numbers and record counts in the index are 16-bit, and pxlib reads
 // at most two index levels whose upper level fits one block: choose block
-// sizes that keep every number in range.
-BlockPlan planBlocks(int recordBytes, int keyBytes, qsizetype rows, bool keyed)
+// sizes that keep every number in range. Nothing when no sizes do.
+std::optional<BlockPlan> fitBlocks(int recordBytes, int keyBytes, qsizetype rows, bool keyed)
 {
     const int sizes[] = {defaultBlockKb(recordBytes), 4, 8, 16, 32};
     for (int dataKb : sizes) {
@@ -106,7 +108,7 @@ BlockPlan planBlocks(int recordBytes, int keyBytes, qsizetype rows, bool keyed)
         if (dataBlocks > 32000)
             continue;
         if (!keyed)
-            return {dataKb, 0};
+            return BlockPlan{dataKb, 0};
         const int indexBytes = keyBytes + 6;
         const int indexSizes[] = {defaultBlockKb(indexBytes), 2, 4, 8, 16, 32};
         for (int indexKb : indexSizes) {
@@ -114,12 +116,19 @@ BlockPlan planBlocks(int recordBytes, int keyBytes, qsizetype rows, bool keyed)
             if (perIndex < 2)
                 continue;
             if (dataBlocks <= perIndex)
-                return {dataKb, indexKb};
+                return BlockPlan{dataKb, indexKb};
             const qint64 upper = (dataBlocks + perIndex - 1) / perIndex;
             if (upper <= perIndex && qint64(perIndex) * perData <= 32000)
-                return {dataKb, indexKb};
+                return BlockPlan{dataKb, indexKb};
         }
     }
+    return std::nullopt;
+}
+
+BlockPlan planBlocks(int recordBytes, int keyBytes, qsizetype rows, bool keyed)
+{
+    if (const auto plan = fitBlocks(recordBytes, keyBytes, rows, keyed))
+        return *plan;
     throw DatabaseError("a tabela é grande demais para o formato Paradox");
 }
 
@@ -204,8 +213,8 @@ void placeWholeBlocks(pxdoc_t *doc, MemoryFile &file, const QVector<QByteArray> 
         const quint16 next = b + 1 < blocks ? quint16(b + 2) : 0;
         const quint16 prev = quint16(b);
         const qint16 used = qint16((count - 1) * recordBytes);
-        const char blockHead[6] = {char(next & 0xFF), char(next >> 8), char(prev & 0xFF), char(prev >> 8),
-                                   char(used & 0xFF), char((used >> 8) & 0xFF)};
+        const char blockHead[6] = {char(next & 0xFF), char(next >> 8),   char(prev & 0xFF),
+                                   char(prev >> 8),   char(used & 0xFF), char((used >> 8) & 0xFF)};
         std::memcpy(block.data(), blockHead, 6);
         for (int i = 0; i < count; ++i)
             std::memcpy(block.data() + 6 + i * recordBytes, records[first + i].constData(), recordBytes);
@@ -279,20 +288,40 @@ void writeIndex(const QString &dbPath, const QString &pxPath, const QString &tab
     file.saveAs(pxPath);
 }
 
+// pxlib copies the key of each entry it reads from an index and never frees
+// those copies; they go with the index document.
+struct IndexKeys {
+    pxdoc_t *index;
+    ~IndexKeys()
+    {
+        if (!index)
+            return;
+        auto *entries = static_cast<pxpindex_t *>(index->px_data);
+        for (int i = 0; entries && i < index->px_datalen; ++i) {
+            index->free(index, entries[i].data);
+            entries[i].data = nullptr;
+        }
+    }
+};
+
 // The written index must attach to the written data through pxlib, and each
 // entry must name the blocks in chain order with their first key.
-void verifyIndex(const QString &dbPath, const QString &pxPath, const Layout &layout,
-                 const QVector<qint64> &offsets, const QByteArray &file)
+void verifyIndex(const QString &dbPath, const QString &pxPath, const ParadoxReader &data)
 {
     PxDoc db;
     PxDoc index;
+    const IndexKeys keys{index.get()};
     if (PX_open_file(db.get(), QFile::encodeName(dbPath).constData()) < 0)
         throw DatabaseError(db.error("a tabela gravada não abre"));
-    if (PX_open_file(index.get(), QFile::encodeName(pxPath).constData()) < 0
-        || PX_read_primary_index(index.get()) < 0)
+    if (PX_open_file(index.get(), QFile::encodeName(pxPath).constData()) < 0 || PX_read_primary_index(index.get()) < 0)
         throw DatabaseError(index.error("o índice primário gravado não abre"));
     if (index.get()->px_head->px_numindexlevels > 2)
         throw DatabaseError("o índice primário gravado tem níveis demais");
+    // The index's entries take the place of the list of blocks pxlib built
+    // on opening the data, which it would not free.
+    db.get()->free(db.get(), db.get()->px_indexdata);
+    db.get()->px_indexdata = nullptr;
+    db.get()->px_indexdatalen = 0;
     if (PX_add_primary_index(db.get(), index.get()) < 0)
         throw DatabaseError(db.error("o índice primário gravado não corresponde à tabela"));
     // The data document now points at the index data; detach before both go.
@@ -300,22 +329,32 @@ void verifyIndex(const QString &dbPath, const QString &pxPath, const Layout &lay
     db.get()->px_indexdata = nullptr;
     db.get()->px_indexdatalen = 0;
 
-    const int keyBytes = keySize(layout.fields, layout.keyFieldCount);
+    const int keyBytes = keySize(data.fields(), data.header().keyFieldCount);
     const auto *entries = static_cast<const pxpindex_t *>(index.get()->px_data);
     const int entryCount = index.get()->px_head->px_numrecords;
     int entry = 0;
-    for (qsizetype i = 0; i < offsets.size();) {
-        const int block = int((offsets[i] - layout.headerSize) / layout.blockSize) + 1;
-        qsizetype end = i;
-        while (end < offsets.size() && int((offsets[end] - layout.headerSize) / layout.blockSize) + 1 == block)
+    for (int i = 0; i < data.recordCount();) {
+        const int block = data.blockOf(i);
+        int end = i;
+        while (end < data.recordCount() && data.blockOf(end) == block)
             ++end;
         while (entry < entryCount && entries[entry].level != 1)
             ++entry;
         if (entry >= entryCount || entries[entry].blocknumber != block || entries[entry].numrecords != end - i
-            || std::memcmp(entries[entry].data, file.constData() + offsets[i], keyBytes) != 0)
+            || std::memcmp(entries[entry].data, data.record(i), keyBytes) != 0)
             throw DatabaseError(QString("o índice primário gravado não aponta o bloco %1").arg(block));
         ++entry;
         i = end;
+    }
+}
+
+// What was written, read back by the reader every table goes through.
+ParadoxReader readBack(const QString &dbPath)
+{
+    try {
+        return ParadoxReader::read(dbPath);
+    } catch (const TableFileError &error) {
+        throw DatabaseError(QString("a tabela gravada não pôde ser lida de volta (%1)").arg(error.reason()));
     }
 }
 
@@ -325,141 +364,55 @@ void removeQuietly(const QString &path)
         QFile::remove(path);
 }
 
-quint16 little16(const QByteArray &bytes, int at) { return quint16(quint8(bytes[at]) | (quint8(bytes[at + 1]) << 8)); }
-
-// pxlib trusts the header it reads (a damaged field count makes it run for
-// ages), so the parts it steers by are checked first.
-void checkHeaderBytes(const QString &dbPath)
-{
-    QFile file(dbPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError("não foi possível ler o arquivo");
-    const qint64 fileSize = file.size();
-    const QByteArray head = file.read(0x800);
-    if (head.size() < 0x78)
-        throw DatabaseError("arquivo truncado");
-    const int recordBytes = little16(head, 0x00);
-    const int headerSize = little16(head, 0x02);
-    const int fileType = quint8(head[0x04]);
-    const int blockKb = quint8(head[0x05]);
-    const int fileBlocks = little16(head, 0x0C);
-    const int fieldCount = little16(head, 0x21);
-    const int keyCount = little16(head, 0x23);
-    const int fieldInfoAt = quint8(head[0x39]) >= 5 ? 0x78 : 0x58;
-    const bool knownBlock = blockKb == 1 || blockKb == 2 || blockKb == 3 || blockKb == 4 || blockKb == 8
-                         || blockKb == 16 || blockKb == 32;
-    if ((fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) || !knownBlock || recordBytes < 1
-        || fieldCount < 1 || fieldCount > 255 || keyCount > fieldCount || headerSize < fieldInfoAt + 2 * fieldCount
-        || headerSize > fileSize)
-        throw DatabaseError("cabeçalho da tabela inconsistente");
-    if (fileSize < headerSize + qint64(fileBlocks) * blockKb * 1024)
-        throw DatabaseError("arquivo truncado");
-    if (head.size() < fieldInfoAt + 2 * fieldCount)
-        throw DatabaseError("cabeçalho da tabela inconsistente");
-    int total = 0;
-    for (int i = 0; i < fieldCount; ++i) {
-        const int type = quint8(head[fieldInfoAt + 2 * i]);
-        if (type < pxfAlpha || type > pxfNumTypes)
-            throw DatabaseError("cabeçalho da tabela inconsistente");
-        total += quint8(head[fieldInfoAt + 2 * i + 1]);
-    }
-    if (total != recordBytes)
-        throw DatabaseError("cabeçalho da tabela inconsistente");
-}
-
 }  // namespace
 
-Layout readLayout(const QString &dbPath)
+qsizetype largestRecordCount(const FieldList &fields, int keyFieldCount)
 {
-    PxDoc doc;
-    if (!doc.get())
-        throw DatabaseError("sem memória para abrir a tabela");
-    if (!QFile::exists(dbPath))
-        throw DatabaseError("arquivo não encontrado");
-    checkHeaderBytes(dbPath);
-    if (PX_open_file(doc.get(), QFile::encodeName(dbPath).constData()) < 0)
-        throw DatabaseError(doc.error("o arquivo não é uma tabela Paradox legível"));
-    const pxhead_t *head = doc.get()->px_head;
-    if (head->px_filetype != pxfFileTypIndexDB && head->px_filetype != pxfFileTypNonIndexDB)
-        throw DatabaseError("o arquivo não é uma tabela de dados Paradox");
-    Layout layout;
-    layout.codePageNumber = head->px_doscodepage;
-    layout.codePage = codec::codePageOf(head->px_doscodepage);
-    layout.recordSize = head->px_recordsize;
-    layout.headerSize = head->px_headersize;
-    layout.blockSize = head->px_maxtablesize * 1024;
-    layout.fileBlocks = int(head->px_fileblocks);
-    layout.firstBlock = int(head->px_firstblock);
-    layout.numRecords = head->px_numrecords;
-    layout.keyFieldCount = head->px_filetype == pxfFileTypIndexDB ? head->px_primarykeyfields : 0;
-    if (head->px_numfields <= 0 || head->px_numfields > 255 || layout.numRecords < 0
-        || layout.keyFieldCount < 0 || layout.keyFieldCount > head->px_numfields
-        || layout.blockSize <= 6 || layout.headerSize <= 0)
-        throw DatabaseError("cabeçalho da tabela inconsistente");
-    int total = 0;
-    for (int i = 0; i < head->px_numfields; ++i) {
-        const pxfield_t &pxField = head->px_fields[i];
-        FieldInfo field;
-        field.name = core::decode(QByteArray(pxField.px_fname ? pxField.px_fname : ""), layout.codePage);
-        field.kind = codec::kindOfType(pxField.px_ftype).value_or(FieldKind::Blob);
-        field.size = pxField.px_flen;
-        if (field.size <= 0 || field.name.isEmpty())
-            throw DatabaseError("cabeçalho da tabela inconsistente");
-        total += field.size;
-        layout.fields.append(field);
+    const int recordBytes = recordSize(fields);
+    const int keyBytes = keySize(fields, keyFieldCount);
+    const bool keyed = keyFieldCount > 0;
+    if (recordBytes < 1 || !fitBlocks(recordBytes, keyBytes, 0, keyed))
+        return 0;
+    // Whatever fits, fewer records fit too: the largest is found by halving.
+    qsizetype fits = 0;
+    qsizetype tooMany = qsizetype(32000) * ((32 * 1024 - 6) / recordBytes) + 1;
+    while (tooMany - fits > 1) {
+        const qsizetype middle = fits + (tooMany - fits) / 2;
+        (fitBlocks(recordBytes, keyBytes, middle, keyed) ? fits : tooMany) = middle;
     }
-    if (total != layout.recordSize)
-        throw DatabaseError("cabeçalho da tabela inconsistente");
-    return layout;
+    return fits;
 }
 
-QVector<QByteArray> readRecords(const QString &dbPath, Layout *layoutOut)
-{
-    const Layout layout = readLayout(dbPath);
-    QFile file(dbPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError("não foi possível ler o arquivo");
-    const QByteArray bytes = file.readAll();
-    QVector<QByteArray> records;
-    const QVector<qint64> offsets = recordOffsets(bytes, layout);
-    records.reserve(offsets.size());
-    for (qint64 offset : offsets)
-        records.append(bytes.mid(offset, layout.recordSize));
-    if (layoutOut)
-        *layoutOut = layout;
-    return records;
-}
-
-void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString &tableName,
-                     const FieldList &fields, int keyFieldCount, int codePageNumber,
-                     const QVector<QByteArray> &records)
+void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString &tableName, const FieldList &fields,
+                     int keyFieldCount, int codePageNumber, const QVector<QByteArray> &records)
 {
     const bool keyed = keyFieldCount > 0;
     const BlockPlan plan = planBlocks(recordSize(fields), keySize(fields, keyFieldCount), records.size(), keyed);
     try {
         writeData(dbPath, tableName, fields, keyFieldCount, codePageNumber, records, plan);
-        if (keyed)
-            writeIndex(dbPath, pxPath, tableName, fields, keyFieldCount, codePageNumber, plan);
 
-        Layout layout = readLayout(dbPath);
-        bool sameFields = layout.fields.size() == fields.size();
+        const ParadoxReader back = readBack(dbPath);
+        const FieldList backFields = back.fields();
+        bool sameFields = backFields.size() == fields.size();
         for (int i = 0; sameFields && i < fields.size(); ++i)
-            sameFields = layout.fields[i].name == fields[i].name && layout.fields[i].kind == fields[i].kind
-                      && layout.fields[i].size == storageSize(fields[i]);
-        if (!sameFields || layout.keyFieldCount != keyFieldCount || layout.codePageNumber != codePageNumber)
+            sameFields = backFields[i].name == fields[i].name && backFields[i].kind == fields[i].kind
+                && backFields[i].size == storageSize(fields[i]);
+        if (!sameFields || back.header().keyFieldCount != keyFieldCount
+            || back.header().codePageNumber != codePageNumber)
             throw DatabaseError("a estrutura lida de volta difere da gravada");
-        QFile file(dbPath);
-        if (!file.open(QIODevice::ReadOnly))
-            throw DatabaseError("não foi possível reler a tabela gravada");
-        const QByteArray bytes = file.readAll();
-        const QVector<qint64> offsets = recordOffsets(bytes, layout);
-        if (offsets.size() != records.size())
+        if (back.recordCount() != records.size())
             throw DatabaseError("a quantidade de registros lida de volta difere da gravada");
-        for (qsizetype i = 0; i < offsets.size(); ++i)
-            if (std::memcmp(bytes.constData() + offsets[i], records[i].constData(), layout.recordSize) != 0)
+        for (int i = 0; i < back.recordCount(); ++i)
+            if (std::memcmp(back.record(i), records[i].constData(), back.header().recordSize) != 0)
                 throw DatabaseError(QString("o registro %1 lido de volta difere do gravado").arg(i + 1));
-        if (keyed && !records.isEmpty())  // pxlib cannot read back an index of no entries
-            verifyIndex(dbPath, pxPath, layout, offsets, bytes);
+
+        // pxlib builds the index from the data file, once that has been read back.
+        if (keyed) {
+            writeIndex(dbPath, pxPath, tableName, fields, keyFieldCount, codePageNumber, plan);
+            if (!records.isEmpty())  // pxlib cannot read back an index of no entries
+                verifyIndex(dbPath, pxPath, back);
+        }
+        faults::failIfAsked(faults::FailAt::TableWritten);
     } catch (...) {
         removeQuietly(dbPath);
         if (keyed)

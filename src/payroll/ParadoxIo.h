@@ -1,8 +1,10 @@
 #pragma once
 
-// Internal to the payroll layer: the pxlib calls that read a table's header
-// and write a table's files. Messages carry no table context; callers add it.
+// Internal to the payroll layer: the pxlib calls that write a table's files.
+// Messages carry no table context; callers add it. Tables are read through
+// ParadoxReader.
 
+#include "ParadoxFile.h"
 #include "ParadoxRecord.h"
 
 #include <QByteArray>
@@ -11,17 +13,20 @@
 
 namespace payroll::px {
 
-// Header of a .DB file, checked for consistency. Throws DatabaseError.
-Layout readLayout(const QString &dbPath);
-
-// The file's records in file order (raw bytes, one per record).
-QVector<QByteArray> readRecords(const QString &dbPath, Layout *layoutOut = nullptr);
-
 // Writes a new .DB (and its .PX when keyFieldCount > 0) from records that
 // are already in key order, then reads both back and compares them with
-// what was meant. Removes what it created when anything fails.
-void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString &tableName,
-                     const FieldList &fields, int keyFieldCount, int codePageNumber,
-                     const QVector<QByteArray> &records);
+// what was meant: the data through ParadoxReader, the index through pxlib.
+// Removes what it created when anything fails.
+void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString &tableName, const FieldList &fields,
+                     int keyFieldCount, int codePageNumber, const QVector<QByteArray> &records);
+
+// The most records a table of these fields holds as writeTableFiles lays
+// it out (block numbers and index counts are 16-bit); 0 when none fit.
+qsizetype largestRecordCount(const FieldList &fields, int keyFieldCount);
 
 }  // namespace payroll::px
+
+namespace payroll::faults {
+// Throws when the test asked for a failure at this step.
+void failIfAsked(FailAt step);
+}  // namespace payroll::faults

@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QSet>
 #include <QTime>
 
 #include <cmath>
@@ -231,11 +230,6 @@ QVariant decodeValue(const FieldInfo &field, const char *in, core::CodePage page
     return {};
 }
 
-quint16 getLittle16(const char *in)
-{
-    return quint16(quint8(in[0]) | (quint8(in[1]) << 8));
-}
-
 }  // namespace
 
 int codePageNumber(const QString &name)
@@ -310,42 +304,6 @@ Row decodeRecord(const FieldList &fields, const char *record, core::CodePage pag
         offset += storageSize(field);
     }
     return row;
-}
-
-QVector<qint64> recordOffsets(const QByteArray &file, const Layout &layout)
-{
-    QVector<qint64> offsets;
-    if (layout.recordSize <= 0 || layout.blockSize <= 6 || layout.headerSize <= 0)
-        throw DatabaseError("cabeçalho com tamanhos inválidos");
-    offsets.reserve(layout.numRecords);
-    const int perBlock = (layout.blockSize - 6) / layout.recordSize;
-    QSet<int> visited;
-    int block = layout.firstBlock;
-    while (block != 0 && visited.size() < layout.fileBlocks) {
-        if (block < 0 || block > layout.fileBlocks || visited.contains(block))
-            throw DatabaseError(QString("encadeamento de blocos inválido (bloco %1)").arg(block));
-        visited.insert(block);
-        const qint64 start = qint64(layout.headerSize) + qint64(block - 1) * layout.blockSize;
-        if (start + 6 > file.size())
-            throw DatabaseError(QString("arquivo truncado no bloco %1").arg(block));
-        const char *head = file.constData() + start;
-        const qint16 used = qint16(getLittle16(head + 4));
-        if (used >= 0) {
-            if (used % layout.recordSize != 0 || used / layout.recordSize + 1 > perBlock)
-                throw DatabaseError(QString("bloco %1 com tamanho inválido").arg(block));
-            const int count = used / layout.recordSize + 1;
-            if (start + 6 + qint64(count) * layout.recordSize > file.size())
-                throw DatabaseError(QString("arquivo truncado no bloco %1").arg(block));
-            for (int i = 0; i < count; ++i)
-                offsets.append(start + 6 + qint64(i) * layout.recordSize);
-        }
-        block = getLittle16(head);
-    }
-    if (offsets.size() != layout.numRecords)
-        throw DatabaseError(QString("o cabeçalho indica %1 registros, mas os blocos têm %2")
-                                .arg(layout.numRecords)
-                                .arg(offsets.size()));
-    return offsets;
 }
 
 }  // namespace payroll::px

@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal to the payroll layer: the byte layout of Paradox records and
-// data blocks, shared by the writer and its read-back checks.
+// Internal to the payroll layer: the byte layout of Paradox records, as the
+// writer encodes them.
 
 #include "Field.h"
 
@@ -13,16 +13,10 @@
 
 namespace payroll::px {
 
-// What the header of a .DB file says, as far as reading records needs it.
+// The structure of a table's records, as encoding them needs it.
 struct Layout {
     FieldList fields;
     int keyFieldCount = 0;
-    int recordSize = 0;
-    int headerSize = 0;
-    int blockSize = 0;  // bytes
-    int fileBlocks = 0;
-    int firstBlock = 0;
-    int numRecords = 0;
     int codePageNumber = 1252;
     core::CodePage codePage = core::CodePage::Windows1252;
 };
@@ -39,10 +33,5 @@ int keySize(const FieldList &fields, int keyFieldCount);
 // for a value that does not fit its field; the caller adds the context.
 QByteArray encodeRecord(const FieldList &fields, const Row &row, core::CodePage page);
 Row decodeRecord(const FieldList &fields, const char *record, core::CodePage page);
-
-// Walks the chain of data blocks of a whole .DB file held in memory and
-// returns each record's offset in file order. Throws DatabaseError (no
-// context) when the chain or a block does not fit the header.
-QVector<qint64> recordOffsets(const QByteArray &file, const Layout &layout);
 
 }  // namespace payroll::px

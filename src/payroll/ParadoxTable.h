@@ -1,9 +1,10 @@
 #pragma once
 
-// Internal to the payroll layer: one .DB file read into memory, checked,
-// and decoded a field at a time when asked.
+// Internal to the payroll layer: one .DB file read into memory and checked
+// by ParadoxReader, decoded a field at a time when asked.
 
 #include "Field.h"
+#include "ParadoxReader.h"
 
 #include "core/CodePage.h"
 
@@ -18,15 +19,6 @@
 #include <vector>
 
 namespace payroll {
-
-// Where a column lies in a record and how its bytes read.
-struct ColumnLayout {
-    FieldInfo info;
-    int type = 0;    // pxlib's type code
-    int offset = 0;  // in the record
-    int bytes = 0;   // bytes in the record
-    int decimals = 0;  // BCD only
-};
 
 // Record numbers whose field holds one value, grouped by the field's raw
 // bytes (text without its trailing zero bytes). Built on the first lookup
@@ -48,23 +40,27 @@ private:
 
 class ParadoxTable {
 public:
-    // Reads and checks the file. Throws DatabaseError naming `tableName` and
-    // `folder` when it is missing, unreadable, damaged or no Paradox table.
+    // Reads and checks the file. Throws DatabaseError naming the table file
+    // and its folder when it is missing, unreadable, damaged or no Paradox
+    // table. Later messages (a memo that cannot be read) name `tableName`.
     static std::shared_ptr<ParadoxTable> load(const QString &path, const QString &tableName, const QString &folder);
 
-    const QString &path() const { return m_path; }
+    const QString &path() const { return m_file.path(); }
     const QString &name() const { return m_name; }
     const QString &folder() const { return m_folder; }
-    core::CodePage codePage() const { return m_codePage; }
-    int keyFieldCount() const { return m_keyFieldCount; }
+    core::CodePage codePage() const { return m_file.header().codePage; }
+    int keyFieldCount() const { return m_file.header().keyFieldCount; }
 
-    FieldList fields() const;
-    const std::vector<ColumnLayout> &columns() const { return m_columns; }
+    FieldList fields() const { return m_file.fields(); }
+    const std::vector<ColumnLayout> &columns() const { return m_file.columns(); }
     int columnIndex(const QString &name) const;  // case-insensitive; -1 when absent
-    int recordCount() const { return int(m_recordOffsets.size()); }
+    int recordCount() const { return m_file.recordCount(); }
 
-    const char *record(int recordNumber) const { return m_file.constData() + m_recordOffsets[std::size_t(recordNumber)]; }
-    const char *fieldBytes(int recordNumber, int column) const { return record(recordNumber) + m_columns[std::size_t(column)].offset; }
+    const char *record(int recordNumber) const { return m_file.record(recordNumber); }
+    const char *fieldBytes(int recordNumber, int column) const
+    {
+        return record(recordNumber) + columns()[std::size_t(column)].offset;
+    }
     // The field's bytes as an index compares them; empty for an empty field.
     std::string_view key(int recordNumber, int column) const;
 
@@ -81,37 +77,24 @@ public:
     // Builds the indexes of several columns in one pass over the records.
     void buildIndexes(const std::vector<int> &columns) const;
 
-    [[noreturn]] void fail(const QString &what) const;
-
 private:
-    ParadoxTable() = default;
-    void readHeader();
-    void readSchemaWithPxlib();
-    void walkBlocks();
-    const QByteArray &blobFile() const;
+    ParadoxTable(ParadoxReader file, const QString &tableName, const QString &folder)
+        : m_file(std::move(file)), m_name(tableName), m_folder(folder)
+    {
+    }
+    struct BlobFile {
+        QString name;  // the .MB file's name, for messages
+        QByteArray bytes;
+        QString problem;  // why it cannot be read; empty when it can
+    };
+    const BlobFile &blobFile() const;
 
-    QString m_path;
+    ParadoxReader m_file;
     QString m_name;
     QString m_folder;
-    QByteArray m_file;
-    std::vector<ColumnLayout> m_columns;
-    std::vector<std::uint32_t> m_recordOffsets;
-    core::CodePage m_codePage = core::CodePage::Windows1252;
-    int m_keyFieldCount = 0;
-
-    // What the header says.
-    int m_recordSize = 0;
-    int m_headerSize = 0;
-    int m_blockSize = 0;
-    int m_fileBlocks = 0;
-    int m_firstBlock = 0;
-    std::int64_t m_numRecords = 0;
-    int m_numFields = 0;
-    int m_versionId = 0;
-    int m_fileType = 0;
 
     mutable std::vector<std::unique_ptr<ColumnIndex>> m_indexes;
-    mutable std::unique_ptr<QByteArray> m_blobFile;
+    mutable std::unique_ptr<const BlobFile> m_blobFile;
 };
 
 }  // namespace payroll

@@ -35,9 +35,11 @@ QString TableCache::resolve(const QString &name) const
         return {};
     const QString wanted = fileNameOf(trimmed);
     const QDir dir(m_folder);
+    // Whatever holds the name is the table's file: one that is no regular
+    // file is then refused by name instead of passing for missing.
     for (const QString &guess : {wanted, wanted.toUpper(), wanted.toLower()}) {
         const QString path = dir.filePath(guess);
-        if (QFileInfo(path).isFile())
+        if (QFileInfo::exists(path))
             return path;
     }
     // Listing the folder is the slow way; its answer stands while the
@@ -49,9 +51,9 @@ QString TableCache::resolve(const QString &name) const
         m_listed.clear();
         m_listedStamp = folderNow;
     }
-    if (const auto it = m_listed.constFind(wanted); it != m_listed.constEnd() && QFileInfo(*it).isFile())
+    if (const auto it = m_listed.constFind(wanted); it != m_listed.constEnd() && QFileInfo::exists(*it))
         return *it;
-    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden)) {
+    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (entry.compare(wanted, Qt::CaseInsensitive) == 0) {
             const QString path = dir.filePath(entry);
             if (folderNow.size >= 0)

@@ -19,7 +19,8 @@ public:
     const QString &folder() const { return m_folder; }
 
     // The .DB file of a table name ("Cadfun", "CADFUN.DB", "cadfun.db"),
-    // matched without regard to case; empty when there is none.
+    // matched without regard to case; empty when there is none. A folder,
+    // pipe or device of that name is returned too, for reading to refuse.
     QString resolve(const QString &name) const;
 
     // Throws DatabaseError when the table is missing or cannot be read.

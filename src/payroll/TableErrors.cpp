@@ -28,6 +28,19 @@ QString notParadox(const QString &table, const QString &folder)
     return QStringLiteral("O arquivo da tabela \"%1\" na pasta %2 não é uma tabela Paradox").arg(table, shown(folder));
 }
 
+QString notRegularFile(const QString &table, const QString &folder)
+{
+    return QStringLiteral("O arquivo da tabela \"%1\" na pasta %2 não é um arquivo comum (%3)")
+        .arg(table, shown(folder), QStringLiteral("é uma pasta, um dispositivo ou um canal"));
+}
+
+QString unknownVersion(const QString &table, const QString &folder, int versionByte)
+{
+    return QStringLiteral("A tabela \"%1\" na pasta %2 é de uma versão do Paradox que não pode ser lida (código %3)")
+        .arg(table, shown(folder))
+        .arg(versionByte);
+}
+
 QString damaged(const QString &table, const QString &folder, const QString &detail)
 {
     return QStringLiteral("A tabela \"%1\" na pasta %2 está danificada: %3").arg(table, shown(folder), detail);

@@ -11,6 +11,8 @@ QString tableNotFound(const QString &table, const QString &folder);
 QString folderNotFound(const QString &folder);
 QString unreadable(const QString &table, const QString &folder, const QString &reason);
 QString notParadox(const QString &table, const QString &folder);
+QString notRegularFile(const QString &table, const QString &folder);
+QString unknownVersion(const QString &table, const QString &folder, int versionByte);
 QString damaged(const QString &table, const QString &folder, const QString &detail);
 QString passwordProtected(const QString &table, const QString &folder);
 QString unknownFieldType(const QString &table, const QString &folder, const QString &field);

@@ -1,7 +1,13 @@
-// A damaged table file, truncated or with flipped bits, opened through
-// payroll::Table gives a DatabaseError naming the table and the folder, or
-// reads; it never crashes nor hangs. Each case runs in a child process so a
-// crash fails the case instead of killing the test runner.
+// A damaged table file, truncated, with flipped bits or with extreme header
+// values, goes through both ways in: reading it (payroll::Table, through the
+// table cache) and the writer's own reading (readRows, and a write beside
+// it). Both give the same verdict: the table reads, or it is refused with
+// the same DatabaseError naming the table file and the folder. A write on a
+// refused table is refused with that message and leaves the files as they
+// were. Nothing crashes nor hangs: each case runs in a child process.
+
+#include "BothWays.h"
+#include "ChildProcess.h"
 
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
@@ -9,7 +15,6 @@
 #include "tools/DemoBase.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -17,87 +22,29 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <functional>
 #include <random>
 
 namespace {
 
-enum ChildResult { Read = 0, RefusedWithContext = 1, RefusedWithoutContext = 2, OtherException = 3 };
+using namespace bothways;
 
-int readWithTheWriterToo(const QString &folder, const QString &table);
-int readThroughDataset(const QString &folder, const QString &table);
-
-// Runs in the child: opens the table and reads every field of every row,
-// through the dataset and through the writer's own reading.
-int openAndReadAll(const QString &folder, const QString &table)
+TEST(ChildProcessHarness, ACrashOrAHangInTheChildIsReported)
 {
-    const int result = readThroughDataset(folder, table);
-    return result == Read || result == RefusedWithContext ? readWithTheWriterToo(folder, table) : result;
-}
-
-int readWithTheWriterToo(const QString &folder, const QString &table)
-{
-    try {
-        payroll::readRows(QDir(folder).filePath(table));
-        payroll::readDefinition(QDir(folder).filePath(table));
-        return Read;
-    } catch (const payroll::DatabaseError &error) {
-        const bool named = error.message().contains(QFileInfo(table).completeBaseName())
-                        && error.message().contains(QDir::toNativeSeparators(folder));
-        return named ? RefusedWithContext : RefusedWithoutContext;
-    } catch (...) {
-        return OtherException;
-    }
-}
-
-int readThroughDataset(const QString &folder, const QString &table)
-{
-    try {
-        payroll::Table dataset(table);
-        dataset.setFolder(folder);
-        dataset.open();
-        for (dataset.first(); !dataset.eof(); dataset.next()) {
-            for (const payroll::FieldInfo &field : dataset.fields())
-                dataset.text(field.name);
-            if (dataset.recNo() == dataset.rowCount() - 1)
-                break;
-        }
-        return Read;
-    } catch (const payroll::DatabaseError &error) {
-        const QString message = error.message();
-        const bool named = message.contains(QFileInfo(table).completeBaseName(), Qt::CaseInsensitive)
-                        && message.contains(QDir::toNativeSeparators(folder));
-        return named ? RefusedWithContext : RefusedWithoutContext;
-    } catch (...) {
-        return OtherException;
-    }
-}
-
-// Empty when the child read the table or refused it properly; else how it
-// failed or died.
-QString runInChild(const std::function<int()> &work, const QString &table)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(10);  // a hang fails the case too
-        _exit(work());
-    }
-    int status = 0;
-    QElapsedTimer clock;
-    clock.start();
-    waitpid(child, &status, 0);
-    if (qEnvironmentVariableIsSet("QUIRAVO_SLOW_CASES") && clock.elapsed() > 300)
-        fprintf(stderr, "lento %lld ms: %s\n", clock.elapsed(), qPrintable(table));
-    if (WIFSIGNALED(status))
-        return QString("morreu com o sinal %1").arg(WTERMSIG(status));
-    const int code = WEXITSTATUS(status);
-    if (code == Read || code == RefusedWithContext)
-        return {};
-    return code == RefusedWithoutContext ? "erro sem nome da tabela e da pasta" : "exceção que não é DatabaseError";
+    EXPECT_TRUE(childprocess::run([] {
+                    std::abort();
+                    return QString();
+                }).contains("sinal"));
+    EXPECT_TRUE(childprocess::run(
+                    [] {
+                        for (;;)
+                            pause();
+                        return QString();
+                    },
+                    1)
+                    .contains("não terminou"));
+    EXPECT_EQ(childprocess::run([] { return QString("falhou"); }), "falhou");
+    EXPECT_TRUE(childprocess::run([] { return QString(); }).isEmpty());
 }
 
 class CorruptTable : public ::testing::Test {
@@ -123,9 +70,23 @@ protected:
         return tables;
     }
 
+    // One copy of each kind of table: the first company's, and the register.
+    static QStringList oneOfEachTable()
+    {
+        QStringList tables;
+        for (const QString &path : demoTables())
+            if (path.contains("/EMP01/") || path.endsWith("empresaFolha.DB"))
+                tables.append(path);
+        return tables;
+    }
+
+    static QString company() { return QDir(s_install->path()).filePath("demo/C/LUMERA/EMP01"); }
+
     // Puts a damaged copy of the table (with its intact index) into a fresh
-    // folder and opens it in a child process.
-    static QString tryDamaged(const QString &dbPath, const QByteArray &content, const QString &label)
+    // folder and reads and writes it in a child process. Empty when the
+    // case holds.
+    static QString tryDamaged(const QString &dbPath, const QByteArray &content, const QString &label,
+                              const Expected &expected = {})
     {
         QTemporaryDir folder;
         const QString copy = QDir(folder.path()).filePath(QFileInfo(dbPath).fileName());
@@ -137,18 +98,11 @@ protected:
         if (QFile::exists(index))
             QFile::copy(index, QDir(folder.path()).filePath(QFileInfo(index).fileName()));
         const QString table = QFileInfo(dbPath).fileName();
-        const QString failure = runInChild([&] { return openAndReadAll(folder.path(), table); }, table);
+        const payroll::TableDefinition intact = payroll::readDefinition(dbPath);
+        const payroll::Row firstRow = payroll::readRows(dbPath).value(0);
+        const QString failure = childprocess::run(
+            [&] { return readAndWrite(folder.path(), table, expected, intact, firstRow); });
         return failure.isEmpty() ? QString() : label + ": " + failure;
-    }
-
-    // One copy of each kind of table: the first company's, and the register.
-    static QStringList oneOfEachTable()
-    {
-        QStringList tables;
-        for (const QString &path : demoTables())
-            if (path.contains("/EMP01/") || path.endsWith("empresaFolha.DB"))
-                tables.append(path);
-        return tables;
     }
 
     static QTemporaryDir *s_install;
@@ -156,29 +110,15 @@ protected:
 
 QTemporaryDir *CorruptTable::s_install = nullptr;
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-TEST(CorruptTableHarness, ACrashOrAHangInTheChildIsReported)
-{
-    EXPECT_TRUE(runInChild([] { std::abort(); return 0; }, "X").contains("sinal"));
-    EXPECT_FALSE(runInChild([] { return int(OtherException); }, "X").isEmpty());
-    EXPECT_TRUE(runInChild([] { return int(Read); }, "X").isEmpty());
-}
-
 TEST_F(CorruptTable, EveryDemoTableIsFoundAndReadsIntact)
 {
     const QStringList tables = demoTables();
     EXPECT_GE(tables.size(), 26);
     for (const QString &path : tables)
-        EXPECT_EQ(tryDamaged(path, fileBytes(path), "intacta"), QString()) << path.toStdString();
+        EXPECT_EQ(tryDamaged(path, fileBytes(path), "intacta", {Expected::Reads, {}}), QString()) << path.toStdString();
 }
 
-TEST_F(CorruptTable, TruncatedCopiesAreRefusedWithoutCrashing)
+TEST_F(CorruptTable, TruncatedCopiesAreRefusedAlikeWithoutCrashing)
 {
     const QStringList tables = oneOfEachTable();
     EXPECT_EQ(tables.size(), 12);
@@ -188,20 +128,21 @@ TEST_F(CorruptTable, TruncatedCopiesAreRefusedWithoutCrashing)
         for (qsizetype cut : cuts) {
             if (cut < 0 || cut >= bytes.size())
                 continue;
-            const QString failure = tryDamaged(path, bytes.left(cut), QString("cortada em %1").arg(cut));
+            const QString failure = tryDamaged(path, bytes.left(cut), QString("cortada em %1").arg(cut),
+                                               {Expected::Refused, {}});
             EXPECT_TRUE(failure.isEmpty()) << path.toStdString() << " " << failure.toStdString();
         }
     }
 }
 
-TEST_F(CorruptTable, BitFlippedCopiesAreRefusedOrReadWithoutCrashing)
+TEST_F(CorruptTable, BitFlippedCopiesAreRefusedAlikeOrReadWithoutCrashing)
 {
     std::mt19937 random(20231010);
     for (const QString &path : oneOfEachTable()) {
         const QByteArray bytes = fileBytes(path);
         // The header fields that steer reading, the first field descriptions,
         // the first data block's head, and a few places anywhere.
-        QVector<qsizetype> places = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x0A, 0x0C, 0x0D, 0x0E,
+        QVector<qsizetype> places = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x0A,  0x0C,  0x0D,  0x0E,
                                      0x10, 0x21, 0x22, 0x38, 0x39, 0x78, 0x79, 0x7A, 0x800, 0x801, 0x804, 0x805};
         for (int i = 0; i < 6; ++i)
             places.append(qsizetype(random() % bytes.size()));
@@ -211,10 +152,84 @@ TEST_F(CorruptTable, BitFlippedCopiesAreRefusedOrReadWithoutCrashing)
             for (unsigned char mask : {0x80, 0xFF}) {
                 QByteArray damaged = bytes;
                 damaged[place] = char(damaged[place] ^ mask);
-                const QString failure =
-                    tryDamaged(path, damaged, QString("byte %1 com máscara %2").arg(place).arg(mask));
+                const QString failure = tryDamaged(path, damaged,
+                                                   QString("byte %1 com máscara %2").arg(place).arg(mask));
                 EXPECT_TRUE(failure.isEmpty()) << path.toStdString() << " " << failure.toStdString();
             }
+        }
+    }
+}
+
+// One header value set to an extreme, at a fixed place or in the head of
+// the first data block.
+struct ExtremeValue {
+    const char *name;
+    int at;     // offset in the file, or in the first data block when inBlock
+    int width;  // bytes, little-endian
+    quint32 value;
+    bool inBlock;
+    const char *refusal;  // a part of the message; nullptr when the table still reads
+};
+
+const char *const kDamaged = "está danificada";
+const char *const kNotATable = "não é uma tabela Paradox";
+const char *const kVersion = "versão do Paradox que não pode ser lida";
+
+const ExtremeValue kExtremeValues[] = {
+    {"tamanho do registro 0", 0x00, 2, 0, false, kNotATable},
+    {"tamanho do registro 1", 0x00, 2, 1, false, kDamaged},
+    {"tamanho do registro 0xFFFF", 0x00, 2, 0xFFFF, false, kDamaged},
+    {"cabeçalho 0", 0x02, 2, 0, false, kNotATable},
+    {"cabeçalho sem o de dados", 0x02, 2, 0x58, false, kDamaged},
+    {"cabeçalho 0xFFFF", 0x02, 2, 0xFFFF, false, kDamaged},
+    {"tipo de arquivo de índice", 0x04, 1, 1, false, kNotATable},
+    {"tipo de arquivo 0xFF", 0x04, 1, 0xFF, false, kNotATable},
+    {"bloco de 0 KB", 0x05, 1, 0, false, kNotATable},
+    {"bloco de 5 KB", 0x05, 1, 5, false, kDamaged},
+    {"bloco de 33 KB", 0x05, 1, 33, false, kNotATable},
+    {"bloco de 255 KB", 0x05, 1, 0xFF, false, kNotATable},
+    {"nenhum registro", 0x06, 4, 0, false, kDamaged},
+    {"registros 0x7FFFFFFF", 0x06, 4, 0x7FFFFFFF, false, kDamaged},
+    {"registros 0xFFFFFFFF", 0x06, 4, 0xFFFFFFFF, false, kDamaged},
+    {"nenhum bloco", 0x0C, 2, 0, false, kDamaged},
+    {"blocos 0xFFFF", 0x0C, 2, 0xFFFF, false, kDamaged},
+    {"primeiro bloco 0", 0x0E, 2, 0, false, kDamaged},
+    {"primeiro bloco 0xFFFF", 0x0E, 2, 0xFFFF, false, kDamaged},
+    {"nenhum campo", 0x21, 2, 0, false, kNotATable},
+    {"255 campos", 0x21, 2, 255, false, kDamaged},
+    {"campos 0xFFFF", 0x21, 2, 0xFFFF, false, kNotATable},
+    {"campos da chave 0xFFFF", 0x23, 2, 0xFFFF, false, kDamaged},
+    {"senha", 0x25, 4, 0x01020304, false, "protegida por senha"},
+    {"senha no cabeçalho de dados", 0x5C, 4, 0x01020304, false, "protegida por senha"},
+    {"versão 0", 0x39, 1, 0, false, kVersion},
+    {"versão 2", 0x39, 1, 2, false, kVersion},
+    {"versão 13", 0x39, 1, 13, false, kVersion},
+    {"versão 15", 0x39, 1, 15, false, kVersion},
+    {"versão 0xFF", 0x39, 1, 0xFF, false, kVersion},
+    {"código de página 0", 0x6A, 2, 0, false, nullptr},
+    {"código de página 0xFFFF", 0x6A, 2, 0xFFFF, false, nullptr},
+    {"próximo bloco 0xFFFF", 0, 2, 0xFFFF, true, kDamaged},
+    {"próximo bloco o próprio", 0, 2, 1, true, kDamaged},
+    {"último registro 0x7FFF", 4, 2, 0x7FFF, true, kDamaged},
+    {"último registro -1", 4, 2, 0xFFFF, true, kDamaged},
+    {"último registro -0x8000", 4, 2, 0x8000, true, kDamaged},
+};
+
+TEST_F(CorruptTable, ExtremeHeaderValuesAreRefusedAlikeBeforeAnyWrite)
+{
+    for (const char *file : {"CADFUN.DB", "TabRubricas.DB", "OCORRENC.DB"}) {
+        const QString path = QDir(company()).filePath(file);
+        const QByteArray bytes = fileBytes(path);
+        const int headerSize = quint8(bytes[2]) | quint8(bytes[3]) << 8;
+        for (const ExtremeValue &c : kExtremeValues) {
+            QByteArray damaged = bytes;
+            const int at = c.at + (c.inBlock ? headerSize : 0);
+            for (int i = 0; i < c.width; ++i)
+                damaged[at + i] = char((c.value >> (8 * i)) & 0xFF);
+            const Expected expected = c.refusal ? Expected{Expected::Refused, QString::fromUtf8(c.refusal)}
+                                                : Expected{Expected::Reads, {}};
+            const QString failure = tryDamaged(path, damaged, QString::fromUtf8(c.name), expected);
+            EXPECT_TRUE(failure.isEmpty()) << file << " " << failure.toStdString();
         }
     }
 }
@@ -229,11 +244,11 @@ const MaintainedTable kMaintained[] = {
 
 // Runs in the child: reads the table, then changes a text field of its first
 // row and posts it, then reads it again.
-int readEditAndReadAgain(const QString &folder, const QString &table, const QString &field)
+QString readEditAndReadAgain(const QString &folder, const QString &table, const QString &field)
 {
-    const int read = readThroughDataset(folder, table);
-    if (read != Read)
-        return read;
+    QString verdict;
+    if (const QString failure = readBothWays(folder, table, verdict); !failure.isEmpty() || !verdict.isEmpty())
+        return failure.isEmpty() ? "a tabela intacta foi recusada: " + verdict : failure;
     try {
         payroll::Table dataset(table);
         dataset.setFolder(folder);
@@ -243,13 +258,14 @@ int readEditAndReadAgain(const QString &folder, const QString &table, const QStr
         dataset.setValue(field, QStringLiteral("ALTERADO"));
         dataset.post();
     } catch (const payroll::DatabaseError &error) {
-        const bool named = error.message().contains(QFileInfo(table).completeBaseName(), Qt::CaseInsensitive)
-                        && error.message().contains(QDir::toNativeSeparators(folder));
-        return named ? RefusedWithContext : RefusedWithoutContext;
+        if (!namesTableAndFolder(error.message(), folder, table))
+            return "erro sem nome da tabela e da pasta: " + error.message();
     } catch (...) {
-        return OtherException;
+        return "exceção que não é DatabaseError";
     }
-    return readThroughDataset(folder, table);
+    if (const QString failure = readBothWays(folder, table, verdict); !failure.isEmpty() || !verdict.isEmpty())
+        return failure.isEmpty() ? "a tabela ficou ilegível: " + verdict : failure;
+    return {};
 }
 
 // A damaged primary index beside an intact table: reading does not need it,
@@ -257,9 +273,8 @@ int readEditAndReadAgain(const QString &folder, const QString &table, const QStr
 // name; never a crash. The data file itself is never damaged by the attempt.
 TEST_F(CorruptTable, DamagedIndexesNeverCrashAReadOrAWrite)
 {
-    const QString company = QDir(s_install->path()).filePath("demo/C/LUMERA/EMP01");
     for (const MaintainedTable &t : kMaintained) {
-        const QString source = QDir(company).filePath(t.file);
+        const QString source = QDir(company()).filePath(t.file);
         const QString index = payroll::primaryIndexPath(source);
         ASSERT_TRUE(QFile::exists(index)) << index.toStdString();
         const QByteArray bytes = fileBytes(index);
@@ -278,8 +293,8 @@ TEST_F(CorruptTable, DamagedIndexesNeverCrashAReadOrAWrite)
             out.write(damages[i]);
             out.close();
             const QString table = QFileInfo(db).fileName();
-            const QString failure =
-                runInChild([&] { return readEditAndReadAgain(folder.path(), table, t.field); }, table);
+            const QString failure = childprocess::run(
+                [&] { return readEditAndReadAgain(folder.path(), table, t.field); });
             EXPECT_TRUE(failure.isEmpty()) << t.file << " dano " << i << ": " << failure.toStdString();
         }
     }

@@ -1,6 +1,8 @@
 // Tables written by our layer must read back through pxlib itself, with the
 // primary index attached, and tables written by pxlib must read through ours.
 
+#include "PxFixture.h"
+
 #include "payroll/DatabaseError.h"
 #include "payroll/ParadoxFile.h"
 
@@ -93,8 +95,7 @@ TEST_F(ParadoxWrite, PxlibReadsWhatWeWroteWithTheIndexAttached)
     ASSERT_TRUE(db && index);
     EXPECT_EQ(db->px_head->px_primarykeyfields, 1);
     EXPECT_EQ(db->px_head->px_doscodepage, 1252);
-    ASSERT_EQ(PX_read_primary_index(index.get()), 0);
-    ASSERT_EQ(PX_add_primary_index(db.get(), index.get()), 0);
+    ASSERT_TRUE(fixture::attachIndex(db.get(), index.get()));
 
     std::vector<char> record(PX_get_recordsize(db.get()));
     ASSERT_TRUE(PX_get_record(db.get(), 1, record.data()));
@@ -119,9 +120,7 @@ TEST_F(ParadoxWrite, PxlibReadsWhatWeWroteWithTheIndexAttached)
     char logical = 0;
     EXPECT_GT(PX_get_data_byte(db.get(), record.data() + 62, 1, &logical), 0);
     EXPECT_EQ(logical, 1);
-    // The index is detached from the document before both are freed.
-    db->px_pindex = nullptr;
-    db->px_indexdata = nullptr;
+    fixture::detachIndex(db.get(), index.get());
 }
 
 TEST_F(ParadoxWrite, WeReadWhatPxlibWrote)
@@ -216,10 +215,8 @@ TEST_F(ParadoxWrite, LargeKeyedTableGetsAnIndexPxlibAttaches)
     PxPtr db = openWithPxlib(path("GRANDE.DB"));
     PxPtr index = openWithPxlib(path("GRANDE.PX"));
     ASSERT_TRUE(db && index);
-    ASSERT_EQ(PX_read_primary_index(index.get()), 0);
-    EXPECT_EQ(PX_add_primary_index(db.get(), index.get()), 0);
-    db->px_pindex = nullptr;
-    db->px_indexdata = nullptr;
+    EXPECT_TRUE(fixture::attachIndex(db.get(), index.get()));
+    fixture::detachIndex(db.get(), index.get());
 }
 
 TEST_F(ParadoxWrite, RefusesWithAMessageNamingTableAndFolder)

@@ -171,6 +171,40 @@ TEST_F(PayrollRead, RowsComeInFileOrderAcrossBlocks)
     }
 }
 
+// Deleting records can leave a block of the chain empty (the offset of its
+// last record is minus one record); reading skips it, both ways.
+TEST_F(PayrollRead, AnEmptyBlockInTheChainIsSkipped)
+{
+    QVector<Row> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.append({QString::number(i).rightJustified(6, '0'), double(i)});
+    fixture::writeTable(file("BURACO.DB"), {{"CODFUN", pxfAlpha, 6}, {"VALOR", pxfNumber}}, rows);
+    QFile table(file("BURACO.DB"));
+    ASSERT_TRUE(table.open(QIODevice::ReadWrite));
+    QByteArray bytes = table.readAll();
+    const int recordSize = quint8(bytes[0]) | quint8(bytes[1]) << 8;
+    const int headerSize = quint8(bytes[2]) | quint8(bytes[3]) << 8;
+    const qint16 lastOffset = qint16(quint8(bytes[headerSize + 4]) | quint8(bytes[headerSize + 5]) << 8);
+    const int inFirstBlock = lastOffset / recordSize + 1;
+    ASSERT_LT(inFirstBlock, rows.size()) << "a tabela precisa de mais de um bloco";
+    const qint16 empty = qint16(-recordSize);
+    bytes[headerSize + 4] = char(empty & 0xFF);
+    bytes[headerSize + 5] = char((empty >> 8) & 0xFF);
+    const quint32 remaining = quint32(rows.size() - inFirstBlock);
+    for (int i = 0; i < 4; ++i)
+        bytes[6 + i] = char((remaining >> (8 * i)) & 0xFF);
+    ASSERT_TRUE(table.seek(0));
+    ASSERT_EQ(table.write(bytes), bytes.size());
+    table.close();
+
+    auto t = openTable(folder, "BURACO");
+    ASSERT_EQ(t->rowCount(), int(remaining));
+    EXPECT_EQ(t->text("CODFUN"), rows[inFirstBlock][0].toString());
+    const QVector<Row> direct = readRows(file("BURACO.DB"));
+    ASSERT_EQ(direct.size(), int(remaining));
+    EXPECT_EQ(direct.first(), rows[inFirstBlock]);
+}
+
 TEST_F(PayrollRead, ChangedFileIsReadAgain)
 {
     fixture::writeTable(file("HISTFP.DB"), {{"HCODIGO", pxfAlpha, 3}}, {{"001"}});

@@ -1,6 +1,8 @@
 // A write either completes, with data and primary index matching, or leaves
 // the old files byte for byte as they were and no temporary file behind.
 
+#include "PxFixture.h"
+
 #include "payroll/DatabaseError.h"
 #include "payroll/ParadoxFile.h"
 
@@ -26,10 +28,8 @@ bool pxlibAttachesIndex(const QString &db, const QString &px)
     pxdoc_t *data = PX_new3(quiet, nullptr, nullptr, nullptr, nullptr);
     pxdoc_t *index = PX_new3(quiet, nullptr, nullptr, nullptr, nullptr);
     const bool ok = PX_open_file(data, QFile::encodeName(db).constData()) == 0
-                 && PX_open_file(index, QFile::encodeName(px).constData()) == 0
-                 && PX_read_primary_index(index) == 0 && PX_add_primary_index(data, index) == 0;
-    data->px_pindex = nullptr;
-    data->px_indexdata = nullptr;
+                 && PX_open_file(index, QFile::encodeName(px).constData()) == 0 && fixture::attachIndex(data, index);
+    fixture::detachIndex(data, index);
     PX_delete(data);
     PX_delete(index);
     return ok;

@@ -104,6 +104,32 @@ void putValue(pxdoc_t *doc, char *data, const Column &c, const QVariant &v, core
 
 }  // namespace
 
+// pxlib would drop the list of blocks it built on opening the data without
+// freeing it, so that goes first.
+bool attachIndex(pxdoc_t *db, pxdoc_t *index)
+{
+    if (PX_read_primary_index(index) < 0)
+        return false;
+    db->free(db, db->px_indexdata);
+    db->px_indexdata = nullptr;
+    db->px_indexdatalen = 0;
+    return PX_add_primary_index(db, index) == 0;
+}
+
+// Detaches the index before both documents go, and frees the keys pxlib
+// copied out of it and never frees itself.
+void detachIndex(pxdoc_t *db, pxdoc_t *index)
+{
+    db->px_pindex = nullptr;
+    db->px_indexdata = nullptr;
+    db->px_indexdatalen = 0;
+    auto *entries = static_cast<pxpindex_t *>(index->px_data);
+    for (int i = 0; entries && i < index->px_datalen; ++i) {
+        index->free(index, entries[i].data);
+        entries[i].data = nullptr;
+    }
+}
+
 void encodeRecord(pxdoc_t *doc, char *record, const QVector<Column> &columns, const payroll::Row &row, int codePage)
 {
     int offset = 0;

@@ -35,6 +35,11 @@ void encodeRecord(pxdoc_t *doc, char *record, const QVector<Column> &columns, co
 // The fields of a payroll table ("OCORRENC", "HISTFP", ...) as columns.
 QVector<Column> columnsOf(const QString &table);
 
+// Reads a primary index and attaches it to its data, as pxlib's own readers
+// do; detachIndex() must follow before both documents are deleted.
+bool attachIndex(pxdoc_t *db, pxdoc_t *index);
+void detachIndex(pxdoc_t *db, pxdoc_t *index);
+
 // The tables the payroll queries read, with a few rows of known answers.
 void writePayrollBase(const QString &folder);
 

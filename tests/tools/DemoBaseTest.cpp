@@ -9,12 +9,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -254,6 +257,64 @@ TEST(LargeBase, HasTheAskedSizeAndRefusesAFolderInUse)
     entries.open();
     EXPECT_EQ(entries.rowCount(), 20 * 2 * (12 * 29 + 4));
     EXPECT_THROW(demo::writeLargeBase(folder, 20, 2), std::exception);
+}
+
+// A base beyond what the Paradox format holds is refused before anything is
+// written, with the largest that fits; the largest fits the pay-entry table.
+TEST(LargeBase, TooLargeIsRefusedAtOnceWithTheLargestThatFits)
+{
+    const qsizetype mostEntries = payroll::largestRowCount(demo::schemaOf("OCORRENC").definition);
+    const qint64 perEmployeeYear = 12 * 29 + 4;
+    for (int years : {1, 5, 50}) {
+        const int largest = demo::largestEmployeeCount(years);
+        ASSERT_GT(largest, 0) << years;
+        EXPECT_LE(qint64(largest) * years * perEmployeeYear, mostEntries) << years;
+        EXPECT_TRUE(largest == 899999 || qint64(largest + 1) * years * perEmployeeYear > mostEntries) << years;
+        if (largest == 899999)
+            continue;
+
+        QTemporaryDir dir;
+        const QString missing = QDir(dir.path()).filePath("nova/grande");
+        const QString empty = QDir(dir.path()).filePath("vazia");
+        ASSERT_TRUE(QDir().mkpath(empty));
+        for (const QString &folder : {missing, empty}) {
+            try {
+                demo::writeLargeBase(folder, largest + 1, years);
+                ADD_FAILURE() << "aceitou " << largest + 1 << " funcionários em " << years << " anos";
+            } catch (const std::invalid_argument &error) {
+                const QString message = QString::fromStdString(error.what());
+                EXPECT_TRUE(message.contains("não cabe no formato Paradox")) << error.what();
+                EXPECT_TRUE(message.contains("OCORRENC")) << error.what();
+                EXPECT_TRUE(message.contains(QString("cabem no máximo %1 funcionários")
+                                                 .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(largest))))
+                    << error.what();
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath("nova"))) << "nada criado";
+        EXPECT_TRUE(QDir(empty).exists() && QDir(empty).isEmpty()) << "a pasta vazia ficou como estava";
+    }
+    EXPECT_THROW(demo::writeLargeBase(QDir::tempPath() + "/nao-usada", 900000, 1), std::invalid_argument);
+}
+
+// A run that fails on the way takes back the tables it wrote and the folders
+// it made, and leaves a folder that was there.
+TEST(LargeBase, AFailureOnTheWayLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString made = QDir(dir.path()).filePath("nova/grande");
+    const QString there = QDir(dir.path()).filePath("existente");
+    ASSERT_TRUE(QDir().mkpath(there));
+    for (const QString &folder : {made, there}) {
+        payroll::faults::setFailurePoint(payroll::faults::FailAt::TableWritten, 4);  // the fifth table fails
+        EXPECT_THROW(demo::writeLargeBase(folder, 3, 1), std::exception);
+        payroll::faults::setFailurePoint(payroll::faults::FailAt::Nothing);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath("nova")));
+    EXPECT_TRUE(QDir(there).exists());
+    EXPECT_TRUE(QDir(there).isEmpty())
+        << QDir(there).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ").toStdString();
+    demo::writeLargeBase(there, 3, 1);
+    EXPECT_EQ(payroll::readRows(QDir(there).filePath("CADFUN.DB")).size(), 3);
 }
 
 TEST(Fixture, NamedRowsBecomeTypedFieldsAndUnknownFieldsAreRefused)

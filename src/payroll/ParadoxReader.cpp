@@ -1,0 +1,374 @@
+#include "ParadoxReader.h"
+
+#include "FieldCodec.h"
+#include "TableErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+extern "C" {
+#include <paradox.h>
+}
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace payroll {
+
+namespace {
+
+// Header offsets of a .DB file.
+constexpr int kCommonHeaderBytes = 0x58;  // then the field list, or the data header first (version 4.x on)
+constexpr int kDataHeaderEnd = 0x78;
+constexpr int kCodePageAt = 0x6A;   // in the data header
+constexpr int kBlockHeadBytes = 6;  // next block, previous block, offset of the last record
+
+// The largest file the header can describe: a 64 KB header and 65535 blocks of 32 KB.
+constexpr qint64 kLargestFile = 0xFFFF + qint64(0xFFFF) * 32 * 1024;
+
+int u8(const QByteArray &file, qint64 at)
+{
+    return static_cast<unsigned char>(file[at]);
+}
+int u16(const QByteArray &file, qint64 at)
+{
+    return u8(file, at) | (u8(file, at + 1) << 8);
+}
+int s16(const QByteArray &file, qint64 at)
+{
+    const int v = u16(file, at);
+    return v >= 0x8000 ? v - 0x10000 : v;
+}
+std::uint32_t u32(const QByteArray &file, qint64 at)
+{
+    return std::uint32_t(u16(file, at)) | (std::uint32_t(u16(file, at + 2)) << 16);
+}
+
+// The version bytes pxlib reads soundly: Paradox 3.0 (3), 3.5 (4), 4.x (5 to
+// 9), 5.x (10, 11) and 7.x (12). With another byte pxlib reads the data
+// header as absent and takes values from memory it never filled.
+bool knownVersion(int versionId)
+{
+    return versionId >= 3 && versionId <= 12;
+}
+
+// Block sizes the Paradox engine writes, in KB.
+bool knownBlockSize(int kb)
+{
+    return kb == 1 || kb == 2 || kb == 3 || kb == 4 || kb == 8 || kb == 16 || kb == 32;
+}
+
+// Bytes in the record for a field whose header size is `size`; 0 when the
+// size cannot be right for the type.
+int storedBytes(int type, int size)
+{
+    switch (type) {
+    case pxfAlpha:
+    case pxfBytes: return size >= 1 && size <= 255 ? size : 0;
+    case pxfDate:
+    case pxfLong:
+    case pxfTime:
+    case pxfAutoInc: return size == 4 ? 4 : 0;
+    case pxfShort: return size == 2 ? 2 : 0;
+    case pxfCurrency:
+    case pxfNumber:
+    case pxfTimestamp: return size == 8 ? 8 : 0;
+    case pxfLogical: return size == 1 ? 1 : 0;
+    case pxfBCD: return size <= 32 ? 17 : 0;  // the header holds the decimals
+    case pxfMemoBLOb:
+    case pxfBLOb:
+    case pxfFmtMemoBLOb:
+    case pxfOLE:
+    case pxfGraphic: return size >= 11 && size <= 240 ? size : 0;
+    default: return 0;
+    }
+}
+
+// pxlib reports through this instead of printing to the terminal; its
+// texts are English, so they only tell that it refused.
+void ignorePxlibMessage(pxdoc_t *, int, const char *, void *) { }
+
+// Qt's own words for a file error are English.
+QString reasonOf(const QFile &file)
+{
+    switch (file.error()) {
+    case QFileDevice::PermissionsError: return QStringLiteral("sem permissão de leitura");
+    case QFileDevice::OpenError: return QStringLiteral("o arquivo não pôde ser aberto");
+    default: return QStringLiteral("erro de leitura");
+    }
+}
+
+}  // namespace
+
+FieldList ParadoxReader::fields() const
+{
+    FieldList list;
+    list.reserve(int(m_columns.size()));
+    for (const ColumnLayout &column : m_columns)
+        list.append(column.info);
+    return list;
+}
+
+int ParadoxReader::blockOf(int recordNumber) const
+{
+    return int((qint64(recordOffset(recordNumber)) - m_header.headerSize) / m_header.blockSize) + 1;
+}
+
+ParadoxReader ParadoxReader::read(const QString &path)
+{
+    ParadoxReader reader(path);
+    reader.readFile();
+    reader.readHeader();
+    reader.readFields();
+    const std::vector<Block> chain = reader.walkBlocks();
+    reader.crossCheckWithPxlib(chain);
+    return reader;
+}
+
+void ParadoxReader::refuse(const QString &message, const QString &reason) const
+{
+    throw TableFileError(message, reason);
+}
+
+void ParadoxReader::damaged(const QString &reason) const
+{
+    const QFileInfo info(m_path);
+    refuse(errors::damaged(info.fileName(), info.absolutePath(), reason), QStringLiteral("danificada: ") + reason);
+}
+
+FileProblem readRegularFile(const QString &path, qint64 largest, QByteArray &bytes, QString &error)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileProblem::Missing;
+    if (!info.isFile())
+        return FileProblem::NotRegular;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = reasonOf(file);
+        return FileProblem::Unreadable;
+    }
+    if (file.isSequential())  // replaced after the check above
+        return FileProblem::NotRegular;
+    const qint64 size = file.size();
+    if (size > largest)
+        return FileProblem::TooLarge;
+    bytes = file.read(size);
+    if (bytes.size() != size) {
+        error = reasonOf(file);
+        bytes.clear();
+        return FileProblem::Unreadable;
+    }
+    return FileProblem::None;
+}
+
+void ParadoxReader::readFile()
+{
+    const QFileInfo info(m_path);
+    const QString table = info.fileName();
+    const QString folder = info.absolutePath();
+    QString error;
+    switch (readRegularFile(m_path, kLargestFile, m_file, error)) {
+    case FileProblem::None: return;
+    case FileProblem::Missing: refuse(errors::tableNotFound(table, folder), QStringLiteral("o arquivo não existe"));
+    case FileProblem::NotRegular:
+        refuse(errors::notRegularFile(table, folder), QStringLiteral("não é um arquivo comum"));
+    case FileProblem::Unreadable: refuse(errors::unreadable(table, folder, error), error);
+    case FileProblem::TooLarge: damaged(QStringLiteral("arquivo maior que o formato permite"));
+    }
+}
+
+void ParadoxReader::readHeader()
+{
+    const QByteArray &f = m_file;
+    const QFileInfo info(m_path);
+    const auto notATable = [&] {
+        refuse(errors::notParadox(info.fileName(), info.absolutePath()), QStringLiteral("não é uma tabela Paradox"));
+    };
+    if (f.size() < kCommonHeaderBytes)
+        notATable();
+    TableHeader &h = m_header;
+    h.recordSize = u16(f, 0x00);
+    h.headerSize = u16(f, 0x02);
+    h.fileType = u8(f, 0x04);
+    const int blockKb = u8(f, 0x05);
+    h.numRecords = u32(f, 0x06);
+    h.fileBlocks = u16(f, 0x0C);
+    h.firstBlock = u16(f, 0x0E);
+    m_numFields = u16(f, 0x21);
+    const int keyFields = u16(f, 0x23);
+    h.versionId = u8(f, 0x39);
+    if ((h.fileType != pxfFileTypIndexDB && h.fileType != pxfFileTypNonIndexDB) || blockKb < 1 || blockKb > 32
+        || h.recordSize == 0 || m_numFields == 0 || m_numFields > 255 || h.headerSize < kCommonHeaderBytes)
+        notATable();
+    if (!knownVersion(h.versionId))
+        refuse(errors::unknownVersion(info.fileName(), info.absolutePath(), h.versionId),
+               QStringLiteral("versão de arquivo Paradox desconhecida (%1)").arg(h.versionId));
+    const bool hasDataHeader = h.versionId >= 5;
+
+    // Without the data header the second word cannot be read, so the mark
+    // that sends there means damage.
+    const std::uint32_t encryption = u32(f, 0x25);
+    if (encryption == 0xFF00FF00u && !hasDataHeader)
+        damaged(QStringLiteral("indicação de senha inválida"));
+    if ((encryption != 0 && encryption != 0xFF00FF00u)
+        || (encryption == 0xFF00FF00u && f.size() >= kDataHeaderEnd && u32(f, 0x5C) != 0))
+        refuse(errors::passwordProtected(info.fileName(), info.absolutePath()),
+               QStringLiteral("é protegida por senha"));
+
+    if (h.headerSize > f.size() || (hasDataHeader && h.headerSize < kDataHeaderEnd))
+        damaged(QStringLiteral("cabeçalho incompleto"));
+    if (!knownBlockSize(blockKb))
+        damaged(QStringLiteral("tamanho de bloco inválido (%1 KB)").arg(blockKb));
+    h.blockSize = blockKb * 1024;
+    if (h.recordSize > h.blockSize - kBlockHeadBytes)
+        damaged(QStringLiteral("registro maior que o bloco"));
+    if (keyFields > m_numFields)
+        damaged(QStringLiteral("mais campos na chave que na tabela"));
+    h.keyFieldCount = h.fileType == pxfFileTypIndexDB ? keyFields : 0;
+    h.codePageNumber = hasDataHeader ? u16(f, kCodePageAt) : 0;
+    h.codePage = codec::codePageOf(h.codePageNumber);
+    if (qint64(h.headerSize) + qint64(h.fileBlocks) * h.blockSize > f.size())
+        damaged(QStringLiteral("arquivo truncado"));
+}
+
+// The field list: a type and size per field, a pointer per field, the table
+// name, then one zero-terminated name per field, all within the header.
+void ParadoxReader::readFields()
+{
+    const QByteArray &f = m_file;
+    const TableHeader &h = m_header;
+    const int fieldInfo = h.versionId >= 5 ? kDataHeaderEnd : kCommonHeaderBytes;
+    const int tableNameLength = h.versionId >= 12 ? 261 : 79;
+    const int tableNameAt = fieldInfo + m_numFields * 2 + 4 + m_numFields * 4;
+    const int namesAt = tableNameAt + tableNameLength;
+    if (namesAt > h.headerSize)
+        damaged(QStringLiteral("cabeçalho incompleto"));
+    const qsizetype tableNameEnd = f.indexOf('\0', tableNameAt);
+    if (tableNameEnd < 0 || tableNameEnd >= namesAt)
+        damaged(QStringLiteral("nome da tabela ilegível"));
+
+    QList<QByteArray> names;
+    int at = namesAt;
+    for (int i = 0; i < m_numFields; ++i) {
+        const qsizetype end = f.indexOf('\0', at);
+        if (end < 0 || end >= h.headerSize || end - at > 255)
+            damaged(QStringLiteral("nomes de campo ilegíveis"));
+        if (end == at)
+            damaged(QStringLiteral("campo %1 sem nome").arg(i + 1));
+        names.append(f.mid(at, end - at));
+        at = int(end) + 1;
+    }
+
+    const QFileInfo info(m_path);
+    int offset = 0;
+    for (int i = 0; i < m_numFields; ++i) {
+        ColumnLayout column;
+        column.type = u8(f, fieldInfo + i * 2);
+        const int size = u8(f, fieldInfo + i * 2 + 1);
+        column.info.name = core::decode(names[i], h.codePage);
+        const auto kind = codec::kindOfType(column.type);
+        if (!kind)
+            refuse(errors::unknownFieldType(info.fileName(), info.absolutePath(), column.info.name),
+                   QStringLiteral("o campo \"%1\" tem um tipo desconhecido").arg(column.info.name));
+        column.bytes = storedBytes(column.type, size);
+        if (column.bytes == 0)
+            damaged(QStringLiteral("tamanho inválido do campo \"%1\"").arg(column.info.name));
+        column.info.kind = *kind;
+        column.info.size = column.bytes;
+        column.decimals = column.type == pxfBCD ? size : 0;
+        column.offset = offset;
+        offset += column.bytes;
+        m_columns.push_back(column);
+    }
+    if (offset != h.recordSize)
+        damaged(QStringLiteral("tamanho do registro não confere com os campos"));
+}
+
+// Follows the chain of data blocks from the first, each block at most once,
+// and notes where every record starts.
+std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
+{
+    const QByteArray &f = m_file;
+    const TableHeader &h = m_header;
+    const int perBlock = (h.blockSize - kBlockHeadBytes) / h.recordSize;
+    std::vector<bool> visited(std::size_t(h.fileBlocks) + 1, false);
+    std::vector<Block> chain;
+    m_recordOffsets.reserve(std::size_t(std::min<std::int64_t>(h.numRecords, f.size() / h.recordSize)));
+    int block = h.firstBlock;
+    while (block != 0) {
+        if (block > h.fileBlocks || visited[std::size_t(block)])
+            damaged(QStringLiteral("encadeamento de blocos inválido (bloco %1)").arg(block));
+        visited[std::size_t(block)] = true;
+        // Within the file: the header and fileBlocks whole blocks were checked to fit.
+        const qint64 start = h.headerSize + qint64(block - 1) * h.blockSize;
+        const int next = u16(f, start);
+        const int lastOffset = s16(f, start + 4);  // -recordSize in an empty block
+        if (lastOffset < -h.recordSize || lastOffset % h.recordSize != 0 || lastOffset / h.recordSize + 1 > perBlock)
+            damaged(QStringLiteral("bloco %1 com tamanho inválido").arg(block));
+        const int records = lastOffset / h.recordSize + 1;
+        for (int r = 0; r < records; ++r)
+            m_recordOffsets.push_back(std::uint32_t(start + kBlockHeadBytes + qint64(r) * h.recordSize));
+        chain.push_back({block, records});
+        block = next;
+    }
+    if (std::int64_t(m_recordOffsets.size()) != h.numRecords)
+        damaged(QStringLiteral("o cabeçalho indica %1 registros, mas os blocos têm %2")
+                    .arg(h.numRecords)
+                    .arg(m_recordOffsets.size()));
+    return chain;
+}
+
+// pxlib reads the very bytes checked above, so that what it says and what
+// was read cannot differ: its header, fields and chain of blocks must agree.
+// Everything pxlib steers by was checked first, so it never reads past the
+// file nor loops.
+void ParadoxReader::crossCheckWithPxlib(const std::vector<Block> &chain)
+{
+    pxdoc_t *doc = PX_new3(ignorePxlibMessage, nullptr, nullptr, nullptr, nullptr);
+    if (!doc) {
+        const QFileInfo info(m_path);
+        refuse(errors::unreadable(info.fileName(), info.absolutePath(), QStringLiteral("memória insuficiente")),
+               QStringLiteral("memória insuficiente"));
+    }
+    FILE *stream = fmemopen(m_file.data(), std::size_t(m_file.size()), "rb");
+    const bool opened = stream && PX_open_fp(doc, stream) == 0;
+    bool agrees = opened;
+    if (opened) {
+        const pxhead_t *px = doc->px_head;
+        const TableHeader &h = m_header;
+        agrees = px->px_numfields == m_numFields && px->px_numrecords == h.numRecords
+            && px->px_recordsize == h.recordSize && px->px_headersize == h.headerSize
+            && px->px_maxtablesize * 1024 == h.blockSize && int(px->px_fileblocks) == h.fileBlocks
+            && int(px->px_firstblock) == h.firstBlock && px->px_filetype == h.fileType
+            && px->px_doscodepage == h.codePageNumber && px->px_encryption == 0
+            && (h.fileType != pxfFileTypIndexDB || px->px_primarykeyfields == h.keyFieldCount);
+        for (int i = 0; agrees && i < m_numFields; ++i) {
+            const pxfield_t &field = px->px_fields[i];
+            const ColumnLayout &column = m_columns[std::size_t(i)];
+            agrees = field.px_ftype == column.type && field.px_flen == column.bytes && field.px_fdc == column.decimals
+                && field.px_fname && core::decode(QByteArray(field.px_fname), m_header.codePage) == column.info.name;
+        }
+        // pxlib notes each block of the chain as it walks it on opening. It
+        // reads the offset of an empty block's last record as unsigned, so
+        // its count for such a block is wrong and only the number is compared.
+        const auto *blocks = static_cast<const pxpindex_t *>(doc->px_indexdata);
+        agrees = agrees && doc->px_indexdatalen >= int(chain.size()) && (chain.empty() || blocks);
+        for (std::size_t i = 0; agrees && i < chain.size(); ++i)
+            agrees = blocks[i].blocknumber == chain[i].number
+                && (chain[i].records == 0 || blocks[i].numrecords == chain[i].records);
+    }
+    if (opened)
+        PX_close(doc);
+    PX_delete(doc);
+    if (stream)
+        std::fclose(stream);
+    if (!opened)
+        damaged(QStringLiteral("cabeçalho ilegível"));
+    if (!agrees)
+        damaged(QStringLiteral("cabeçalho inconsistente"));
+}
+
+}  // namespace payroll

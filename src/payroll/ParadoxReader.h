@@ -1,0 +1,109 @@
+#pragma once
+
+// Internal to the payroll layer: the one reader of a .DB file's header,
+// field list and chain of data blocks. The table cache reads tables through
+// it and the writer reads back through it what it wrote, so both hold a
+// file to the same checks and refuse it with the same message. pxlib then
+// reads the same bytes on its own and must agree.
+
+#include "DatabaseError.h"
+#include "Field.h"
+
+#include "core/CodePage.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace payroll {
+
+// Where a column lies in a record and how its bytes read.
+struct ColumnLayout {
+    FieldInfo info;
+    int type = 0;      // pxlib's type code
+    int offset = 0;    // in the record
+    int bytes = 0;     // bytes in the record
+    int decimals = 0;  // BCD only
+};
+
+// What the header of a .DB file says, once checked against the file.
+struct TableHeader {
+    int versionId = 0;  // byte 0x39: 3 (Paradox 3.0) to 12 (Paradox 7)
+    int fileType = 0;   // pxlib's pxfFileTypIndexDB or pxfFileTypNonIndexDB
+    int recordSize = 0;
+    int headerSize = 0;
+    int blockSize = 0;  // bytes
+    int fileBlocks = 0;
+    int firstBlock = 0;
+    std::int64_t numRecords = 0;
+    int keyFieldCount = 0;   // 0 for a table without primary key
+    int codePageNumber = 0;  // as the header says; 0 when it says nothing
+    core::CodePage codePage = core::CodePage::Windows1252;
+};
+
+// A file the reader refused. The message, for the operator, names the table
+// file and its folder; reason() is the reason alone, for callers that name
+// the file their own way.
+class TableFileError : public DatabaseError {
+public:
+    TableFileError(const QString &message, const QString &reason) : DatabaseError(message), m_reason(reason) { }
+    const QString &reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
+// Why a whole file could not be read.
+enum class FileProblem { None, Missing, NotRegular, Unreadable, TooLarge };
+
+// Reads a regular file (or a link to one) whole when it holds at most
+// `largest` bytes; a device, a pipe or a folder is never opened for
+// reading, since it would never end or never start. `error` says why, in
+// Portuguese, when the file is unreadable.
+FileProblem readRegularFile(const QString &path, qint64 largest, QByteArray &bytes, QString &error);
+
+class ParadoxReader {
+public:
+    // Reads the regular file at `path` whole and checks it. Throws
+    // TableFileError when it is missing, no regular file, unreadable,
+    // damaged, protected by a password or no Paradox table.
+    static ParadoxReader read(const QString &path);
+
+    const QString &path() const { return m_path; }
+    const QByteArray &bytes() const { return m_file; }
+    const TableHeader &header() const { return m_header; }
+    const std::vector<ColumnLayout> &columns() const { return m_columns; }
+    FieldList fields() const;
+
+    // Records in file order, as the block chain holds them.
+    int recordCount() const { return int(m_recordOffsets.size()); }
+    std::uint32_t recordOffset(int recordNumber) const { return m_recordOffsets[std::size_t(recordNumber)]; }
+    const char *record(int recordNumber) const { return m_file.constData() + recordOffset(recordNumber); }
+    // The data block (numbered from 1) that holds a record.
+    int blockOf(int recordNumber) const;
+
+private:
+    struct Block {
+        int number = 0;
+        int records = 0;
+    };
+    explicit ParadoxReader(const QString &path) : m_path(path) { }
+    void readFile();
+    void readHeader();
+    void readFields();
+    std::vector<Block> walkBlocks();
+    void crossCheckWithPxlib(const std::vector<Block> &chain);
+    [[noreturn]] void damaged(const QString &reason) const;
+    [[noreturn]] void refuse(const QString &message, const QString &reason) const;
+
+    QString m_path;
+    QByteArray m_file;
+    TableHeader m_header;
+    int m_numFields = 0;
+    std::vector<ColumnLayout> m_columns;
+    std::vector<std::uint32_t> m_recordOffsets;
+};
+
+}  // namespace payroll
