@@ -4,7 +4,7 @@
 // process.
 
 #include "ChildProcess.h"
-#include "PxFixture.h"
+#include "support/PxTables.h"
 
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"

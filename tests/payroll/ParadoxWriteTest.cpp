@@ -1,7 +1,7 @@
 // Tables written by our layer must read back through pxlib itself, with the
 // primary index attached, and tables written by pxlib must read through ours.
 
-#include "PxFixture.h"
+#include "support/PxTables.h"
 
 #include "payroll/DatabaseError.h"
 #include "payroll/ParadoxFile.h"

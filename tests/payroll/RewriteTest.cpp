@@ -1,7 +1,7 @@
 // A write either completes, with data and primary index matching, or leaves
 // the old files byte for byte as they were and no temporary file behind.
 
-#include "PxFixture.h"
+#include "support/PxTables.h"
 
 #include "payroll/DatabaseError.h"
 #include "payroll/ParadoxFile.h"
