@@ -99,7 +99,7 @@ TEST_F(CliValidate, ExitCodes)
         {"fine", employee + kComplete, {}, 0, ""},
         {"findings", employee, {}, 1, ""},
         {"missing table", employee + kComplete, remove("HISTFP.DB"), 3, "Histfp"},
-        {"damaged table", employee + kComplete, damage("HISTFP.DB"), 3, "Histfp"},
+        {"damaged table", employee + kComplete, damage("HISTFP.DB"), 3, "\"HISTFP.DB\""},
         {"missing employee", {"--employee", "999999"}, {}, 3, "funcionário 999999 não encontrado"},
         {"employee refused by the loading", {"--employee", "000030"}, {}, 3, "Primeiro, informe a data de afastamento"},
         {"empty option value", employee + QStringList{"--branch", ""}, {}, 2, "a opção --branch"},
