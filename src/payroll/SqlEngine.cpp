@@ -291,6 +291,10 @@ bool SqlEngine::execute(const QString &sql)
 void SqlEngine::createTable(const QString &name)
 {
     forgetPrepared();
+    // A table that cannot be read is refused here, with its own reason: a
+    // creation that fails inside SQLite leaves its schema half-changed, and
+    // the next query would then be refused as "not authorized".
+    m_cache.table(name);
     if (!execute(QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2").arg(dialect::quotedName(name), QLatin1String(kParadoxModule)))) {
         if (m_error)
             throw DatabaseError(*m_error);

@@ -267,8 +267,9 @@ TEST_F(CaseLoading, UnreadableFixaocorIsReportedWithItsReasonAndLoadingGoesOn)
             EXPECT_EQ(lines[0], firstLines[i]) << c.name;
             EXPECT_FALSE(lines[1].trimmed().isEmpty()) << c.name << ": the engine's reason";
         }
-        // The first reading meets the table itself and names it.
-        EXPECT_TRUE(messages[0].contains("Fixaocor", Qt::CaseInsensitive)) << c.name << ": " << messages[0].toStdString();
+        // Both readings meet the table itself and name it.
+        for (const QString &message : messages)
+            EXPECT_TRUE(message.contains("Fixaocor", Qt::CaseInsensitive)) << c.name << ": " << message.toStdString();
         EXPECT_EQ(loaded.loadErrors, messages) << c.name;
         // Only what CADFUN itself gives: the due period and the proportional one.
         EXPECT_EQ(dump(tables.JVFerias), QStringList({"10/05/2022|14/07/2023|", "10/05/2021|09/05/2022|"})) << c.name;
