@@ -54,9 +54,8 @@ std::unique_ptr<LoadedCase> loadCase(OpenBase &base)
     const termination::CaseSource source{termination::Record::current(base.QFunc, "CADFUN"),
                                          termination::Record::current(base.QFilial, "Filial"), base.folder,
                                          QCoreApplication::applicationDirPath()};
-    const auto status = termination::loadCase(source, c->inputs, c->tables, c->loaded, [](const QString &m) {
-        std::fprintf(stderr, "%s\n", qPrintable(m));
-    });
+    const auto status = termination::loadCase(source, c->inputs, c->tables, c->loaded,
+                                              [](const QString &m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
     if (status != termination::LoadStatus::Loaded)
         throw std::runtime_error("o caso não carregou");
     return c;
@@ -210,7 +209,8 @@ int main(int argc, char **argv)
     if (base.folder.isEmpty()) {
         base.folder = scratch.filePath("base");
         std::fprintf(stderr, "Gerando base grande em %s...\n", qPrintable(base.folder));
-        const int rc = QProcess::execute(QUIRAVO_DEMOGEN, {"--large", base.folder, "--employees", "1000", "--years", "5"});
+        const int rc = QProcess::execute(QUIRAVO_DEMOGEN,
+                                         {"--large", base.folder, "--employees", "1000", "--years", "5"});
         if (rc != 0) {
             std::fprintf(stderr, "quiravo-demogen falhou (%d)\n", rc);
             return 1;

@@ -25,8 +25,8 @@
 #include <time.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -49,9 +49,12 @@ long currentRssKb()
     return 0;
 }
 
-void quiet(pxdoc_t *, int, const char *, void *) {}
+void quiet(pxdoc_t *, int, const char *, void *) { }
 
-QString employeeCode(int n) { return QString::number(n + 1).rightJustified(6, '0'); }
+QString employeeCode(int n)
+{
+    return QString::number(n + 1).rightJustified(6, '0');
+}
 
 // pxlib rewrites the header for every record it appends, which takes
 // minutes for a million rows: the records are encoded with pxlib and the
@@ -66,7 +69,10 @@ void writeLargeTable(const QString &path, const QVector<fixture::Column> &column
     const auto u16 = [&](int at) { return int(uchar(bytes[at])) | (int(uchar(bytes[at + 1])) << 8); };
     const int headerSize = u16(2);
     QByteArray out = bytes.left(headerSize);
-    const auto put16 = [&](int at, int v) { out[at] = char(v & 0xFF); out[at + 1] = char((v >> 8) & 0xFF); };
+    const auto put16 = [&](int at, int v) {
+        out[at] = char(v & 0xFF);
+        out[at + 1] = char((v >> 8) & 0xFF);
+    };
     const int recordSize = u16(0), blockSize = int(uchar(bytes[5])) * 1024;
     const int perBlock = (blockSize - 6) / recordSize;
 
@@ -78,10 +84,13 @@ void writeLargeTable(const QString &path, const QVector<fixture::Column> &column
         const int count = std::min(perBlock, int(rows.size()) - first);
         QByteArray block(blockSize, '\0');
         const int next = b + 1 < blocks ? b + 2 : 0;
-        block[0] = char(next & 0xFF); block[1] = char(next >> 8);
-        block[2] = char(b & 0xFF); block[3] = char(b >> 8);
+        block[0] = char(next & 0xFF);
+        block[1] = char(next >> 8);
+        block[2] = char(b & 0xFF);
+        block[3] = char(b >> 8);
         const int last = (count - 1) * recordSize;
-        block[4] = char(last & 0xFF); block[5] = char(last >> 8);
+        block[4] = char(last & 0xFF);
+        block[5] = char(last >> 8);
         for (int r = 0; r < count; ++r) {
             record.fill('\0');
             fixture::encodeRecord(doc, record.data(), columns, rows[first + r]);
@@ -115,8 +124,8 @@ void generate(const QString &folder, int employees, int years, int items)
                 const QString code = employeeCode(e);
                 for (int i = 0; i < items; ++i) {
                     const QString item = QString::number(1 + (i * 7 + e) % 90).rightJustified(3, '0');
-                    rows.append({year, month, "F", item, code, 30.0, 100.0 + i + e % 17, "CC01", QVariant(),
-                                 QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+                    rows.append({year, month, "F", item, code, 30.0, 100.0 + i + e % 17, "CC01", QVariant(), QVariant(),
+                                 QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
                 }
                 if (m == 1 + e % 12) {  // holidays once a year
                     const QDate start(2018 + y, m, 1);
@@ -190,7 +199,8 @@ QStringList twoEmployees(const QString &path)
             pxval_t **values = column >= 0 && records > 0 ? PX_retrieve_record(doc, r) : nullptr;
             if (!values)
                 continue;
-            const QString code = values[column]->isnull ? QString() : QString::fromLatin1(values[column]->value.str.val);
+            const QString code = values[column]->isnull ? QString()
+                                                        : QString::fromLatin1(values[column]->value.str.val);
             if (!code.isEmpty() && !codes.contains(code))
                 codes << code;
         }
@@ -234,8 +244,10 @@ int main(int argc, char **argv)
         base = temporary.path();
         std::printf("Gerando base: %d funcionários, %d anos, %d itens por mês...\n", employees, years, items);
         std::fflush(stdout);
-        if (QProcess::execute(app.applicationFilePath(), {"--generate", base, "--employees", QString::number(employees), "--years",
-                                                          QString::number(years), "--items", QString::number(items)}) != 0)
+        if (QProcess::execute(app.applicationFilePath(),
+                              {"--generate", base, "--employees", QString::number(employees), "--years",
+                               QString::number(years), "--items", QString::number(items)})
+            != 0)
             return 1;
     }
     payroll::Database::at(base);  // settle the folder's engine before measuring
@@ -253,22 +265,30 @@ int main(int argc, char **argv)
     double fullCpu = 0, firstCpu = 0, secondCpu = 0;
     const double full = args.contains("--no-full") ? 0 : millis([&] { records = readEveryRecord(ocorrenc); }, fullCpu);
     int firstRows = 0, secondRows = 0;
-    const double first = millis([&] {
-        firstRows = payroll::openQuery(base, payrollsql::holidayQuery(), {"I", codes[0], "026"})->rowCount();
-    }, firstCpu);
-    const double second = millis([&] {
-        secondRows = payroll::openQuery(base, payrollsql::holidayQuery(), {"I", codes[1], "026"})->rowCount();
-    }, secondCpu);
+    const double first = millis(
+        [&] {
+            firstRows = payroll::openQuery(base, payrollsql::holidayQuery(), {"I", codes[0], "026"})->rowCount();
+        },
+        firstCpu);
+    const double second = millis(
+        [&] {
+            secondRows = payroll::openQuery(base, payrollsql::holidayQuery(), {"I", codes[1], "026"})->rowCount();
+        },
+        secondCpu);
     const double peakMb = double(peakRssKb()) / 1024;
     const double growthMb = double(peakRssKb() - rssBefore) / 1024;
 
     std::printf("OCORRENC.DB: %.1f MB, %ld registros\n", fileMb, records);
-    std::printf("(a) leitura de todos os registros com PX_retrieve_record: %10.1f ms (processador %.1f ms)\n", full, fullCpu);
-    std::printf("(b) consulta de férias, primeiro funcionário (%d linhas):    %10.1f ms (processador %.1f ms)  b/a = %.3f (processador %.3f); meta <= 1\n",
+    std::printf("(a) leitura de todos os registros com PX_retrieve_record: %10.1f ms (processador %.1f ms)\n", full,
+                fullCpu);
+    std::printf("(b) consulta de férias, primeiro funcionário (%d linhas):    %10.1f ms (processador %.1f ms)  b/a = "
+                "%.3f (processador %.3f); meta <= 1\n",
                 firstRows, first, firstCpu, first / full, firstCpu / fullCpu);
-    std::printf("(c) consulta de férias, outro funcionário (%d linhas):       %10.1f ms (processador %.1f ms)  meta < 20 ms\n",
-                secondRows, second, secondCpu);
-    std::printf("memória: pico do processo %.1f MB (%.2f x o arquivo); acréscimo durante as medidas %.1f MB (%.2f x; meta < 2)\n",
+    std::printf(
+        "(c) consulta de férias, outro funcionário (%d linhas):       %10.1f ms (processador %.1f ms)  meta < 20 ms\n",
+        secondRows, second, secondCpu);
+    std::printf("memória: pico do processo %.1f MB (%.2f x o arquivo); acréscimo durante as medidas %.1f MB (%.2f x; "
+                "meta < 2)\n",
                 peakMb, peakMb / fileMb, growthMb, growthMb / fileMb);
     const bool met = first <= full && second < 20 && peakMb < 2 * fileMb;
     std::printf("%s\n", met ? "metas atingidas" : "META NÃO ATINGIDA");

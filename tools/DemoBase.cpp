@@ -15,7 +15,10 @@ namespace demo {
 
 namespace {
 
-[[noreturn]] void invalid(const QString &message) { throw std::invalid_argument(message.toStdString()); }
+[[noreturn]] void invalid(const QString &message)
+{
+    throw std::invalid_argument(message.toStdString());
+}
 
 QVector<NamedRow> seedRows(const QString &folder, const QString &file)
 {
@@ -89,13 +92,13 @@ void removeTableIfPresent(const QString &dbPath)
 void writeCompany(const QString &seedFolder, const QString &referenceFolder, const QString &companyFolder)
 {
     makeFolder(companyFolder);
-    for (const QString &table : QStringList{"CADFUN", "CADFUN_2", "FILIAL", "SINDICAT", "TOMADOR", "FIXAOCOR", "HISTFP", "RESPONSA"})
+    for (const QString &table :
+         QStringList{"CADFUN", "CADFUN_2", "FILIAL", "SINDICAT", "TOMADOR", "FIXAOCOR", "HISTFP", "RESPONSA"})
         writeTable(companyFolder, table, seedRows(seedFolder, table + ".tsv"));
     QVector<NamedRow> entries = seedRows(seedFolder, "OCORRENC.tsv");
     entries += expandMonthly(seedRows(seedFolder, "OCORRENC-mensal.tsv"));
     writeTable(companyFolder, "OCORRENC", entries);
-    writeTable(companyFolder, "TabRubricas",
-               officialCodes(referenceFolder) + seedRows(seedFolder, "TabRubricas.tsv"));
+    writeTable(companyFolder, "TabRubricas", officialCodes(referenceFolder) + seedRows(seedFolder, "TabRubricas.tsv"));
     writeTable(companyFolder, "TabRubricaTRCT", readSeedFile(QDir(referenceFolder).filePath("TabRubricaTRCT.tsv")));
 }
 

@@ -12,7 +12,10 @@ namespace demo {
 
 namespace {
 
-[[noreturn]] void invalid(const QString &message) { throw std::invalid_argument(message.toStdString()); }
+[[noreturn]] void invalid(const QString &message)
+{
+    throw std::invalid_argument(message.toStdString());
+}
 
 }  // namespace
 
@@ -26,16 +29,11 @@ QVariant fieldValue(const payroll::FieldInfo &field, const QVariant &value)
     bool ok = true;
     QVariant result;
     switch (field.kind) {
-    case payroll::FieldKind::Alpha:
-        return text;
+    case payroll::FieldKind::Alpha: return text;
     case payroll::FieldKind::Short:
-    case payroll::FieldKind::Long:
-        result = text.toInt(&ok);
-        break;
+    case payroll::FieldKind::Long: result = text.toInt(&ok); break;
     case payroll::FieldKind::Number:
-    case payroll::FieldKind::Currency:
-        result = text.toDouble(&ok);
-        break;
+    case payroll::FieldKind::Currency: result = text.toDouble(&ok); break;
     case payroll::FieldKind::Date: {
         const auto date = core::tryParseDate(text);
         ok = date.has_value();
@@ -47,8 +45,7 @@ QVariant fieldValue(const payroll::FieldInfo &field, const QVariant &value)
         ok = text == "S" || text == "N";
         result = text == "S";
         break;
-    default:
-        ok = false;
+    default: ok = false;
     }
     if (!ok)
         invalid(QString("valor \"%1\" inválido para o campo %2").arg(text, field.name));

@@ -15,8 +15,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "uso: quiravo-demogen --data PASTA_DATA --out PASTA_SAIDA\n"
-                         "     quiravo-demogen --large PASTA --employees N --years A\n");
+    std::fprintf(stderr,
+                 "uso: quiravo-demogen --data PASTA_DATA --out PASTA_SAIDA\n"
+                 "     quiravo-demogen --large PASTA --employees N --years A\n");
     return 2;
 }
 

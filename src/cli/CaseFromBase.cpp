@@ -30,10 +30,10 @@ std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io)
                  .arg(c->employeeCode));
 
     const termination::CaseSource source{termination::Record::current(c->QFunc, QStringLiteral("CADFUN")),
-                                         termination::Record::current(c->QFilial, QStringLiteral("Filial")),
-                                         c->folder, c->settings.programFolder};
-    const termination::LoadStatus status = termination::loadCase(
-        source, c->inputs, c->tables, c->loaded, [&io](const QString &m) { io.err << m << "\n"; });
+                                         termination::Record::current(c->QFilial, QStringLiteral("Filial")), c->folder,
+                                         c->settings.programFolder};
+    const termination::LoadStatus status = termination::loadCase(source, c->inputs, c->tables, c->loaded,
+                                                                 [&io](const QString &m) { io.err << m << "\n"; });
     if (status != termination::LoadStatus::Loaded)
         return nullptr;
     // The window goes on after its message box; a command would go on

@@ -39,7 +39,7 @@ struct Command {
 // whatever the order in which the command reads its options.
 class Args {
 public:
-    explicit Args(QStringList args) : m_args(std::move(args)), m_taken(m_args.size(), false) {}
+    explicit Args(QStringList args) : m_args(std::move(args)), m_taken(m_args.size(), false) { }
     // Takes "--name VALUE" and returns VALUE (empty when absent). A value
     // that is missing, empty or another option ("--out --force") is a
     // UsageError naming the option, and so is the option given twice.

@@ -46,8 +46,9 @@ int runCompanies(const QStringList &args, Io &io)
              {QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Diretorio"), QStringLiteral("Pasta")});
     for (empresas.first(); !empresas.isEmpty() && !empresas.eof(); empresas.next()) {
         const QString diretorio = empresas.text(QStringLiteral("Diretorio"));
-        printRow(io, {empresas.text(QStringLiteral("Codigo")), empresas.text(QStringLiteral("Nome")), diretorio,
-                      shell::companyFolderText(settings, diretorio)});
+        printRow(io,
+                 {empresas.text(QStringLiteral("Codigo")), empresas.text(QStringLiteral("Nome")), diretorio,
+                  shell::companyFolderText(settings, diretorio)});
     }
     return Ok;
 }

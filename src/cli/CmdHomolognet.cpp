@@ -44,9 +44,7 @@ int runHomolognet(const QStringList &args, Io &io)
 
     const homolognet::GenerationResult result = homolognet::generateFile(homolognetCase, fileName, quiet, hooks);
     switch (result.status) {
-    case homolognet::GenerationStatus::Written:
-        io.out << fileName << "\n";
-        return Ok;
+    case homolognet::GenerationStatus::Written: io.out << fileName << "\n"; return Ok;
     case homolognet::GenerationStatus::Invalid:
         io.err << "quiravo-cli: o caso tem erros de validação; nada foi gravado "
                   "(--input ChkNaoQueroValidarOArquivo=1 grava assim mesmo)\n";
@@ -54,8 +52,7 @@ int runHomolognet(const QStringList &args, Io &io)
     case homolognet::GenerationStatus::Declined:
         io.err << "quiravo-cli: o arquivo já existe: " << fileName << " (use --force para substituí-lo)\n";
         return Failure;
-    case homolognet::GenerationStatus::Failed:
-        break;
+    case homolognet::GenerationStatus::Failed: break;
     }
     io.err << "quiravo-cli: " << result.message << "\n";
     return Failure;

@@ -15,7 +15,8 @@ int runValidate(const QStringList &args, Io &io)
     if (!c)
         return Failure;
 
-    const termination::ValidationResult result = termination::validateCase(c->inputs, c->loaded.branch, c->loaded.shown);
+    const termination::ValidationResult result = termination::validateCase(c->inputs, c->loaded.branch,
+                                                                           c->loaded.shown);
     for (const QString &line : result.log)
         io.out << line << "\n";
     return result.findings.isEmpty() ? Ok : Findings;

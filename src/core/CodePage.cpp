@@ -45,12 +45,9 @@ char16_t toUnicode(unsigned char byte, CodePage page)
     if (byte < 0x80)
         return byte;
     switch (page) {
-    case CodePage::Latin1:
-        return byte;
-    case CodePage::Windows1252:
-        return byte < 0xA0 ? kWindows1252High[byte - 0x80] : char16_t(byte);
-    case CodePage::Cp850:
-        return kCp850High[byte - 0x80];
+    case CodePage::Latin1: return byte;
+    case CodePage::Windows1252: return byte < 0xA0 ? kWindows1252High[byte - 0x80] : char16_t(byte);
+    case CodePage::Cp850: return kCp850High[byte - 0x80];
     }
     return kNoChar;
 }
@@ -61,8 +58,7 @@ int fromUnicode(char32_t codePoint, CodePage page)
     if (codePoint < 0x80)
         return int(codePoint);
     switch (page) {
-    case CodePage::Latin1:
-        return codePoint <= 0xFF ? int(codePoint) : -1;
+    case CodePage::Latin1: return codePoint <= 0xFF ? int(codePoint) : -1;
     case CodePage::Windows1252:
         if (codePoint >= 0xA0 && codePoint <= 0xFF)
             return int(codePoint);

@@ -52,9 +52,8 @@ QDate parseDate(const QString &text, const QString &field)
     const QDate date = readDate(text);
     if (date.isValid())
         return date;
-    const QString message = field.isEmpty()
-        ? QStringLiteral("Data inválida: \"%1\"").arg(text)
-        : QStringLiteral("Data inválida no campo %1: \"%2\"").arg(field, text);
+    const QString message = field.isEmpty() ? QStringLiteral("Data inválida: \"%1\"").arg(text)
+                                            : QStringLiteral("Data inválida no campo %1: \"%2\"").arg(field, text);
     throw DateError(message.toStdString());
 }
 

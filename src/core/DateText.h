@@ -33,6 +33,9 @@ QDate parseDate(const QString &text, const QString &field = QString());
 std::optional<QDate> tryParseDate(const QString &text);  // nullopt when parseDate would throw
 
 // The zero date: no date at all.
-inline bool isZeroDate(const QDate &date) { return !date.isValid(); }
+inline bool isZeroDate(const QDate &date)
+{
+    return !date.isValid();
+}
 
 }  // namespace core

@@ -9,7 +9,7 @@ namespace core {
 // setRegionalLocale.
 QLocale regionalLocale();
 void setRegionalLocale(const QLocale &locale);
-QChar decimalSeparator();   // ',' in pt_BR
-QChar groupSeparator();     // '.' in pt_BR
+QChar decimalSeparator();  // ',' in pt_BR
+QChar groupSeparator();    // '.' in pt_BR
 
 }  // namespace core

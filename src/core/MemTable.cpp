@@ -26,11 +26,15 @@ QString typeName(FieldType type)
 bool isWholeNumber(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return true;
+    default: return false;
     }
 }
 
@@ -244,7 +248,8 @@ void MemTable::setValue(const QString &field, const QVariant &value)
     requireCurrent();
     if (m_fields[index].calc)
         throw MemTableError(QStringLiteral("%1: o campo calculado '%2' não pode ser alterado")
-                                .arg(m_name, m_fields[index].name).toStdString());
+                                .arg(m_name, m_fields[index].name)
+                                .toStdString());
     const QVariant stored = normalized(index, value);
     if (m_state == State::Browse) {
         m_backup = m_rows[m_current];
@@ -288,10 +293,11 @@ Money MemTable::money(const QString &field) const
         if (const auto parsed = Money::parse(v.toString()))
             return *parsed;
         throw MemTableError(QStringLiteral("%1: '%2' não é um valor válido (campo %3)")
-                                .arg(m_name, v.toString(), m_fields[index].name).toStdString());
+                                .arg(m_name, v.toString(), m_fields[index].name)
+                                .toStdString());
     }
-    throw MemTableError(QStringLiteral("%1: o campo '%2' não é numérico")
-                            .arg(m_name, m_fields[index].name).toStdString());
+    throw MemTableError(
+        QStringLiteral("%1: o campo '%2' não é numérico").arg(m_name, m_fields[index].name).toStdString());
 }
 
 bool MemTable::boolean(const QString &field) const
@@ -301,8 +307,8 @@ bool MemTable::boolean(const QString &field) const
     if (v.isNull())
         return false;
     if (m_fields[index].type != FieldType::Boolean)
-        throw MemTableError(QStringLiteral("%1: o campo '%2' não é lógico")
-                                .arg(m_name, m_fields[index].name).toStdString());
+        throw MemTableError(
+            QStringLiteral("%1: o campo '%2' não é lógico").arg(m_name, m_fields[index].name).toStdString());
     return v.toBool();
 }
 
@@ -317,8 +323,8 @@ QDate MemTable::date(const QString &field) const
     // Some tables keep a date as the typed text: read it as the date it names.
     case FieldType::Text: return parseDate(v.toString(), m_fields[index].name);
     default:
-        throw MemTableError(QStringLiteral("%1: o campo '%2' não é uma data")
-                                .arg(m_name, m_fields[index].name).toStdString());
+        throw MemTableError(
+            QStringLiteral("%1: o campo '%2' não é uma data").arg(m_name, m_fields[index].name).toStdString());
     }
 }
 
@@ -380,8 +386,7 @@ QVariant MemTable::converted(int fieldIndex, const QVariant &value) const
     const FieldDef &def = m_fields[fieldIndex];
     auto wrongType = [&]() {
         return MemTableError(QStringLiteral("%1: valor de tipo %2 inválido para o campo '%3' (%4)")
-                                 .arg(m_name, QString::fromLatin1(value.typeName()), def.name,
-                                      typeName(def.type))
+                                 .arg(m_name, QString::fromLatin1(value.typeName()), def.name, typeName(def.type))
                                  .toStdString());
     };
     switch (def.type) {

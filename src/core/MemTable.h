@@ -65,18 +65,18 @@ public:
 
     const QString &name() const { return m_name; }
     const QVector<FieldDef> &fields() const { return m_fields; }
-    int fieldIndex(const QString &field) const;  // case-insensitive; -1 when absent
+    int fieldIndex(const QString &field) const;        // case-insensitive; -1 when absent
     const FieldDef &field(const QString &name) const;  // throws MemTableError
 
-    void open();              // an open table may be empty
-    void close();             // drops every row
+    void open();   // an open table may be empty
+    void close();  // drops every row
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
 
     int rowCount() const;
     bool isEmpty() const { return rowCount() == 0; }
     int currentRow() const { return m_current; }  // -1 when empty
-    void setCurrentRow(int row);                   // posts first
+    void setCurrentRow(int row);                  // posts first
 
     void first();
     void last();
@@ -99,10 +99,10 @@ public:
     QVariant value(const QString &field) const;
     void setValue(const QString &field, const QVariant &value);
     bool isNull(const QString &field) const;
-    QString text(const QString &field) const;   // empty when null
-    Money money(const QString &field) const;    // zero when null
-    bool boolean(const QString &field) const;   // false when null
-    QDate date(const QString &field) const;     // null date when null
+    QString text(const QString &field) const;  // empty when null
+    Money money(const QString &field) const;   // zero when null
+    bool boolean(const QString &field) const;  // false when null
+    QDate date(const QString &field) const;    // null date when null
     void clearValue(const QString &field) { setValue(field, QVariant()); }
 
     // Any row, for grids and readers that walk by index.
@@ -116,7 +116,7 @@ public:
 
 signals:
     void aboutToReset();
-    void reset();                  // opened, closed
+    void reset();                        // opened, closed
     void rowAboutToBeInserted(int row);  // lets a grid model announce the change
     void rowInserted(int row);
     void rowAboutToBeRemoved(int row);

@@ -39,14 +39,15 @@ std::optional<QVariant> parsedText(FieldType type, const QString &text)
 {
     const QString trimmed = text.trimmed();
     switch (type) {
-    case FieldType::Text:
-        return QVariant(text);
+    case FieldType::Text: return QVariant(text);
     case FieldType::Boolean:
         if (trimmed.isEmpty())
             return QVariant();
-        if (trimmed.compare(kYes, Qt::CaseInsensitive) == 0 || trimmed.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0)
+        if (trimmed.compare(kYes, Qt::CaseInsensitive) == 0
+            || trimmed.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0)
             return QVariant(true);
-        if (trimmed.compare(kNo, Qt::CaseInsensitive) == 0 || trimmed.compare(QStringLiteral("NAO"), Qt::CaseInsensitive) == 0
+        if (trimmed.compare(kNo, Qt::CaseInsensitive) == 0
+            || trimmed.compare(QStringLiteral("NAO"), Qt::CaseInsensitive) == 0
             || trimmed.compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0)
             return QVariant(false);
         return std::nullopt;
@@ -100,8 +101,8 @@ MemTableModel::MemTableModel(MemTable *table, QVector<Column> columns, QObject *
 
 bool MemTableModel::isShown(const QModelIndex &index) const
 {
-    return m_table && index.isValid() && index.model() == this && !index.parent().isValid()
-        && index.row() < rowCount() && index.column() < columnCount();
+    return m_table && index.isValid() && index.model() == this && !index.parent().isValid() && index.row() < rowCount()
+        && index.column() < columnCount();
 }
 
 int MemTableModel::rowCount(const QModelIndex &parent) const
@@ -123,7 +124,8 @@ QVariant MemTableModel::data(const QModelIndex &index, int role) const
     const FieldType type = m_table->fields()[m_fieldIndexes[index.column()]].type;
     if (role == Qt::TextAlignmentRole) {
         const bool number = type == FieldType::Currency || type == FieldType::Integer;
-        return QVariant::fromValue(Qt::Alignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+        return QVariant::fromValue(
+            Qt::Alignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};

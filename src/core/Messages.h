@@ -39,7 +39,7 @@ public:
         QString text;  // the prompt of an input box
     };
 
-    ScriptedMessages();  // installs itself
+    ScriptedMessages();            // installs itself
     ~ScriptedMessages() override;  // restores the previous boxes
 
     // Answers, in order. A question or an input box with no answer left gets

@@ -19,7 +19,10 @@ using Wide = __int128;
 constexpr Wide kMaxUnits = std::numeric_limits<std::int64_t>::max();
 constexpr Wide kWideLimit = Wide(1) << 125;  // leaves room for doubling a remainder
 
-Wide magnitude(Wide value) { return value < 0 ? -value : value; }
+Wide magnitude(Wide value)
+{
+    return value < 0 ? -value : value;
+}
 
 Wide powerOf10(int exponent)
 {
@@ -86,8 +89,7 @@ Decimal decimalOf(double value)
     if (!std::isfinite(value))
         throw std::invalid_argument("Valor numérico inválido");
     char buffer[40];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                       std::chars_format::scientific, 14);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     // "-d.dddddddddddddde+XX"
     const char *at = buffer;
     const bool negative = *at == '-';

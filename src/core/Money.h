@@ -24,7 +24,12 @@ public:
     static constexpr std::int64_t kScale = 10000;
 
     constexpr Money() = default;
-    static constexpr Money fromUnits(std::int64_t units) { Money m; m.m_units = units; return m; }
+    static constexpr Money fromUnits(std::int64_t units)
+    {
+        Money m;
+        m.m_units = units;
+        return m;
+    }
     static constexpr Money fromInteger(std::int64_t whole) { return fromUnits(whole * kScale); }
     // Rounds to the nearest 1/10000.
     static Money fromDouble(double value, Rounding mode = Rounding::HalfAwayFromZero);
@@ -58,8 +63,16 @@ public:
     constexpr Money operator-() const { return fromUnits(-m_units); }
     constexpr Money operator+(Money o) const { return fromUnits(m_units + o.m_units); }
     constexpr Money operator-(Money o) const { return fromUnits(m_units - o.m_units); }
-    constexpr Money &operator+=(Money o) { m_units += o.m_units; return *this; }
-    constexpr Money &operator-=(Money o) { m_units -= o.m_units; return *this; }
+    constexpr Money &operator+=(Money o)
+    {
+        m_units += o.m_units;
+        return *this;
+    }
+    constexpr Money &operator-=(Money o)
+    {
+        m_units -= o.m_units;
+        return *this;
+    }
     constexpr auto operator<=>(const Money &) const = default;
 
     // "0.00" with the regional decimal separator, no grouping: 1234,50

@@ -47,8 +47,7 @@ int purifynumero(const QString &s)
             break;
         value = value * 10 + (c.unicode() - '0');
         if (value > std::numeric_limits<int>::max()) {
-            const QString message =
-                QStringLiteral("Número fora da faixa de um inteiro no texto \"%1\"").arg(s);
+            const QString message = QStringLiteral("Número fora da faixa de um inteiro no texto \"%1\"").arg(s);
             throw std::out_of_range(message.toStdString());
         }
     }

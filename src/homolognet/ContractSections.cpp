@@ -199,7 +199,8 @@ void ContractSections::writeExternalItems(const QVector<MonthItem> &items, const
         m_out.value(32, QStringLiteral("CDRubricaExterna"), item.code);
         m_out.value(32, QStringLiteral("VLVerbaRescisoria"), forms::decimal(item.value));
         m_out.value(32, QStringLiteral("CDIncidenteTributacao"), item.incFgts + item.incInss + item.incIrrf);
-        m_out.value(32, QStringLiteral("CDIndicadorIntegracaoBaseCalculo"), item.intFerias + item.int13 + item.intAvisoPrevio);
+        m_out.value(32, QStringLiteral("CDIndicadorIntegracaoBaseCalculo"),
+                    item.intFerias + item.int13 + item.intAvisoPrevio);
         m_out.line(28, QStringLiteral("</RubricaExterna>"));
     }
     m_out.line(24, QStringLiteral("</RubricasExternas>"));
@@ -208,8 +209,15 @@ void ContractSections::writeExternalItems(const QVector<MonthItem> &items, const
 void ContractSections::writeDesconto()
 {
     static const char *const amounts[] = {
-        "VLValeTransporte", "VLValeAlimentacao", "VLReembolsoVT", "VLReembolsoVA", "VLCreditoConsignado",
-        "VLIndenizacao", "VLContribuicaoPrevidenciaPrivada", "VLContribuicaoFapi", "VLContribuicaoSindicalLaboral",
+        "VLValeTransporte",
+        "VLValeAlimentacao",
+        "VLReembolsoVT",
+        "VLReembolsoVA",
+        "VLCreditoConsignado",
+        "VLIndenizacao",
+        "VLContribuicaoPrevidenciaPrivada",
+        "VLContribuicaoFapi",
+        "VLContribuicaoSindicalLaboral",
         "VLOutrasDeducoesBaseCalculoIRRF",
     };
     const termination::CaseInputs &in = m_case.inputs;

@@ -13,7 +13,9 @@ class Progress;
 class ContractSections {
 public:
     ContractSections(LineWriter &out, HomolognetCase &homolognetCase, Progress &progress)
-        : m_out(out), m_case(homolognetCase), m_progress(progress) {}
+        : m_out(out), m_case(homolognetCase), m_progress(progress)
+    {
+    }
 
     // Inside <Contrato>, after its own fields; advances JVP1 three times
     // (twice when there are no months).

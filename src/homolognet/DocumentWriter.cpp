@@ -36,8 +36,9 @@ public:
     void write()
     {
         m_out.line(0, QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>"));
-        m_out.line(0, QStringLiteral("<Empregador xmlns=\"%1\" xmlns:xsi=\"%2\">")
-                          .arg(QLatin1String(kHomolognetNamespace), QLatin1String(kSchemaInstanceNamespace)));
+        m_out.line(0,
+                   QStringLiteral("<Empregador xmlns=\"%1\" xmlns:xsi=\"%2\">")
+                       .arg(QLatin1String(kHomolognetNamespace), QLatin1String(kSchemaInstanceNamespace)));
         step(QStringLiteral("Iniciando Geração...<Dados Iniciais>"));
         writeInitialData();
         step(QStringLiteral("Gerando dados de identificação do empregador"));
@@ -83,7 +84,8 @@ private:
         m_out.line(4, QStringLiteral("<DadosIniciais>"));
         if (checked(QStringLiteral("i_TPJornadaCumpridaIntegralmente"))) {
             m_out.value(8, QStringLiteral("TPJornadaCumpridaIntegralmente"), QStringLiteral("1"));
-            m_out.value(8, QStringLiteral("TPJornadaSemana"), forms::flag(checked(QStringLiteral("i_TPJornadaSemana"))));
+            m_out.value(8, QStringLiteral("TPJornadaSemana"),
+                        forms::flag(checked(QStringLiteral("i_TPJornadaSemana"))));
         } else {
             m_out.value(8, QStringLiteral("TPJornadaCumpridaIntegralmente"), QStringLiteral("2"));
         }
@@ -107,7 +109,8 @@ private:
     {
         const QString methodElement = QStringLiteral("TPCalculoMediasVariaveis") + subject;
         const bool clt = firstItem(QStringLiteral("i_") + methodElement);
-        m_out.line(8, QStringLiteral("<%1>%2</%1> ").arg(methodElement, clt ? QStringLiteral("1") : QStringLiteral("2")));
+        m_out.line(8,
+                   QStringLiteral("<%1>%2</%1> ").arg(methodElement, clt ? QStringLiteral("1") : QStringLiteral("2")));
         if (clt)
             return;
         if (!baseElement.isEmpty()) {
@@ -138,7 +141,8 @@ private:
         m_out.value(4, QStringLiteral("NRCodigoSindicalEspCees"), text(QStringLiteral("i_NRCodigoSindicalEspCees")));
         if (text(QStringLiteral("CbxTomador")) == QLatin1String("SIM")) {
             m_out.value(4, QStringLiteral("TPInscricaoTomadorObra"),
-                        firstItem(QStringLiteral("i_TPInscricaoTomadorObra")) ? QStringLiteral("1") : QStringLiteral("2"));
+                        firstItem(QStringLiteral("i_TPInscricaoTomadorObra")) ? QStringLiteral("1")
+                                                                              : QStringLiteral("2"));
             m_out.value(4, QStringLiteral("NRCnpjCeiTomadorObra"), shown(QStringLiteral("i_NRCnpjCeiTomadorObra")));
         }
         m_out.value(4, QStringLiteral("Cnae"), branch.text(QStringLiteral("COD_CNAE")));
@@ -166,8 +170,7 @@ private:
         m_out.value(8, QStringLiteral("NRPisPasep"), shown(QStringLiteral("DbeNumeroPis")));
         m_out.value(8, QStringLiteral("NRCpf"), shown(QStringLiteral("DbeNumeroCpf")));
         m_out.value(8, QStringLiteral("NOEmpregado"), shown(QStringLiteral("DbeNomeFuncionario")));
-        m_out.value(8, QStringLiteral("DTNascimento"),
-                    shownDate(QStringLiteral("DbeDataNascFuncionario")));
+        m_out.value(8, QStringLiteral("DTNascimento"), shownDate(QStringLiteral("DbeDataNascFuncionario")));
         m_out.value(8, QStringLiteral("NOMae"), shown(QStringLiteral("DbeNomeMaeFuncionario")));
         writeAddress(shown(QStringLiteral("DbeCepFuncionario")), text(QStringLiteral("edEnderecoFuncionario")),
                      text(QStringLiteral("edNumeroFuncionario")), shown(QStringLiteral("DbeBairroFuncionario")),
@@ -187,13 +190,13 @@ private:
         m_out.value(12, QStringLiteral("NRCbo"), shown(QStringLiteral("DbeNumeroCBOFunc")));
         m_out.value(12, QStringLiteral("NRCnpjEslCees"), text(QStringLiteral("eNumeroCnpjSindicatoFilial")));
         m_out.value(12, QStringLiteral("NRCodicoSindicalEslCees"), text(QStringLiteral("i_NRCodigoSindicalEspCees")));
-        m_out.value(12, QStringLiteral("DTBaseCategoriaProfissional"), text(QStringLiteral("i_DTBaseCategoriaProfissional")));
+        m_out.value(12, QStringLiteral("DTBaseCategoriaProfissional"),
+                    text(QStringLiteral("i_DTBaseCategoriaProfissional")));
         m_out.value(12, QStringLiteral("DTAdmissao"), shownDate(QStringLiteral("DbeDataAdmissFunc")));
         m_out.value(12, QStringLiteral("NRTrabalhoSemanal"), shown(QStringLiteral("DbeHorasSemanaisFuncionario")));
         if (causeHasNotice(cause))
             m_out.value(12, QStringLiteral("DTAvisoPrevio"), dateOf(QStringLiteral("i_DTAvisoPrevio")));
-        m_out.value(12, QStringLiteral("DTAfastamento"),
-                    shownDate(QStringLiteral("DbeDataAfastaFuncionario")));
+        m_out.value(12, QStringLiteral("DTAfastamento"), shownDate(QStringLiteral("DbeDataAfastaFuncionario")));
         m_out.value(12, QStringLiteral("TPCausaAfastamento"), cause);
         m_out.value(12, QStringLiteral("TPContratoTrabalho"), kind);
         if (kind == QLatin1String("2") && (cause == QLatin1String("SJ2") || cause == QLatin1String("RA2"))) {
@@ -202,18 +205,23 @@ private:
             m_out.value(12, QStringLiteral("TPEmpregadoDispensadoAvisoPrevio"),
                         forms::flag(checked(QStringLiteral("i_TPEmpregadoDispensadoAvisoPrevio"))));
         }
-        m_out.value(12, QStringLiteral("PCPensaoAlimenticiaTRCT"), decimalOf(QStringLiteral("i_PCPensaoAlimenticiaTRCT")));
-        m_out.value({12, 2}, QStringLiteral("PCPensaoAlimenticiaFGTS"), decimalOf(QStringLiteral("i_PCPensaoAlimenticiaFGTS")));
-        m_out.value(12, QStringLiteral("TPCategoriaTrabalhador"), forms::code(text(QStringLiteral("i_TPCategoriaTrabalhador")), 2));
+        m_out.value(12, QStringLiteral("PCPensaoAlimenticiaTRCT"),
+                    decimalOf(QStringLiteral("i_PCPensaoAlimenticiaTRCT")));
+        m_out.value({12, 2}, QStringLiteral("PCPensaoAlimenticiaFGTS"),
+                    decimalOf(QStringLiteral("i_PCPensaoAlimenticiaFGTS")));
+        m_out.value(12, QStringLiteral("TPCategoriaTrabalhador"),
+                    forms::code(text(QStringLiteral("i_TPCategoriaTrabalhador")), 2));
         const QString dependants = shown(QStringLiteral("DbeNumeroDependentesFuncionario"));
         m_out.value(12, QStringLiteral("NRDependentesIR"), dependants);
         m_out.value(12, QStringLiteral("NRDependentesSalarioFamilia"), dependants);
         if (kind == QLatin1String("2") || kind == QLatin1String("3"))
             m_out.value(12, QStringLiteral("DTTerminoContratoPrazoDeterminado"),
                         dateOf(QStringLiteral("i_DTTerminoContratoPrazoDeterminado")));
-        m_out.value(12, QStringLiteral("TPContratoTempoParcial"), forms::flag(checked(QStringLiteral("i_TPContratoTempoParcial"))));
+        m_out.value(12, QStringLiteral("TPContratoTempoParcial"),
+                    forms::flag(checked(QStringLiteral("i_TPContratoTempoParcial"))));
         // Rural workers are "2": the reverse of the other check boxes.
-        m_out.value(12, QStringLiteral("TPTrabalhador"), checked(QStringLiteral("i_TPTrabalhador")) ? QStringLiteral("2") : QStringLiteral("1"));
+        m_out.value(12, QStringLiteral("TPTrabalhador"),
+                    checked(QStringLiteral("i_TPTrabalhador")) ? QStringLiteral("2") : QStringLiteral("1"));
         if (!core::isBlankDate(text(QStringLiteral("i_DTQuitacaoRescisao"))))
             m_out.value({12, 2}, QStringLiteral("DTQuitacaoRescisao"), dateOf(QStringLiteral("i_DTQuitacaoRescisao")));
     }

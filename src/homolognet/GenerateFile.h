@@ -24,7 +24,7 @@ enum class GenerationStatus {
 struct GenerationResult {
     GenerationStatus status = GenerationStatus::Failed;
     termination::ValidationResult validation;  // the run made at the start
-    QString message;  // Written: the success message; Failed: the error text
+    QString message;                           // Written: the success message; Failed: the error text
 };
 
 struct GenerationHooks {

@@ -19,8 +19,9 @@ void LineWriter::line(Indent indent, const QString &text)
 
 void LineWriter::value(Indent indent, const QString &tag, const QString &value)
 {
-    line(indent, QLatin1Char('<') + tag + QLatin1Char('>') + escapeCharacterData(value) + QLatin1String("</") + tag
-                     + QLatin1Char('>'));
+    line(indent,
+         QLatin1Char('<') + tag + QLatin1Char('>') + escapeCharacterData(value) + QLatin1String("</") + tag
+             + QLatin1Char('>'));
 }
 
 }  // namespace homolognet

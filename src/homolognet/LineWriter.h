@@ -18,7 +18,7 @@ public:
 // Leading white space of a line: blanks, then tabs (two lines of the layout
 // carry tabs after their blanks).
 struct Indent {
-    Indent(int blankCount, int tabCount = 0) : blanks(blankCount), tabs(tabCount) {}
+    Indent(int blankCount, int tabCount = 0) : blanks(blankCount), tabs(tabCount) { }
     int blanks;
     int tabs;
 };
@@ -27,7 +27,7 @@ struct Indent {
 // indentation, one element or tag, CR LF; ISO-8859-1.
 class LineWriter {
 public:
-    explicit LineWriter(QIODevice &device) : m_device(device) {}
+    explicit LineWriter(QIODevice &device) : m_device(device) { }
 
     // A fixed line, written as given.
     void line(Indent indent, const QString &text);

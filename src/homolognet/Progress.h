@@ -14,10 +14,10 @@ public:
     virtual void status(const QString &text) { (void)text; }
     // Both bars to 0; JVP1's maximum set (JVP2 keeps its own).
     virtual void resetBars(int mainMaximum) { (void)mainMaximum; }
-    virtual void stepMain() {}
+    virtual void stepMain() { }
     // JVP2 to 0 with a new maximum.
     virtual void resetDetail(int maximum) { (void)maximum; }
-    virtual void stepDetail() {}
+    virtual void stepDetail() { }
 };
 
 }  // namespace homolognet

@@ -13,8 +13,7 @@ QString date(const QString &shownText, const QString &field)
     if (!value.isValid()) {
         // A blank date has no value to write: the importer rejects an empty
         // date element, so the writing stops here as for any unreadable date.
-        throw core::DateError(
-            QStringLiteral("Data inválida no campo %1: \"%2\"").arg(field, shownText).toStdString());
+        throw core::DateError(QStringLiteral("Data inválida no campo %1: \"%2\"").arg(field, shownText).toStdString());
     }
     return value.toString(QStringLiteral("yyyyMMdd"));
 }

@@ -43,7 +43,7 @@ std::shared_ptr<Database> Database::at(const QString &folder)
     return it.value();
 }
 
-Database::Database(const QString &folder) : m_folder(folder), m_cache(std::make_unique<TableCache>(folder)) {}
+Database::Database(const QString &folder) : m_folder(folder), m_cache(std::make_unique<TableCache>(folder)) { }
 
 Database::~Database() = default;
 

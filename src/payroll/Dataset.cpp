@@ -20,10 +20,8 @@ bool isNumeric(FieldKind kind)
     case FieldKind::Number:
     case FieldKind::Currency:
     case FieldKind::AutoInc:
-    case FieldKind::Bcd:
-        return true;
-    default:
-        return false;
+    case FieldKind::Bcd: return true;
+    default: return false;
     }
 }
 
@@ -52,7 +50,8 @@ void Dataset::setFolder(const QString &folder)
 void Dataset::requireClosed(const char *operation) const
 {
     if (m_open)
-        throw DatabaseError(QStringLiteral("Não é possível %1 da %2 enquanto está aberta").arg(QString::fromUtf8(operation), describe()));
+        throw DatabaseError(QStringLiteral("Não é possível %1 da %2 enquanto está aberta")
+                                .arg(QString::fromUtf8(operation), describe()));
 }
 
 void Dataset::open()
@@ -182,7 +181,8 @@ int Dataset::currentSourceRow() const
 QVariant Dataset::value(const QString &field) const
 {
     if (!m_open)
-        throw DatabaseError(QStringLiteral("A %1 está fechada; não é possível ler o campo \"%2\"").arg(describe(), field));
+        throw DatabaseError(
+            QStringLiteral("A %1 está fechada; não é possível ler o campo \"%2\"").arg(describe(), field));
     const int index = fieldIndex(field);
     if (index < 0)
         throw DatabaseError(errors::fieldNotFound(field, describe()));
@@ -282,7 +282,8 @@ bool Dataset::matches(const Row &row) const
         bool equal = false;
         if (isNumeric(kind)) {
             const auto wanted = filterNumber(condition.value);
-            equal = wanted ? (!v.isNull() && v.toDouble() == *wanted) : v.isNull() && condition.value.trimmed().isEmpty();
+            equal = wanted ? (!v.isNull() && v.toDouble() == *wanted)
+                           : v.isNull() && condition.value.trimmed().isEmpty();
         } else {
             equal = displayText(v) == condition.value;
         }

@@ -49,13 +49,13 @@ public:
     void prior();
     bool eof() const;
     bool bof() const;
-    int recNo() const;             // 0-based index among visible rows; -1 when empty
+    int recNo() const;  // 0-based index among visible rows; -1 when empty
     void setRecNo(int visibleRow);
 
     // Current row. Empty fields read as "", 0, zero money, the null date.
     QVariant value(const QString &field) const;
     bool isNull(const QString &field) const;
-    QString text(const QString &field) const;   // displayText() of the value
+    QString text(const QString &field) const;  // displayText() of the value
     double number(const QString &field) const;
     core::Money money(const QString &field) const;  // to nearest 1/10000
     QDate date(const QString &field) const;
@@ -101,8 +101,16 @@ class Query : public Dataset {
 public:
     Query() = default;
     QStringList &sql() { return m_sql; }
-    void setSql(const QStringList &lines) { requireClosed("alterar o SQL"); m_sql = lines; }
-    void setParams(const QVariantList &params) { requireClosed("alterar os parâmetros"); m_params = params; }
+    void setSql(const QStringList &lines)
+    {
+        requireClosed("alterar o SQL");
+        m_sql = lines;
+    }
+    void setParams(const QVariantList &params)
+    {
+        requireClosed("alterar os parâmetros");
+        m_params = params;
+    }
     const QVariantList &params() const { return m_params; }
 
 protected:
@@ -122,17 +130,21 @@ private:
 class Table : public Dataset {
 public:
     Table() = default;
-    explicit Table(const QString &name) : m_name(name) {}
-    void setTableName(const QString &name) { requireClosed("alterar a tabela"); m_name = name; }
+    explicit Table(const QString &name) : m_name(name) { }
+    void setTableName(const QString &name)
+    {
+        requireClosed("alterar a tabela");
+        m_name = name;
+    }
     const QString &tableName() const { return m_name; }
     QString filePath() const;  // resolved .DB file while open
 
     enum class State { Browse, Edit, Insert };
     State state() const { return m_state; }
     void edit();
-    void insert();  // an empty row, written on post()
+    void insert();                                               // an empty row, written on post()
     void setValue(const QString &field, const QVariant &value);  // starts an edit when browsing
-    void post();    // writes to the file; on failure the file is as before and the change stays pending
+    void post();  // writes to the file; on failure the file is as before and the change stays pending
     void cancel();
     void remove();  // deletes the current row from the file
 

@@ -44,10 +44,8 @@ core::CodePage codePageOf(int number)
     case 437:  // the accented letters the payroll uses sit where CP850 has them
         return core::CodePage::Cp850;
     case 819:
-    case 28591:
-        return core::CodePage::Latin1;
-    default:
-        return core::CodePage::Windows1252;
+    case 28591: return core::CodePage::Latin1;
+    default: return core::CodePage::Windows1252;
     }
 }
 
@@ -128,19 +126,15 @@ QVariant decode(FieldKind kind, const char *bytes, int size, int decimals, core:
     }
     case FieldKind::Short:
     case FieldKind::Long:
-    case FieldKind::AutoInc:
-        return int(readInteger(bytes, size));
+    case FieldKind::AutoInc: return int(readInteger(bytes, size));
     case FieldKind::Number:
-    case FieldKind::Currency:
-        return readDouble(bytes);
+    case FieldKind::Currency: return readDouble(bytes);
     case FieldKind::Date: {
         const QDate date = readDate(bytes);
         return date.isValid() ? QVariant(date) : QVariant();
     }
-    case FieldKind::Logical:
-        return static_cast<unsigned char>(bytes[0]) != 0x80;
-    case FieldKind::Time:
-        return QTime::fromMSecsSinceStartOfDay(int(readInteger(bytes, 4)));
+    case FieldKind::Logical: return static_cast<unsigned char>(bytes[0]) != 0x80;
+    case FieldKind::Time: return QTime::fromMSecsSinceStartOfDay(int(readInteger(bytes, 4)));
     case FieldKind::Timestamp: {
         const double msecs = readDouble(bytes);
         const auto days = std::int64_t(std::floor(msecs / 86400000.0));
@@ -148,12 +142,9 @@ QVariant decode(FieldKind kind, const char *bytes, int size, int decimals, core:
         const int rest = int(std::llround(msecs - double(days) * 86400000.0));
         return QDateTime(date, QTime::fromMSecsSinceStartOfDay(std::min(rest, 86399999)));
     }
-    case FieldKind::Bcd:
-        return readBcd(bytes, decimals);
-    case FieldKind::Blob:
-        return QByteArray(bytes, size);
-    case FieldKind::Memo:
-        return {};  // contents live in the .MB file
+    case FieldKind::Bcd: return readBcd(bytes, decimals);
+    case FieldKind::Blob: return QByteArray(bytes, size);
+    case FieldKind::Memo: return {};  // contents live in the .MB file
     }
     return {};
 }

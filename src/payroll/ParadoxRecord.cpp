@@ -88,8 +88,7 @@ double getDouble(const char *in)
 
 [[noreturn]] void badValue(const FieldInfo &field, const QVariant &value, const QString &why)
 {
-    throw DatabaseError(QString("Valor \"%1\" inválido para o campo %2: %3")
-                            .arg(value.toString(), field.name, why));
+    throw DatabaseError(QString("Valor \"%1\" inválido para o campo %2: %3").arg(value.toString(), field.name, why));
 }
 
 qint64 integerOf(const FieldInfo &field, const QVariant &value, qint64 low, qint64 high)
@@ -132,8 +131,9 @@ void encodeValue(const FieldInfo &field, const QVariant &value, char *out, core:
 {
     const int size = storageSize(field);
     std::memset(out, 0, size);
-    if (value.isNull() || (value.metaType().id() == QMetaType::QString && value.toString().isEmpty()
-                           && field.kind != FieldKind::Alpha))
+    if (value.isNull()
+        || (value.metaType().id() == QMetaType::QString && value.toString().isEmpty()
+            && field.kind != FieldKind::Alpha))
         return;
     switch (field.kind) {
     case FieldKind::Alpha: {
@@ -144,17 +144,11 @@ void encodeValue(const FieldInfo &field, const QVariant &value, char *out, core:
         std::memcpy(out, bytes.constData(), std::min<qsizetype>(bytes.size(), size));
         return;
     }
-    case FieldKind::Short:
-        putInteger(out, integerOf(field, value, -32767, 32767), 2);
-        return;
+    case FieldKind::Short: putInteger(out, integerOf(field, value, -32767, 32767), 2); return;
     case FieldKind::Long:
-    case FieldKind::AutoInc:
-        putInteger(out, integerOf(field, value, -2147483647, 2147483647), 4);
-        return;
+    case FieldKind::AutoInc: putInteger(out, integerOf(field, value, -2147483647, 2147483647), 4); return;
     case FieldKind::Number:
-    case FieldKind::Currency:
-        putDouble(out, doubleOf(field, value));
-        return;
+    case FieldKind::Currency: putDouble(out, doubleOf(field, value)); return;
     case FieldKind::Date: {
         const QDate date = dateOf(field, value);
         if (!date.isValid())
@@ -164,9 +158,7 @@ void encodeValue(const FieldInfo &field, const QVariant &value, char *out, core:
         putInteger(out, date.toJulianDay() - kJulianDayOfDayZero, 4);
         return;
     }
-    case FieldKind::Logical:
-        out[0] = char(value.toBool() ? 0x81 : 0x80);
-        return;
+    case FieldKind::Logical: out[0] = char(value.toBool() ? 0x81 : 0x80); return;
     case FieldKind::Time: {
         const QTime time = value.toTime();
         if (!time.isValid())
@@ -179,14 +171,13 @@ void encodeValue(const FieldInfo &field, const QVariant &value, char *out, core:
         if (!stamp.isValid())
             badValue(field, value, "não é uma data e hora");
         const double ms = double(stamp.date().toJulianDay() - kJulianDayOfDayZero) * kMsPerDay
-                        + stamp.time().msecsSinceStartOfDay();
+            + stamp.time().msecsSinceStartOfDay();
         putDouble(out, ms);
         return;
     }
     case FieldKind::Memo:
     case FieldKind::Bcd:
-    case FieldKind::Blob:
-        badValue(field, value, "este tipo de campo não pode ser gravado");
+    case FieldKind::Blob: badValue(field, value, "este tipo de campo não pode ser gravado");
     }
 }
 
@@ -200,22 +191,17 @@ QVariant decodeValue(const FieldInfo &field, const char *in, core::CodePage page
         const int length = int(strnlen(in, size));
         return core::decode(QByteArray(in, length), page);
     }
-    case FieldKind::Short:
-        return int(getInteger(in, 2));
+    case FieldKind::Short: return int(getInteger(in, 2));
     case FieldKind::Long:
-    case FieldKind::AutoInc:
-        return int(getInteger(in, 4));
+    case FieldKind::AutoInc: return int(getInteger(in, 4));
     case FieldKind::Number:
-    case FieldKind::Currency:
-        return getDouble(in);
+    case FieldKind::Currency: return getDouble(in);
     case FieldKind::Date: {
         const qint64 days = getInteger(in, 4);
         return QDate::fromJulianDay(days + kJulianDayOfDayZero);
     }
-    case FieldKind::Logical:
-        return (quint8(in[0]) & 0x7F) != 0;
-    case FieldKind::Time:
-        return QTime::fromMSecsSinceStartOfDay(int(getInteger(in, 4)));
+    case FieldKind::Logical: return (quint8(in[0]) & 0x7F) != 0;
+    case FieldKind::Time: return QTime::fromMSecsSinceStartOfDay(int(getInteger(in, 4)));
     case FieldKind::Timestamp: {
         const double ms = getDouble(in);
         const qint64 whole = qint64(ms);
@@ -224,8 +210,7 @@ QVariant decodeValue(const FieldInfo &field, const char *in, core::CodePage page
     }
     case FieldKind::Memo:
     case FieldKind::Bcd:
-    case FieldKind::Blob:
-        return {};  // not read by the payroll jobs
+    case FieldKind::Blob: return {};  // not read by the payroll jobs
     }
     return {};
 }
@@ -247,25 +232,19 @@ int codePageNumber(const QString &name)
 int storageSize(const FieldInfo &field)
 {
     switch (field.kind) {
-    case FieldKind::Alpha:
-        return field.size;
-    case FieldKind::Short:
-        return 2;
+    case FieldKind::Alpha: return field.size;
+    case FieldKind::Short: return 2;
     case FieldKind::Long:
     case FieldKind::AutoInc:
     case FieldKind::Date:
-    case FieldKind::Time:
-        return 4;
+    case FieldKind::Time: return 4;
     case FieldKind::Number:
     case FieldKind::Currency:
-    case FieldKind::Timestamp:
-        return 8;
-    case FieldKind::Logical:
-        return 1;
+    case FieldKind::Timestamp: return 8;
+    case FieldKind::Logical: return 1;
     case FieldKind::Memo:
     case FieldKind::Bcd:
-    case FieldKind::Blob:
-        return field.size;
+    case FieldKind::Blob: return field.size;
     }
     return field.size;
 }

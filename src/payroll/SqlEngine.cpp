@@ -29,12 +29,12 @@ struct KindName {
 };
 
 constexpr KindName kKindNames[] = {
-    {FieldKind::Alpha, "ALPHA", "TEXT"},       {FieldKind::Short, "SHORT", "INTEGER"},
-    {FieldKind::Long, "LONG", "INTEGER"},      {FieldKind::Number, "NUMBER", "REAL"},
-    {FieldKind::Currency, "CURRENCY", "REAL"}, {FieldKind::Date, "DATE", "TEXT"},
+    {FieldKind::Alpha, "ALPHA", "TEXT"},        {FieldKind::Short, "SHORT", "INTEGER"},
+    {FieldKind::Long, "LONG", "INTEGER"},       {FieldKind::Number, "NUMBER", "REAL"},
+    {FieldKind::Currency, "CURRENCY", "REAL"},  {FieldKind::Date, "DATE", "TEXT"},
     {FieldKind::Logical, "LOGICAL", "INTEGER"}, {FieldKind::Memo, "MEMO", "TEXT"},
     {FieldKind::AutoInc, "AUTOINC", "INTEGER"}, {FieldKind::Timestamp, "TIMESTAMP", "TEXT"},
-    {FieldKind::Time, "TIME", "TEXT"},         {FieldKind::Bcd, "BCD", "REAL"},
+    {FieldKind::Time, "TIME", "TEXT"},          {FieldKind::Bcd, "BCD", "REAL"},
     {FieldKind::Blob, "BLOB", "BLOB"},
 };
 
@@ -48,10 +48,8 @@ int authorize(void *data, int action, const char *, const char *, const char *, 
     case SQLITE_SELECT:
     case SQLITE_READ:
     case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    default:
-        return SQLITE_DENY;
+    case SQLITE_RECURSIVE: return SQLITE_OK;
+    default: return SQLITE_DENY;
     }
 }
 
@@ -80,32 +78,19 @@ void bind(sqlite3_stmt *statement, int position, const QVariant &value)
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-    case QMetaType::Long:
-        sqlite3_bind_int64(statement, position, value.toLongLong());
-        break;
-    case QMetaType::Bool:
-        sqlite3_bind_int(statement, position, value.toBool() ? 1 : 0);
-        break;
+    case QMetaType::Long: sqlite3_bind_int64(statement, position, value.toLongLong()); break;
+    case QMetaType::Bool: sqlite3_bind_int(statement, position, value.toBool() ? 1 : 0); break;
     case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(statement, position, value.toDouble());
-        break;
-    case QMetaType::QDate:
-        text(value.toDate().toString(Qt::ISODate));
-        break;
-    case QMetaType::QTime:
-        text(value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
-        break;
-    case QMetaType::QDateTime:
-        text(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-        break;
+    case QMetaType::Float: sqlite3_bind_double(statement, position, value.toDouble()); break;
+    case QMetaType::QDate: text(value.toDate().toString(Qt::ISODate)); break;
+    case QMetaType::QTime: text(value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"))); break;
+    case QMetaType::QDateTime: text(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))); break;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         sqlite3_bind_blob(statement, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         break;
     }
-    default:
-        text(value.toString());
+    default: text(value.toString());
     }
 }
 
@@ -119,28 +104,24 @@ QVariant typedValue(sqlite3_stmt *statement, int i, FieldKind kind)
 {
     switch (kind) {
     case FieldKind::Alpha:
-    case FieldKind::Memo:
-        return columnText(statement, i);
+    case FieldKind::Memo: return columnText(statement, i);
     case FieldKind::Short:
     case FieldKind::Long:
-    case FieldKind::AutoInc:
-        return int(sqlite3_column_int64(statement, i));
+    case FieldKind::AutoInc: return int(sqlite3_column_int64(statement, i));
     case FieldKind::Number:
     case FieldKind::Currency:
-    case FieldKind::Bcd:
-        return sqlite3_column_double(statement, i);
-    case FieldKind::Logical:
-        return sqlite3_column_int(statement, i) != 0;
+    case FieldKind::Bcd: return sqlite3_column_double(statement, i);
+    case FieldKind::Logical: return sqlite3_column_int(statement, i) != 0;
     case FieldKind::Date: {
         const QDate date = QDate::fromString(columnText(statement, i), Qt::ISODate);
         return date.isValid() ? QVariant(date) : QVariant();
     }
-    case FieldKind::Time:
-        return QTime::fromString(columnText(statement, i), QStringLiteral("HH:mm:ss.zzz"));
+    case FieldKind::Time: return QTime::fromString(columnText(statement, i), QStringLiteral("HH:mm:ss.zzz"));
     case FieldKind::Timestamp:
         return QDateTime::fromString(columnText(statement, i), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     case FieldKind::Blob:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, i)), sqlite3_column_bytes(statement, i));
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, i)),
+                          sqlite3_column_bytes(statement, i));
     }
     return {};
 }
@@ -153,12 +134,9 @@ QVariant plainValue(sqlite3_stmt *statement, int i)
         const sqlite3_int64 n = sqlite3_column_int64(statement, i);
         return n >= INT_MIN && n <= INT_MAX ? QVariant(int(n)) : QVariant(double(n));
     }
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(statement, i);
-    case SQLITE_BLOB:
-        return typedValue(statement, i, FieldKind::Blob);
-    default:
-        return columnText(statement, i);
+    case SQLITE_FLOAT: return sqlite3_column_double(statement, i);
+    case SQLITE_BLOB: return typedValue(statement, i, FieldKind::Blob);
+    default: return columnText(statement, i);
     }
 }
 
@@ -186,7 +164,8 @@ SqlEngine::SqlEngine(TableCache &cache) : m_cache(cache)
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw DatabaseError(sqlError(cache.folder(), QStringLiteral("não foi possível iniciar o mecanismo de consultas")));
+        throw DatabaseError(
+            sqlError(cache.folder(), QStringLiteral("não foi possível iniciar o mecanismo de consultas")));
     }
     dialect::configure(m_db);
     registerParadoxModule(m_db, this);
@@ -253,7 +232,9 @@ QString SqlEngine::declaredType(const ColumnLayout &column)
 {
     for (const KindName &k : kKindNames) {
         if (k.kind == column.info.kind)
-            return QStringLiteral("%1 %2(%3)").arg(QLatin1String(k.name), QLatin1String(k.affinity)).arg(column.info.size);
+            return QStringLiteral("%1 %2(%3)")
+                .arg(QLatin1String(k.name), QLatin1String(k.affinity))
+                .arg(column.info.size);
     }
     return QStringLiteral("BLOB");
 }
@@ -295,7 +276,8 @@ void SqlEngine::createTable(const QString &name)
     // creation that fails inside SQLite leaves its schema half-changed, and
     // the next query would then be refused as "not authorized".
     m_cache.table(name);
-    if (!execute(QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2").arg(dialect::quotedName(name), QLatin1String(kParadoxModule)))) {
+    if (!execute(QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2")
+                     .arg(dialect::quotedName(name), QLatin1String(kParadoxModule)))) {
         if (m_error)
             throw DatabaseError(*m_error);
         throw DatabaseError(errors::unreadable(name, m_cache.folder(), QString::fromUtf8(sqlite3_errmsg(m_db))));
@@ -349,7 +331,8 @@ int SqlEngine::prepare(const QByteArray &text, sqlite3_stmt *&statement)
 void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldList &fields, QVector<Row> &rows)
 {
     // Tables are not held past the statement: a changed file frees the old copy.
-    const std::unique_ptr<SqlEngine, void (*)(SqlEngine *)> release(this, [](SqlEngine *e) { e->m_statementTables.clear(); });
+    const std::unique_ptr<SqlEngine, void (*)(SqlEngine *)> release(this,
+                                                                    [](SqlEngine *e) { e->m_statementTables.clear(); });
     const QByteArray text = dialect::statementText(lines).toUtf8();
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         m_statementTables.clear();
@@ -378,7 +361,9 @@ void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldL
 
         const int expected = sqlite3_bind_parameter_count(statement);
         if (expected != params.size())
-            throw DatabaseError(sqlError(m_cache.folder(), QStringLiteral("a consulta espera %1 valores e recebeu %2").arg(expected).arg(params.size())));
+            throw DatabaseError(
+                sqlError(m_cache.folder(),
+                         QStringLiteral("a consulta espera %1 valores e recebeu %2").arg(expected).arg(params.size())));
         for (int i = 0; i < expected; ++i)
             bind(statement, i + 1, params[i]);
 

@@ -66,7 +66,7 @@ QString TableCache::resolve(const QString &name) const
 
 bool TableCache::stampOf(const QString &path, Stamp &stamp)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     stamp.size = qint64(info.st_size);

@@ -14,7 +14,7 @@ namespace payroll {
 
 class TableCache {
 public:
-    explicit TableCache(const QString &folder) : m_folder(folder) {}
+    explicit TableCache(const QString &folder) : m_folder(folder) { }
 
     const QString &folder() const { return m_folder; }
 

@@ -5,7 +5,10 @@
 namespace payroll::errors {
 
 namespace {
-QString shown(const QString &folder) { return QDir::toNativeSeparators(folder); }
+QString shown(const QString &folder)
+{
+    return QDir::toNativeSeparators(folder);
+}
 }  // namespace
 
 QString tableNotFound(const QString &table, const QString &folder)
@@ -48,17 +51,20 @@ QString damaged(const QString &table, const QString &folder, const QString &deta
 
 QString passwordProtected(const QString &table, const QString &folder)
 {
-    return QStringLiteral("A tabela \"%1\" na pasta %2 é protegida por senha e não pode ser lida").arg(table, shown(folder));
+    return QStringLiteral("A tabela \"%1\" na pasta %2 é protegida por senha e não pode ser lida")
+        .arg(table, shown(folder));
 }
 
 QString unknownFieldType(const QString &table, const QString &folder, const QString &field)
 {
-    return QStringLiteral("O campo \"%3\" da tabela \"%1\" na pasta %2 tem um tipo desconhecido").arg(table, shown(folder), field);
+    return QStringLiteral("O campo \"%3\" da tabela \"%1\" na pasta %2 tem um tipo desconhecido")
+        .arg(table, shown(folder), field);
 }
 
 QString fieldUnreadable(const QString &table, const QString &folder, const QString &field, const QString &reason)
 {
-    return QStringLiteral("Não foi possível ler o campo \"%3\" da tabela \"%1\" na pasta %2: %4").arg(table, shown(folder), field, reason);
+    return QStringLiteral("Não foi possível ler o campo \"%3\" da tabela \"%1\" na pasta %2: %4")
+        .arg(table, shown(folder), field, reason);
 }
 
 QString fieldNotFound(const QString &field, const QString &dataset)

@@ -17,7 +17,10 @@ QString tableLabel(const QString &name, const QString &folder)
     return QString("a tabela %1 na pasta %2").arg(name, folder);
 }
 
-bool sameText(const QVariant &a, const QVariant &b) { return displayText(a) == displayText(b); }
+bool sameText(const QVariant &a, const QVariant &b)
+{
+    return displayText(a) == displayText(b);
+}
 
 void reload(Table &table)
 {
@@ -48,7 +51,8 @@ void reloadAt(Table &table, const Row &posted, int keyCount)
 void Table::edit()
 {
     if (!isOpen())
-        throw DatabaseError(QString("Não é possível alterar %1: ela não está aberta.").arg(tableLabel(m_name, folder())));
+        throw DatabaseError(
+            QString("Não é possível alterar %1: ela não está aberta.").arg(tableLabel(m_name, folder())));
     if (m_state != State::Browse)
         return;
     if (isEmpty())
@@ -60,10 +64,11 @@ void Table::edit()
 void Table::insert()
 {
     if (!isOpen())
-        throw DatabaseError(QString("Não é possível incluir em %1: ela não está aberta.").arg(tableLabel(m_name, folder())));
+        throw DatabaseError(
+            QString("Não é possível incluir em %1: ela não está aberta.").arg(tableLabel(m_name, folder())));
     if (m_state != State::Browse)
-        throw DatabaseError(QString("Grave ou cancele a alteração pendente de %1 antes de incluir.")
-                                .arg(tableLabel(m_name, folder())));
+        throw DatabaseError(
+            QString("Grave ou cancele a alteração pendente de %1 antes de incluir.").arg(tableLabel(m_name, folder())));
     m_pending = Row(fields().size());
     m_state = State::Insert;
 }

@@ -26,8 +26,8 @@ constexpr std::size_t kNoKey = std::size_t(-1);
 struct KeyMemo {
     std::weak_ptr<const ParadoxTable> table;
     std::vector<int> columns;
-    std::vector<std::string> keys;  // of the last filter
-    std::size_t varying = kNoKey;    // the key `records` leaves unchecked
+    std::vector<std::string> keys;       // of the last filter
+    std::size_t varying = kNoKey;        // the key `records` leaves unchecked
     std::vector<std::uint32_t> records;  // match every other key, in file order
 
     bool holds(const ParadoxTable &current, const std::vector<int> &keyColumns) const
@@ -63,10 +63,8 @@ bool indexable(const ColumnLayout &column)
     case FieldKind::Memo:
     case FieldKind::Blob:
     case FieldKind::Bcd:
-    case FieldKind::Timestamp:
-        return false;
-    default:
-        return true;
+    case FieldKind::Timestamp: return false;
+    default: return true;
     }
 }
 
@@ -78,9 +76,7 @@ enum class Lookup { Key, NoMatch, Unusable };
 Lookup integral(sqlite3_value *value, std::int64_t &out)
 {
     switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        out = sqlite3_value_int64(value);
-        return Lookup::Key;
+    case SQLITE_INTEGER: out = sqlite3_value_int64(value); return Lookup::Key;
     case SQLITE_FLOAT: {
         const double d = sqlite3_value_double(value);
         if (std::floor(d) != d || std::fabs(d) > 4e9)
@@ -88,8 +84,7 @@ Lookup integral(sqlite3_value *value, std::int64_t &out)
         out = std::int64_t(d);
         return Lookup::Key;
     }
-    default:
-        return Lookup::Unusable;
+    default: return Lookup::Unusable;
     }
 }
 
@@ -138,8 +133,7 @@ Lookup keyFor(const ColumnLayout &column, core::CodePage page, sqlite3_value *va
         found = codec::dateKey(date);
         break;
     }
-    default:
-        return Lookup::Unusable;
+    default: return Lookup::Unusable;
     }
     if (!found)
         return Lookup::NoMatch;
@@ -277,13 +271,15 @@ private:
 // Appends, in their order, the candidates that hold every key but
 // `skipped`. The keys with the fewest records are checked first: they turn
 // most candidates away.
-void keepMatching(const ParadoxTable &table, std::span<const std::uint32_t> candidates, const std::vector<int> &keyColumns,
-                  const std::vector<std::string> &keys, std::size_t skipped, std::vector<std::uint32_t> &out)
+void keepMatching(const ParadoxTable &table, std::span<const std::uint32_t> candidates,
+                  const std::vector<int> &keyColumns, const std::vector<std::string> &keys, std::size_t skipped,
+                  std::vector<std::uint32_t> &out)
 {
     std::vector<std::pair<std::size_t, KeyCheck>> checks;
     for (std::size_t k = 0; k < keyColumns.size(); ++k) {
         if (k != skipped)
-            checks.emplace_back(table.index(keyColumns[k]).find(keys[k]).size(), KeyCheck(table, keyColumns[k], keys[k]));
+            checks.emplace_back(table.index(keyColumns[k]).find(keys[k]).size(),
+                                KeyCheck(table, keyColumns[k], keys[k]));
     }
     std::stable_sort(checks.begin(), checks.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (std::uint32_t record : candidates) {
@@ -401,8 +397,7 @@ int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
             keyColumns.push_back(column);
             keys.push_back(std::move(key));
             break;
-        case Lookup::Unusable:
-            break;
+        case Lookup::Unusable: break;
         }
     }
     if (keyColumns.empty()) {
@@ -472,27 +467,18 @@ int column(sqlite3_vtab_cursor *base, sqlite3_context *context, int index)
     }
     case FieldKind::Short:
     case FieldKind::Long:
-    case FieldKind::AutoInc:
-        sqlite3_result_int64(context, codec::readInteger(bytes, c.bytes));
-        break;
+    case FieldKind::AutoInc: sqlite3_result_int64(context, codec::readInteger(bytes, c.bytes)); break;
     case FieldKind::Number:
-    case FieldKind::Currency:
-        sqlite3_result_double(context, codec::readDouble(bytes));
-        break;
-    case FieldKind::Bcd:
-        sqlite3_result_double(context, codec::readBcd(bytes, c.decimals));
-        break;
-    case FieldKind::Logical:
-        sqlite3_result_int(context, static_cast<unsigned char>(bytes[0]) != 0x80);
-        break;
-    case FieldKind::Date:
-        resultText(context, codec::readDate(bytes).toString(Qt::ISODate));
-        break;
+    case FieldKind::Currency: sqlite3_result_double(context, codec::readDouble(bytes)); break;
+    case FieldKind::Bcd: sqlite3_result_double(context, codec::readBcd(bytes, c.decimals)); break;
+    case FieldKind::Logical: sqlite3_result_int(context, static_cast<unsigned char>(bytes[0]) != 0x80); break;
+    case FieldKind::Date: resultText(context, codec::readDate(bytes).toString(Qt::ISODate)); break;
     case FieldKind::Time:
         resultText(context, table.value(record, index).toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
         break;
     case FieldKind::Timestamp:
-        resultText(context, table.value(record, index).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        resultText(context,
+                   table.value(record, index).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
         break;
     case FieldKind::Memo:
     case FieldKind::Blob:

@@ -32,9 +32,8 @@ void openCompanyRegister(const Settings &settings, payroll::Table &register_)
             why = QStringLiteral("a unidade C: não está configurada em %1").arg(settings.iniFile);
         else
             why = QStringLiteral("a pasta %1 não existe").arg(settings.drives.resolve(folderText));
-        throw payroll::DatabaseError(
-            QStringLiteral("Não foi possível abrir o cadastro de empresas %1 em %2: %3.").arg(
-                QString::fromLatin1(kRegisterTable), folderText, why));
+        throw payroll::DatabaseError(QStringLiteral("Não foi possível abrir o cadastro de empresas %1 em %2: %3.")
+                                         .arg(QString::fromLatin1(kRegisterTable), folderText, why));
     }
     register_.setFolder(folder);
     register_.setTableName(QString::fromLatin1(kRegisterTable));

@@ -9,9 +9,17 @@ namespace shell {
 const QVector<ListColumn> &employeeColumns()
 {
     static const QVector<ListColumn> columns = {
-        {"CODFUN", "Codigo"}, {"NOME", "Nome"},       {"ENDERECO", "Endereço"}, {"CIDADE", "Cidade"},
-        {"BAIRRO", "Bairro"}, {"UF", "Uf"},           {"CEP", "Cep"},           {"SEXO", "Sexo"},
-        {"NR_CPF", "Cpf"},    {"DT_ADMIS", "Admissão"}, {"DT_AFAST", "Afastamento"},
+        {"CODFUN", "Codigo"},
+        {"NOME", "Nome"},
+        {"ENDERECO", "Endereço"},
+        {"CIDADE", "Cidade"},
+        {"BAIRRO", "Bairro"},
+        {"UF", "Uf"},
+        {"CEP", "Cep"},
+        {"SEXO", "Sexo"},
+        {"NR_CPF", "Cpf"},
+        {"DT_ADMIS", "Admissão"},
+        {"DT_AFAST", "Afastamento"},
     };
     return columns;
 }

@@ -137,8 +137,7 @@ QVector<ControlDef> buildCatalogue()
         << shows("DbeUFEmpregador", 1, "UF", RowSource::Branch, "FIL_ESTADO")
         << shows("DbeCnaeEmpregador", 1, "CNAE", RowSource::Branch, "COD_CNAE")
         << shows("DbeNomeSindicato", 1, "Nome sindicato", RowSource::Union, "NOME_SIND")
-        << textual(ControlKind::Edit, "eNumeroCnpjSindicatoFilial", 1, "Cnpj Sindicato", QString(),
-                   Loading::Computed)
+        << textual(ControlKind::Edit, "eNumeroCnpjSindicatoFilial", 1, "Cnpj Sindicato", QString(), Loading::Computed)
         << textual(ControlKind::Edit, "i_NRCodigoSindicalEspCees", 1, "Codigo Sindical da Entidade Sindical Patronal",
                    QStringLiteral("000000000000000"), Loading::Computed);
     ControlDef tomador = combo("CbxTomador", 1, "Tomador ?", {QStringLiteral("SIM"), QStringLiteral("NÃO")},
@@ -306,18 +305,24 @@ const QStringList &caseTabCaptions()
 const QVector<CoveringPanel> &coveringPanels()
 {
     static const QVector<CoveringPanel> panels = {
-        {QStringLiteral("PCobreOpcoes13salarioConvencionado"), 0,
+        {QStringLiteral("PCobreOpcoes13salarioConvencionado"),
+         0,
          QStringLiteral("i_TPCalculoMediasVariaveisDecimoTerceiro"),
          {QStringLiteral("i_TPDecimoTerceiro"), QStringLiteral("i_NRDecimoTerceiroUltimosMesesQuantidade"),
           QStringLiteral("i_NRDecimoTerceiroUltimosMesesMaiores")}},
-        {QStringLiteral("PCobreOpcoesFeriasConvencionado"), 0, QStringLiteral("i_TPCalculoMediasVariaveisFerias"),
+        {QStringLiteral("PCobreOpcoesFeriasConvencionado"),
+         0,
+         QStringLiteral("i_TPCalculoMediasVariaveisFerias"),
          {QStringLiteral("i_TPFerias"), QStringLiteral("i_NRFeriasUltimosMesesQuantidade"),
           QStringLiteral("i_NRFeriasUltimosMesesMaiores")}},
-        {QStringLiteral("PCobreOpcoesAvisoPrevioConvencionado"), 0,
+        {QStringLiteral("PCobreOpcoesAvisoPrevioConvencionado"),
+         0,
          QStringLiteral("i_TPCalculoMediasVariaveisAvisoPrevio"),
          {QStringLiteral("i_NRAvisoPrevioUltimosMesesQuantidade"), QStringLiteral("i_NRAvisoPrevioUltimosMesesMaiores"),
           QStringLiteral("i_NRDuracaoAvisoPrevio")}},
-        {QStringLiteral("PCobreOpcoesTomadorGuia1"), 1, QStringLiteral("CbxTomador"),
+        {QStringLiteral("PCobreOpcoesTomadorGuia1"),
+         1,
+         QStringLiteral("CbxTomador"),
          {QStringLiteral("i_TPInscricaoTomadorObra"), QStringLiteral("DBEdit11"), QStringLiteral("DBEdit12"),
           QStringLiteral("i_NRCnpjCeiTomadorObra")}},
     };

@@ -109,8 +109,8 @@ void fillDecimosTerceiros(core::MemTable &Jv13SalariosPagos, const Record &emplo
             Jv13SalariosPagos.setValue(QStringLiteral("Ano"), year);
             Jv13SalariosPagos.setValue(QStringLiteral("13salarioPago"), false);
             Jv13SalariosPagos.setValue(QStringLiteral("ValorPago"),
-                                       QVariant::fromValue(Jv13SalariosPagos.money(QStringLiteral("ValorPago")) +
-                                                           entries->money(QStringLiteral("VALOR"))));
+                                       QVariant::fromValue(Jv13SalariosPagos.money(QStringLiteral("ValorPago"))
+                                                           + entries->money(QStringLiteral("VALOR"))));
             Jv13SalariosPagos.post();
         }
     } catch (const std::exception &e) {
@@ -159,20 +159,20 @@ void fillOutrosDescontos(core::MemTable &JvOutrosDescontos, const Record &employ
 {
     restart(JvOutrosDescontos);
     const QString termination = employee.text(QStringLiteral("DT_AFAST"));
-    auto entries = run(folder, outrosDescontosSql(employee.text(QStringLiteral("CODFUN")), yearOf(termination),
-                                                  monthOf(termination)));
+    auto entries = run(
+        folder, outrosDescontosSql(employee.text(QStringLiteral("CODFUN")), yearOf(termination), monthOf(termination)));
     for (entries->first(); !entries->eof(); entries->next()) {
         const QString code = entries->text(QStringLiteral("HOMOLOGNET"));
         if (!JvOutrosDescontos.locate(QStringLiteral("CodDescontoOutros"), code))
             JvOutrosDescontos.insert();
         JvOutrosDescontos.setValue(QStringLiteral("CodDescontoOutros"), code);
         JvOutrosDescontos.setValue(QStringLiteral("ValorDescontoOutros"),
-                                   QVariant::fromValue(JvOutrosDescontos.money(QStringLiteral("ValorDescontoOutros")) +
-                                                       entries->money(QStringLiteral("VALOR"))));
+                                   QVariant::fromValue(JvOutrosDescontos.money(QStringLiteral("ValorDescontoOutros"))
+                                                       + entries->money(QStringLiteral("VALOR"))));
         JvOutrosDescontos.setValue(QStringLiteral("IndicadorIncideTrib"),
-                                   entries->text(QStringLiteral("NaoOfic_IncFGTS")) +
-                                       entries->text(QStringLiteral("NaoOfic_IncINSS")) +
-                                       entries->text(QStringLiteral("NaoOfic_IncIRRF")));
+                                   entries->text(QStringLiteral("NaoOfic_IncFGTS"))
+                                       + entries->text(QStringLiteral("NaoOfic_IncINSS"))
+                                       + entries->text(QStringLiteral("NaoOfic_IncIRRF")));
         JvOutrosDescontos.setValue(QStringLiteral("Rubrica"), entries->text(QStringLiteral("Rubrica_Desc")));
         JvOutrosDescontos.post();
     }

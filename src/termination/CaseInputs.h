@@ -37,16 +37,16 @@ enum class RowSource { None, Employee, Branch, Union, Taker };
 // One control of the case page `PageArq`, as the window builds it and the
 // CLI addresses it by name.
 struct ControlDef {
-    QString name;          // objectName
+    QString name;  // objectName
     ControlKind kind = ControlKind::Edit;
-    int tab = 0;           // page of PageControl2, 0 to 8
-    QString caption;       // caption of a check box / radio group, label of the others
-    QStringList items;     // radio group and combo box items, in order
-    QString group;         // caption of the group box around it, empty when none
-    QString hint;          // tooltip, lines separated by "\n"
-    QVariant atCreation;   // bool, int or QString as the kind holds; null for DataField
+    int tab = 0;          // page of PageControl2, 0 to 8
+    QString caption;      // caption of a check box / radio group, label of the others
+    QStringList items;    // radio group and combo box items, in order
+    QString group;        // caption of the group box around it, empty when none
+    QString hint;         // tooltip, lines separated by "\n"
+    QVariant atCreation;  // bool, int or QString as the kind holds; null for DataField
     Loading loading = Loading::Fixed;
-    QVariant atLoading;    // for Loading::Fixed
+    QVariant atLoading;                  // for Loading::Fixed
     RowSource source = RowSource::None;  // for DataField
     QString sourceField;                 // for DataField: the field of the row
 };
@@ -61,7 +61,7 @@ inline constexpr char kCasePageCaption[] = "Arquivo a ser gerado :";
 
 // A panel that hides (covers) some inputs while its controlling input says so.
 struct CoveringPanel {
-    QString name;          // PCobreOpcoes13salarioConvencionado, ...
+    QString name;  // PCobreOpcoes13salarioConvencionado, ...
     int tab = 0;
     QString controlledBy;  // the radio group or combo box that decides
     QStringList covers;    // the controls hidden while covered
@@ -74,9 +74,9 @@ class CaseInputs;
 bool isCovered(const CoveringPanel &panel, const CaseInputs &inputs);
 
 // Item lists the other parts compare against.
-const QStringList &causeItems();          // i_TPCausaAfastamento, 13 items
-const QStringList &categoryItems();       // i_TPCategoriaTrabalhador, 7 items
-const QStringList &contractTypeItems();   // i_TPContratoTrabalho, 3 items
+const QStringList &causeItems();         // i_TPCausaAfastamento, 13 items
+const QStringList &categoryItems();      // i_TPCategoriaTrabalhador, 7 items
+const QStringList &contractTypeItems();  // i_TPContratoTrabalho, 3 items
 
 inline constexpr char kBlankDate[] = "  /  /    ";
 
@@ -90,9 +90,9 @@ class CaseInputs {
 public:
     CaseInputs();
 
-    QString text(const QString &name) const;    // edits, combos; radio group: the chosen item's text
-    int itemIndex(const QString &name) const;   // radio groups
-    bool checked(const QString &name) const;    // check boxes
+    QString text(const QString &name) const;   // edits, combos; radio group: the chosen item's text
+    int itemIndex(const QString &name) const;  // radio groups
+    bool checked(const QString &name) const;   // check boxes
 
     void setText(const QString &name, const QString &text);
     void setItemIndex(const QString &name, int index);

@@ -3,9 +3,9 @@
 #include "CaseTables.h"
 
 #include "core/DateText.h"
+#include "core/TextHelpers.h"
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
-#include "core/TextHelpers.h"
 
 #include <QDir>
 
@@ -45,7 +45,8 @@ Record readUnion(const QString &folder, const QString &codSind)
 {
     payroll::Query QSindicato;
     QSindicato.setFolder(folder);
-    QSindicato.setSql({QStringLiteral("SELECT COD_SIND, NOME_SIND, CNPJ, CodigoSindical"), QStringLiteral("FROM Sindicat")});
+    QSindicato.setSql(
+        {QStringLiteral("SELECT COD_SIND, NOME_SIND, CNPJ, CodigoSindical"), QStringLiteral("FROM Sindicat")});
     QSindicato.setFilter(payroll::Filter::equals(QStringLiteral("Cod_Sind"), core::LPad(codSind, 3, QLatin1Char('0'))));
     QSindicato.open();
     return Record::current(QSindicato, QStringLiteral("Sindicat"));
@@ -126,8 +127,8 @@ ContractProposal proposedContract(const QString &vinculo)
 
 QString defaultXmlFileName(const QString &appFolder, const QString &employeeCode)
 {
-    return QDir::toNativeSeparators(QDir(appFolder).filePath(QStringLiteral("Arquivos/") + employeeCode +
-                                                              QStringLiteral(".xml")));
+    return QDir::toNativeSeparators(
+        QDir(appFolder).filePath(QStringLiteral("Arquivos/") + employeeCode + QStringLiteral(".xml")));
 }
 
 QString noticeDateText(const QString &folder, const QString &employeeCode)
@@ -146,8 +147,7 @@ QString noticeDateText(const QString &folder, const QString &employeeCode)
     return notice.isValid() ? core::formatDate(notice) : blank;
 }
 
-DisplayTexts displayTexts(const Record &employee, const Record &branch, const Record &sindicato,
-                          const Record &tomador)
+DisplayTexts displayTexts(const Record &employee, const Record &branch, const Record &sindicato, const Record &tomador)
 {
     DisplayTexts shown;
     for (const ControlDef &c : caseControls()) {
@@ -197,7 +197,8 @@ LoadStatus loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &ta
     inputs.setText(QStringLiteral("edNumeroFuncionario"), address.number);
 
     loaded.sindicato = readUnion(folder, codSind);
-    inputs.setText(QStringLiteral("i_NRCodigoSindicalEspCees"), textOr(loaded.sindicato, QStringLiteral("CodigoSindical")));
+    inputs.setText(QStringLiteral("i_NRCodigoSindicalEspCees"),
+                   textOr(loaded.sindicato, QStringLiteral("CodigoSindical")));
     inputs.setText(QStringLiteral("eNumeroCnpjSindicatoFilial"), textOr(loaded.sindicato, QStringLiteral("CNPJ")));
     loaded.tomador = readTaker(folder, employee.text(QStringLiteral("COD_TOMAD")));
     loaded.shown = displayTexts(employee, source.branch, loaded.sindicato, loaded.tomador);

@@ -30,7 +30,7 @@ struct CaseSource {
 
 // The payroll rows the case page shows beside the inputs.
 struct LoadedCase {
-    Record employee;   // as read again from CADFUN at loading
+    Record employee;  // as read again from CADFUN at loading
     Record branch;
     Record sindicato;  // QSindicato: empty when no union matches
     Record tomador;    // QTomador: the employee's taker, or the first of the table
@@ -72,8 +72,7 @@ QString defaultXmlFileName(const QString &appFolder, const QString &employeeCode
 QString noticeDateText(const QString &folder, const QString &employeeCode);
 
 // The texts of the read-only fields for the given rows.
-DisplayTexts displayTexts(const Record &employee, const Record &branch, const Record &sindicato,
-                          const Record &tomador);
+DisplayTexts displayTexts(const Record &employee, const Record &branch, const Record &sindicato, const Record &tomador);
 
 // "   Selecionar o Funcionario >>" without the window: checks the
 // preconditions, reads the union and the service taker, fills the case

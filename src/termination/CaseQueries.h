@@ -22,9 +22,9 @@ QString yearOf(const QString &dateText);
 QString monthOf(const QString &dateText);
 int dayOf(const QString &dateText);  // characters 1-2 as an integer (0 when not digits)
 
-SqlText feriasSql(const QString &employeeCode);                                  // holiday entries
-SqlText decimosTerceirosSql(const QString &employeeCode, const QString &year);   // 13th entries, other years
-SqlText monthsSql(const QString &employeeCode);                                  // months of pay history
+SqlText feriasSql(const QString &employeeCode);                                 // holiday entries
+SqlText decimosTerceirosSql(const QString &employeeCode, const QString &year);  // 13th entries, other years
+SqlText monthsSql(const QString &employeeCode);                                 // months of pay history
 SqlText outrosDescontosSql(const QString &employeeCode, const QString &year, const QString &month);
 // QDadosSalarios: the entries of one month; `mesAno` is MMYYYY (a row's MesAno).
 SqlText monthEntriesSql(const QString &employeeCode, const QString &mesAno);

@@ -103,46 +103,70 @@ const QStringList &movementKindLines()
     static const QStringList lines = {
         QStringLiteral("M   Mudança de regime jurídico."),
         QStringLiteral("N1  Transferência de empregado para outro estabelecimento da mesma empresa."),
-        QStringLiteral("N2  Transferência  de  empregado  para  outra  empresa  que  tenha  assumido  os encargos trabalhistas, sem que tenha havido rescisão de contrato de trabalho."),
-        QStringLiteral("O1  Afastamento  temporário  por  motivo  de  acidente  do  trabalho,  por  período superior a 15 dias."),
+        QStringLiteral("N2  Transferência  de  empregado  para  outra  empresa  que  tenha  assumido  os encargos "
+                       "trabalhistas, sem que tenha havido rescisão de contrato de trabalho."),
+        QStringLiteral(
+            "O1  Afastamento  temporário  por  motivo  de  acidente  do  trabalho,  por  período superior a 15 dias."),
         QStringLiteral("O2  Novo afastamento temporário em decorrência do mesmo acidente do trabalho."),
-        QStringLiteral("O3  Afastamento temporário por motivo de acidente do trabalho, por período igual ou inferior a 15 dias."),
+        QStringLiteral(
+            "O3  Afastamento temporário por motivo de acidente do trabalho, por período igual ou inferior a 15 dias."),
         QStringLiteral("P1  Afastamento temporário por motivo de doença, por período superior a 15 dias."),
-        QStringLiteral("P2  Novo  afastamento  temporário  em  decorrência  da mesma  doença,  dentro  de 60 dias contados da cessação do afastamento anterior."),
+        QStringLiteral("P2  Novo  afastamento  temporário  em  decorrência  da mesma  doença,  dentro  de 60 dias "
+                       "contados da cessação do afastamento anterior."),
         QStringLiteral("P3  Afastamento temporário por motivo de doença, por período  igual ou inferior a 15 dias."),
         QStringLiteral("Q1  Afastamento temporário por motivo de licença-maternidade (120 dias)."),
         QStringLiteral("Q2  Prorrogação do afastamento temporário por motivo de licença-maternidade."),
         QStringLiteral("Q3  Afastamento temporário por motivo de aborto não criminoso."),
-        QStringLiteral("Q4  Afastamento  temporário  por  motivo  de  licença-maternidade  decorrente  de adoção ou guarda judicial de criança até 1 (um) ano de idade (120 dias)."),
-        QStringLiteral("Q5  Afastamento  temporário  por  motivo  de  licença-maternidade  decorrente  de adoção ou guarda judicial de criança a partir de 1 (um) ano até 4 (quatro) anos de idade (60 dias)."),
-        QStringLiteral("Q6  Afastamento  temporário  por  motivo  de  licença-maternidade  decorrente  de adoção ou guarda  judicial de criança a partir de 4  (quatro) anos até 8  (oito) anos de idade (30 dias)."),
+        QStringLiteral("Q4  Afastamento  temporário  por  motivo  de  licença-maternidade  decorrente  de adoção ou "
+                       "guarda judicial de criança até 1 (um) ano de idade (120 dias)."),
+        QStringLiteral("Q5  Afastamento  temporário  por  motivo  de  licença-maternidade  decorrente  de adoção ou "
+                       "guarda judicial de criança a partir de 1 (um) ano até 4 (quatro) anos de idade (60 dias)."),
+        QStringLiteral(
+            "Q6  Afastamento  temporário  por  motivo  de  licença-maternidade  decorrente  de adoção ou guarda  "
+            "judicial de criança a partir de 4  (quatro) anos até 8  (oito) anos de idade (30 dias)."),
         QStringLiteral("R   Afastamento temporário para prestar serviço militar obrigatório."),
         QStringLiteral("S2  Falecimento."),
         QStringLiteral("S3  Falecimento motivado por acidente de trabalho."),
-        QStringLiteral("U1  Aposentadoria  por  tempo  de  contribuição  ou  idade  sem  continuidade  de vínculo empregatício."),
+        QStringLiteral(
+            "U1  Aposentadoria  por  tempo  de  contribuição  ou  idade  sem  continuidade  de vínculo empregatício."),
         QStringLiteral("U3  Aposentadoria por invalidez."),
         QStringLiteral("W   Afastamento temporário para exercício de mandato sindical."),
         QStringLiteral("X1  Licença com percepção de salário."),
         QStringLiteral("X2  Licença sem percepção de salário."),
         QStringLiteral("X3  Afastamento por suspensão do contrato de trabalho prevista no art. 476-A da CLT."),
-        QStringLiteral("Z1  Retorno  de  afastamento  temporário  por  motivo  de  licença-maternidade, informado pela movimentação Q1."),
-        QStringLiteral("Z2  Retorno  de  afastamento  temporário  por motivo  de  acidente  do  trabalho,  por período superior a 15 dias, informado pela movimentação O1."),
-        QStringLiteral("Z3  Retorno de novo afastamento temporário em decorrência do mesmo acidente do trabalho, informado pela movimentação O2."),
-        QStringLiteral("Z4  Retorno  do  afastamento  temporário  para  prestar  serviço  militar  obrigatório, informado pela movimentação R."),
-        QStringLiteral("Z6  Retorno  de  afastamento  temporário  por motivo  de  acidente  do  trabalho,  por período igual ou inferior a 15 dias, informado pela movimentação O3."),
-        QStringLiteral("Z7  Retorno  de  afastamento  temporário  por  motivo  de  doença,  por  período superior a 15 dias, informado pela movimentação P1."),
-        QStringLiteral("Z8  Retorno de novo afastamento temporário em decorrência da mesma doença, dentro de 60 dias contados da cessação do afastamento anterior, informado pela movimentação P2."),
+        QStringLiteral("Z1  Retorno  de  afastamento  temporário  por  motivo  de  licença-maternidade, informado pela "
+                       "movimentação Q1."),
+        QStringLiteral("Z2  Retorno  de  afastamento  temporário  por motivo  de  acidente  do  trabalho,  por período "
+                       "superior a 15 dias, informado pela movimentação O1."),
+        QStringLiteral("Z3  Retorno de novo afastamento temporário em decorrência do mesmo acidente do trabalho, "
+                       "informado pela movimentação O2."),
+        QStringLiteral("Z4  Retorno  do  afastamento  temporário  para  prestar  serviço  militar  obrigatório, "
+                       "informado pela movimentação R."),
+        QStringLiteral("Z6  Retorno  de  afastamento  temporário  por motivo  de  acidente  do  trabalho,  por período "
+                       "igual ou inferior a 15 dias, informado pela movimentação O3."),
+        QStringLiteral("Z7  Retorno  de  afastamento  temporário  por  motivo  de  doença,  por  período superior a 15 "
+                       "dias, informado pela movimentação P1."),
+        QStringLiteral("Z8  Retorno de novo afastamento temporário em decorrência da mesma doença, dentro de 60 dias "
+                       "contados da cessação do afastamento anterior, informado pela movimentação P2."),
         QStringLiteral("Z9  Retorno de  licença com percepção de salário,  informado pela movimentação X1."),
         QStringLiteral("Z10 Retorno de  licença sem percepção de salário,  informado pela movimentação X2."),
         QStringLiteral("Z11 Retorno de aposentadoria por invalidez, informado pela movimentação U3."),
-        QStringLiteral("Z12 Retorno  do  afastamento  temporário  para  exercício  de  mandato  sindical informado pela movimentação W."),
-        QStringLiteral("Z13 Retorno  do  afastamento  temporário  por  motivo  de  aborto  não  criminoso informado pela movimentação Q3."),
-        QStringLiteral("Z14 Retorno  da  prorrogação  do  afastamento  temporário  por motivo  de  licença maternidade, informado pela movimentação Q2."),
-        QStringLiteral("Z15 Retorno  de  afastamento  temporário  por  motivo  de  licença-maternidade informado pela movimentação Q4."),
-        QStringLiteral("Z16 Retorno  de  afastamento  temporário  por  motivo  de  licença-maternidade informado pela movimentação Q5."),
-        QStringLiteral("Z17 Retorno  de  afastamento  temporário  por  motivo  de  licença-maternidade informado pela movimentação Q6."),
-        QStringLiteral("Z18 Retorno de afastamento  temporário por motivo de doença, por período  igua ou inferior a 15 dias, informado pela movimentação P3."),
-        QStringLiteral("Z19 Retorno  do  afastamento  por  suspensão  do  contrato  de  trabalho  prevista  no art. 476-A da CLT, informado pela movimentação X3."),
+        QStringLiteral("Z12 Retorno  do  afastamento  temporário  para  exercício  de  mandato  sindical informado "
+                       "pela movimentação W."),
+        QStringLiteral("Z13 Retorno  do  afastamento  temporário  por  motivo  de  aborto  não  criminoso informado "
+                       "pela movimentação Q3."),
+        QStringLiteral("Z14 Retorno  da  prorrogação  do  afastamento  temporário  por motivo  de  licença "
+                       "maternidade, informado pela movimentação Q2."),
+        QStringLiteral("Z15 Retorno  de  afastamento  temporário  por  motivo  de  licença-maternidade informado pela "
+                       "movimentação Q4."),
+        QStringLiteral("Z16 Retorno  de  afastamento  temporário  por  motivo  de  licença-maternidade informado pela "
+                       "movimentação Q5."),
+        QStringLiteral("Z17 Retorno  de  afastamento  temporário  por  motivo  de  licença-maternidade informado pela "
+                       "movimentação Q6."),
+        QStringLiteral("Z18 Retorno de afastamento  temporário por motivo de doença, por período  igua ou inferior a "
+                       "15 dias, informado pela movimentação P3."),
+        QStringLiteral("Z19 Retorno  do  afastamento  por  suspensão  do  contrato  de  trabalho  prevista  no art. "
+                       "476-A da CLT, informado pela movimentação X3."),
     };
     return lines;
 }

@@ -7,13 +7,13 @@
 namespace termination {
 
 // Field lists of the case tables (names and widths as the readers use them).
-QVector<core::FieldDef> feriasFields();             // JVFerias
-QVector<core::FieldDef> decimosTerceirosFields();   // Jv13SalariosPagos
-QVector<core::FieldDef> movTrabalhadorFields();     // JvMovTrabalhador
-QVector<core::FieldDef> tipoMovFields();            // JvTipoMov
-QVector<core::FieldDef> dadosFinanceirosFields();   // JvDadosFinaceiros, with the calculated fields
-QVector<core::FieldDef> outrosDescontosFields();    // JvOutrosDescontos
-QVector<core::FieldDef> codigosRubricasExtFields(); // JvCodigosRubricasExt (filled by the Homolognet writer)
+QVector<core::FieldDef> feriasFields();              // JVFerias
+QVector<core::FieldDef> decimosTerceirosFields();    // Jv13SalariosPagos
+QVector<core::FieldDef> movTrabalhadorFields();      // JvMovTrabalhador
+QVector<core::FieldDef> tipoMovFields();             // JvTipoMov
+QVector<core::FieldDef> dadosFinanceirosFields();    // JvDadosFinaceiros, with the calculated fields
+QVector<core::FieldDef> outrosDescontosFields();     // JvOutrosDescontos
+QVector<core::FieldDef> codigosRubricasExtFields();  // JvCodigosRubricasExt (filled by the Homolognet writer)
 
 // Calculated descriptions of JvDadosFinaceiros.
 QString formacaoSalarioText(const QString &code);  // "1" Fixo, "2" Variavel, "3" Fixo + Variavel

@@ -37,7 +37,10 @@ public:
     QDate date(const QString &field) const;    // null date when empty
     core::Money money(const QString &field) const;
 
-    bool operator==(const Record &other) const { return m_fields.size() == other.m_fields.size() && m_row == other.m_row; }
+    bool operator==(const Record &other) const
+    {
+        return m_fields.size() == other.m_fields.size() && m_row == other.m_row;
+    }
 
 private:
     int indexOf(const QString &field) const;

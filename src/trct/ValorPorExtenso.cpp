@@ -15,16 +15,15 @@ const char kNegativo[] = "O valor deve ser maior ou igual a 0,00";
 const char kGrandeDemais[] = "O valor é grande demais para ser escrito por extenso (máximo 999.999.999.999,99)";
 
 const std::array<const char16_t *, 20> kUnidades = {
-    u"",      u"UM",    u"DOIS",     u"TRÊS",     u"QUATRO",    u"CINCO",     u"SEIS",
-    u"SETE",  u"OITO",  u"NOVE",     u"DEZ",      u"ONZE",      u"DOZE",      u"TREZE",
-    u"CATORZE", u"QUINZE", u"DEZESSEIS", u"DEZESSETE", u"DEZOITO", u"DEZENOVE",
+    u"",    u"UM",   u"DOIS", u"TRÊS",  u"QUATRO",  u"CINCO",  u"SEIS",      u"SETE",      u"OITO",    u"NOVE",
+    u"DEZ", u"ONZE", u"DOZE", u"TREZE", u"CATORZE", u"QUINZE", u"DEZESSEIS", u"DEZESSETE", u"DEZOITO", u"DEZENOVE",
 };
 const std::array<const char16_t *, 10> kDezenas = {
     u"", u"", u"VINTE", u"TRINTA", u"QUARENTA", u"CINQUENTA", u"SESSENTA", u"SETENTA", u"OITENTA", u"NOVENTA",
 };
 const std::array<const char16_t *, 10> kCentenas = {
-    u"", u"CENTO", u"DUZENTOS", u"TREZENTOS", u"QUATROCENTOS", u"QUINHENTOS",
-    u"SEISCENTOS", u"SETECENTOS", u"OITOCENTOS", u"NOVECENTOS",
+    u"",           u"CENTO",      u"DUZENTOS",   u"TREZENTOS",  u"QUATROCENTOS",
+    u"QUINHENTOS", u"SEISCENTOS", u"SETECENTOS", u"OITOCENTOS", u"NOVECENTOS",
 };
 
 QString word(const char16_t *text)
@@ -67,7 +66,8 @@ QString inteiroPorExtenso(qint64 inteiro)
         text = grupoPorExtenso(bilhoes) + (bilhoes == 1 ? QStringLiteral(" BILHÃO") : QStringLiteral(" BILHÕES"));
     if (milhoes > 0)
         appendSeparated(text, QStringLiteral(", "),
-                        grupoPorExtenso(milhoes) + (milhoes == 1 ? QStringLiteral(" MILHÃO") : QStringLiteral(" MILHÕES")));
+                        grupoPorExtenso(milhoes)
+                            + (milhoes == 1 ? QStringLiteral(" MILHÃO") : QStringLiteral(" MILHÕES")));
     if (milhares > 0)
         appendSeparated(text, QStringLiteral(", "), grupoPorExtenso(milhares) + QStringLiteral(" MIL"));
     if (unidades > 0)
@@ -109,7 +109,8 @@ QString valorPorExtenso(core::Money valor, const QString &moedaNoSingular, const
         if (centavos > 0) {
             if (inteiro > 0)
                 text += QStringLiteral(", ");
-            text += grupoPorExtenso(centavos) + (centavos == 1 ? QStringLiteral(" CENTAVO") : QStringLiteral(" CENTAVOS"));
+            text += grupoPorExtenso(centavos)
+                + (centavos == 1 ? QStringLiteral(" CENTAVO") : QStringLiteral(" CENTAVOS"));
             if (inteiro == 0)
                 text += QStringLiteral(" DE ") + moedaNoSingular;
         }
@@ -118,8 +119,7 @@ QString valorPorExtenso(core::Money valor, const QString &moedaNoSingular, const
     return tipo == TValorPorExtenso::ttMinuscula ? locale.toLower(text) : locale.toUpper(text);
 }
 
-TValorPorExtenso::TValorPorExtenso(QObject *parent)
-    : QObject(parent)
+TValorPorExtenso::TValorPorExtenso(QObject *parent) : QObject(parent)
 {
     m_texto = valorPorExtenso(m_valor, m_moedaNoSingular, m_moedaNoPlural, m_tipoTexto);
 }

@@ -57,7 +57,7 @@ signals:
 
 private:
     void rebuild();
-    void publish();        // label and signal
+    void publish();  // label and signal
     void mirrorToLabel();
 
     core::Money m_valor;
@@ -74,8 +74,7 @@ inline constexpr core::Money kMaiorValorPorExtenso = core::Money::fromUnits(9999
 // The words for `valor` rounded to cents (halves away from zero).
 // Throws std::invalid_argument for a negative amount and std::out_of_range
 // beyond kMaiorValorPorExtenso.
-QString valorPorExtenso(core::Money valor,
-                        const QString &moedaNoSingular = QStringLiteral("REAL"),
+QString valorPorExtenso(core::Money valor, const QString &moedaNoSingular = QStringLiteral("REAL"),
                         const QString &moedaNoPlural = QStringLiteral("REAIS"),
                         TValorPorExtenso::TTipoTexto tipo = TValorPorExtenso::ttMaiuscula);
 

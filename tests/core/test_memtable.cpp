@@ -120,7 +120,8 @@ TEST_F(MemTableTest, ValuesAreNormalizedByFieldType)
         QVariant in;
         QVariant stored;
     } cases[] = {
-        {"money stays", "Valor", QVariant::fromValue(Money::fromUnits(12345)), QVariant::fromValue(Money::fromUnits(12345))},
+        {"money stays", "Valor", QVariant::fromValue(Money::fromUnits(12345)),
+         QVariant::fromValue(Money::fromUnits(12345))},
         {"int to money", "Valor", 5, QVariant::fromValue(Money::fromInteger(5))},
         {"double to money", "Valor", 1.23456, QVariant::fromValue(Money::fromUnits(12346))},
         {"date stays", "Data", QDate(2024, 3, 5), QDate(2024, 3, 5)},
@@ -183,7 +184,7 @@ TEST_F(MemTableTest, LocateMovesOnlyWhenItFindsTheValue)
         bool found;
     } cases[] = {
         {"Codigo", QString("AB"), 1, true},
-        {"codigo", QString("ab"), 0, true},    // field names ignore case, values do not
+        {"codigo", QString("ab"), 0, true},  // field names ignore case, values do not
         {"Codigo", QString("Ab"), 2, false},
         {"Codigo", QString("ABX"), 2, false},  // not cut to the field's size when searching
         {"Valor", QVariant::fromValue(Money::fromUnits(125000)), 0, true},

@@ -50,8 +50,9 @@ protected:
                     {"Data", FieldType::Date},
                     {"CalcAno", FieldType::Text, 10,
                      [](const MemTable &t, int row) { return QVariant("ano " + t.valueAt(row, "Ano").toString()); }}}};
-    MemTableModel model{&table,
-                        {{"Ano", "Ano"}, {"Pago", "13salarioPago"}, {"Valor", "ValorPago"}, {"Data", "Data"}, {"CalcAno", "Desc"}}};
+    MemTableModel model{
+        &table,
+        {{"Ano", "Ano"}, {"Pago", "13salarioPago"}, {"Valor", "ValorPago"}, {"Data", "Data"}, {"CalcAno", "Desc"}}};
 };
 
 TEST_F(MemTableModelTest, ShowsRowsColumnsAndTitles)

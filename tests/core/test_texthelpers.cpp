@@ -52,9 +52,9 @@ TEST(TextHelpers, PurifynumeroReadsTheLeadingNumber)
         {", 123 fundos", 123},
         {",123", 123},
         {" 45", 45},
-        {",  45", 0},   // only one blank is skipped
+        {",  45", 0},  // only one blank is skipped
         {"  45", 0},
-        {" ,45", 0},    // the comma must come first
+        {" ,45", 0},  // the comma must come first
         {"S/N", 0},
         {"", 0},
         {",", 0},
@@ -94,12 +94,7 @@ struct CountCase {
 TEST(TextHelpers, NumOFcharCountsAndFindsTheFirst)
 {
     const CountCase cases[] = {
-        {"RUA X, 10", 1, 6},
-        {"A,B,C", 2, 2},
-        {"ABC", 0, 0},
-        {",A", 1, 1},
-        {"", 0, 0},
-        {"ÁGUA, 5", 1, 5},
+        {"RUA X, 10", 1, 6}, {"A,B,C", 2, 2}, {"ABC", 0, 0}, {",A", 1, 1}, {"", 0, 0}, {"ÁGUA, 5", 1, 5},
     };
     for (const auto &c : cases) {
         const CharCount found = numOFchar(u',', QString::fromUtf8(c.text));

@@ -58,8 +58,7 @@ fixture::Case convencionado()
     c.addMonth("082023", "2", "2");
     c.monthItems["062023"] = {official("001", "2500"), official("005", "11,3636", "SNS")};
     c.monthItems["072023"] = {official("001", "2500"), official("005", "11,3636", "SNS"),
-                              external("150", "120,5", "AJUDA DE CUSTO <VIAGEM>"),
-                              official("016", "50", "SSS")};
+                              external("150", "120,5", "AJUDA DE CUSTO <VIAGEM>"), official("016", "50", "SSS")};
     c.monthItems["082023"] = {external("150", "80", "AJUDA DE CUSTO <VIAGEM>"),
                               external("151", "1234,5678", QStringLiteral("PRÊMIO €"), "000", "111")};
     c.addOtherDiscount("301", "45,9", "CONVENIO FARMACIA", "001");

@@ -32,7 +32,7 @@ struct Case {
     QVariantMap taker;                                          // TOMADOR
     QVariantMap union_;                                         // SINDICAT
     QHash<QString, QVector<homolognet::MonthItem>> monthItems;  // by MesAno
-    QStringList monthsAsked;  // MesAno of every month query, in order
+    QStringList monthsAsked;                                    // MesAno of every month query, in order
 
     // The rows and read-only texts the writer takes, from the maps above.
     termination::Record branchRecord() const;
@@ -52,7 +52,8 @@ struct Case {
     void add13(const QString &year, bool paid);
     void addMovement(const QString &motivo, const QString &date);
     void addMonth(const QString &mesAno, const QString &formacao, const QString &tipo);
-    void addOtherDiscount(const QString &code, const QString &value, const QString &description, const QString &incidence);
+    void addOtherDiscount(const QString &code, const QString &value, const QString &description,
+                          const QString &incidence);
 };
 
 // A fully filled case that passes the validation: CLT methods, a CNPJ, no

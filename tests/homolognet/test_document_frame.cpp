@@ -1,6 +1,6 @@
 // The document's frame, employer, employee and contract lines, case by case.
-#include "HomologFixture.h"
 #include "DocumentCheck.h"
+#include "HomologFixture.h"
 #include "LineCases.h"
 
 #include "homolognet/DocumentWriter.h"
@@ -28,22 +28,23 @@ QString el(int blanks, const QString &tag, const QString &value)
 
 using FrameCase = check::LineCase;
 
-class DocumentFrame : public check::LineCaseTest {};
+class DocumentFrame : public check::LineCaseTest { };
 
 TEST_P(DocumentFrame, Lines)
 {
     check::expectLines(GetParam());
 }
 
-void none(fixture::Case &) {}
+void none(fixture::Case &) { }
 
 const FrameCase frameCases[] = {
-    {"FirstItemsNothingChecked", none,
+    {"FirstItemsNothingChecked",
+     none,
      {{at(4, "<DadosIniciais>"), el(8, "TPJornadaCumpridaIntegralmente", "2"), at(8, "<FormaCalculo>"),
        at(8, "<TPCalculoMediasVariaveisDecimoTerceiro>1</TPCalculoMediasVariaveisDecimoTerceiro> "),
        at(8, "<TPCalculoMediasVariaveisFerias>1</TPCalculoMediasVariaveisFerias> "),
-       at(8, "<TPCalculoMediasVariaveisAvisoPrevio>1</TPCalculoMediasVariaveisAvisoPrevio> "),
-       at(8, "</FormaCalculo>"), at(5, "</DadosIniciais>")}},
+       at(8, "<TPCalculoMediasVariaveisAvisoPrevio>1</TPCalculoMediasVariaveisAvisoPrevio> "), at(8, "</FormaCalculo>"),
+       at(5, "</DadosIniciais>")}},
      {"TPJornadaSemana"}},
     {"WeekWorkedAndSaturdayCompensated",
      [](fixture::Case &c) {
@@ -54,7 +55,8 @@ const FrameCase frameCases[] = {
     {"WeekWorkedSaturdayNotCompensated",
      [](fixture::Case &c) { c.inputs.setChecked("i_TPJornadaCumpridaIntegralmente", true); },
      {{el(8, "TPJornadaCumpridaIntegralmente", "1"), el(8, "TPJornadaSemana", "2")}}},
-    {"SaturdayAloneWritesNothing", [](fixture::Case &c) { c.inputs.setChecked("i_TPJornadaSemana", true); },
+    {"SaturdayAloneWritesNothing",
+     [](fixture::Case &c) { c.inputs.setChecked("i_TPJornadaSemana", true); },
      {{el(8, "TPJornadaCumpridaIntegralmente", "2"), at(8, "<FormaCalculo>")}},
      {"TPJornadaSemana"}},
     {"ThirteenthConvencionadoCurrentYear",
@@ -81,7 +83,8 @@ const FrameCase frameCases[] = {
          c.inputs.setText("i_NRFeriasUltimosMesesQuantidade", "12");
          c.inputs.setItemIndex("i_TPFerias", 1);
      },
-     {}, {"NRFerias", "TPFerias>"}},
+     {},
+     {"NRFerias", "TPFerias>"}},
     {"HolidaysConvencionadoLastMonths",
      [](fixture::Case &c) {
          c.inputs.setItemIndex("i_TPCalculoMediasVariaveisFerias", 1);
@@ -101,12 +104,13 @@ const FrameCase frameCases[] = {
        el(8, "NRAvisoPrevioUltimosMesesQuantidade", "6"), el(8, "NRAvisoPrevioUltimosMesesMaiores", "2"),
        at(8, "</FormaCalculo>")}},
      {"33"}},
-    {"Cnpj", none,
+    {"Cnpj",
+     none,
      {{el(4, "TPInscricao", "1"), el(4, "NRCnpjCei", "12345678000195"), el(4, "NORazaoSocial", "LUMERA COMERCIO LTDA"),
        el(4, "NRCnpjEspCees", "12345678000195"), el(4, "NRCodigoSindicalEspCees", "00123456789012"),
-       el(4, "Cnae", "4711302"), at(4, "<Endereco>"), el(8, "NRCep", "01310100"), el(8, "EDLogradouro", "AVENIDA PAULISTA"),
-       el(8, "NREndereco", "1578"), el(8, "NOBairro", "BELA VISTA"), el(8, "NOMunicipio", "SAO PAULO"), el(8, "SGUF", "SP"),
-       at(4, "</Endereco>"), at(4, "<Empregado>")}}},
+       el(4, "Cnae", "4711302"), at(4, "<Endereco>"), el(8, "NRCep", "01310100"),
+       el(8, "EDLogradouro", "AVENIDA PAULISTA"), el(8, "NREndereco", "1578"), el(8, "NOBairro", "BELA VISTA"),
+       el(8, "NOMunicipio", "SAO PAULO"), el(8, "SGUF", "SP"), at(4, "</Endereco>"), at(4, "<Empregado>")}}},
     {"CeiPaddedTo12And14",
      [](fixture::Case &c) {
          c.inputs.setItemIndex("i_TPInscricao", 1);
@@ -114,10 +118,16 @@ const FrameCase frameCases[] = {
      },
      {{el(4, "TPInscricao", "2"), el(4, "NRCnpjCei", "123456789010")}, {el(4, "NRCnpjEspCees", "12345678901000")}}},
     {"TakerNo", none, {{el(4, "NRCodigoSindicalEspCees", "00123456789012"), el(4, "Cnae", "4711302")}}, {"Tomador"}},
-    {"TakerEmpty", [](fixture::Case &c) { c.inputs.setText("CbxTomador", ""); }, {{el(4, "NRCodigoSindicalEspCees", "00123456789012"), el(4, "Cnae", "4711302")}}, {"Tomador"}},
-    {"TakerYesLowerCaseIsNo", [](fixture::Case &c) { c.inputs.setText("CbxTomador", "sim"); }, {{el(4, "NRCodigoSindicalEspCees", "00123456789012"), el(4, "Cnae", "4711302")}},
+    {"TakerEmpty",
+     [](fixture::Case &c) { c.inputs.setText("CbxTomador", ""); },
+     {{el(4, "NRCodigoSindicalEspCees", "00123456789012"), el(4, "Cnae", "4711302")}},
      {"Tomador"}},
-    {"TakerYesCnpj", [](fixture::Case &c) { c.inputs.setText("CbxTomador", "SIM"); },
+    {"TakerYesLowerCaseIsNo",
+     [](fixture::Case &c) { c.inputs.setText("CbxTomador", "sim"); },
+     {{el(4, "NRCodigoSindicalEspCees", "00123456789012"), el(4, "Cnae", "4711302")}},
+     {"Tomador"}},
+    {"TakerYesCnpj",
+     [](fixture::Case &c) { c.inputs.setText("CbxTomador", "SIM"); },
      {{el(4, "NRCodigoSindicalEspCees", "00123456789012"), el(4, "TPInscricaoTomadorObra", "1"),
        el(4, "NRCnpjCeiTomadorObra", "11222333000181"), el(4, "Cnae", "4711302")}}},
     {"TakerYesCeiNotPadded",
@@ -133,19 +143,45 @@ const FrameCase frameCases[] = {
          c.employee["HR_SEMAN"] = 43.5;
      },
      {{el(8, "NREndereco", "12,5")}, {el(12, "NRTrabalhoSemanal", "43,5")}}},
-    {"EmployeeAndContract", none,
-     {{at(4, "<Empregado>"), el(8, "NRPisPasep", "12345678919"), el(8, "NRCpf", "52998224725"),
-       el(8, "NOEmpregado", "MARIA DA SILVA"), el(8, "DTNascimento", "19800305"), el(8, "NOMae", "ANA DA SILVA"),
-       at(4, "<Endereco>"), el(8, "NRCep", "13010050"), el(8, "EDLogradouro", "RUA DAS FLORES"),
-       el(8, "NREndereco", "123"), el(8, "NOBairro", "CENTRO"), el(8, "NOMunicipio", "CAMPINAS"), el(8, "SGUF", "SP"),
-       at(4, "</Endereco>"), el(4, "NRCtps", "1234567"), el(4, "NRSerieCTPS", "12"), el(4, "SGUfCtps", "SP"),
-       at(4, "<Contratos>"), at(8, "<Contrato>"), el(12, "NRCbo", "521110"), el(12, "NRCnpjEslCees", "60746948000112"),
-       el(12, "NRCodicoSindicalEslCees", "00123456789012"), el(12, "DTBaseCategoriaProfissional", "0501"),
-       el(12, "DTAdmissao", "20190211"), el(12, "NRTrabalhoSemanal", "44"), el(12, "DTAvisoPrevio", "20230821"),
-       el(12, "DTAfastamento", "20230920"), el(12, "TPCausaAfastamento", "SJ2"), el(12, "TPContratoTrabalho", "1"),
-       el(12, "PCPensaoAlimenticiaTRCT", "0.00"), at(12, "\t\t<PCPensaoAlimenticiaFGTS>0.00</PCPensaoAlimenticiaFGTS>"),
-       el(12, "TPCategoriaTrabalhador", "01"), el(12, "NRDependentesIR", "2"), el(12, "NRDependentesSalarioFamilia", "2"),
-       el(12, "TPContratoTempoParcial", "2"), el(12, "TPTrabalhador", "1"), at(12, "<Desconto>")}},
+    {"EmployeeAndContract",
+     none,
+     {{at(4, "<Empregado>"),
+       el(8, "NRPisPasep", "12345678919"),
+       el(8, "NRCpf", "52998224725"),
+       el(8, "NOEmpregado", "MARIA DA SILVA"),
+       el(8, "DTNascimento", "19800305"),
+       el(8, "NOMae", "ANA DA SILVA"),
+       at(4, "<Endereco>"),
+       el(8, "NRCep", "13010050"),
+       el(8, "EDLogradouro", "RUA DAS FLORES"),
+       el(8, "NREndereco", "123"),
+       el(8, "NOBairro", "CENTRO"),
+       el(8, "NOMunicipio", "CAMPINAS"),
+       el(8, "SGUF", "SP"),
+       at(4, "</Endereco>"),
+       el(4, "NRCtps", "1234567"),
+       el(4, "NRSerieCTPS", "12"),
+       el(4, "SGUfCtps", "SP"),
+       at(4, "<Contratos>"),
+       at(8, "<Contrato>"),
+       el(12, "NRCbo", "521110"),
+       el(12, "NRCnpjEslCees", "60746948000112"),
+       el(12, "NRCodicoSindicalEslCees", "00123456789012"),
+       el(12, "DTBaseCategoriaProfissional", "0501"),
+       el(12, "DTAdmissao", "20190211"),
+       el(12, "NRTrabalhoSemanal", "44"),
+       el(12, "DTAvisoPrevio", "20230821"),
+       el(12, "DTAfastamento", "20230920"),
+       el(12, "TPCausaAfastamento", "SJ2"),
+       el(12, "TPContratoTrabalho", "1"),
+       el(12, "PCPensaoAlimenticiaTRCT", "0.00"),
+       at(12, "\t\t<PCPensaoAlimenticiaFGTS>0.00</PCPensaoAlimenticiaFGTS>"),
+       el(12, "TPCategoriaTrabalhador", "01"),
+       el(12, "NRDependentesIR", "2"),
+       el(12, "NRDependentesSalarioFamilia", "2"),
+       el(12, "TPContratoTempoParcial", "2"),
+       el(12, "TPTrabalhador", "1"),
+       at(12, "<Desconto>")}},
      {"TPComprovacao", "TPEmpregadoDispensado", "DTTermino", "DTQuitacao"}},
     {"SJ2DeterminedTermWritesNoticeFlags",
      [](fixture::Case &c) {
@@ -172,10 +208,12 @@ const FrameCase frameCases[] = {
          c.inputs.setText("i_TPContratoTrabalho", "2 - determinado");
          c.inputs.setText("i_DTTerminoContratoPrazoDeterminado", "30/09/2023");
      },
-     {{el(12, "DTAvisoPrevio", "20230821")}}, {"TPComprovacao", "TPEmpregadoDispensado"}},
+     {{el(12, "DTAvisoPrevio", "20230821")}},
+     {"TPComprovacao", "TPEmpregadoDispensado"}},
     {"PD0HasNoNoticeDate",
      [](fixture::Case &c) {
-         c.inputs.setText("i_TPCausaAfastamento", "PD0 - Extinção normal do contrato de trabalho por prazo determinado");
+         c.inputs.setText("i_TPCausaAfastamento",
+                          "PD0 - Extinção normal do contrato de trabalho por prazo determinado");
          c.inputs.setText("i_TPContratoTrabalho", "3 - sem clausula");
          c.inputs.setText("i_DTTerminoContratoPrazoDeterminado", "20/09/2023");
      },
@@ -184,11 +222,14 @@ const FrameCase frameCases[] = {
      {"DTAvisoPrevio"}},
     {"InvalidNoticeDateIgnoredWithoutNoticeCause",
      [](fixture::Case &c) {
-         c.inputs.setText("i_TPCausaAfastamento", "FT1 - Rescisão do contrato de trabalho por falecimento do empregado");
+         c.inputs.setText("i_TPCausaAfastamento",
+                          "FT1 - Rescisão do contrato de trabalho por falecimento do empregado");
          c.inputs.setText("i_DTAvisoPrevio", "  /  /    ");
      },
-     {{el(12, "TPCausaAfastamento", "FT1")}}, {"DTAvisoPrevio"}},
-    {"PaymentDateWithTabs", [](fixture::Case &c) { c.inputs.setText("i_DTQuitacaoRescisao", "30/09/2023"); },
+     {{el(12, "TPCausaAfastamento", "FT1")}},
+     {"DTAvisoPrevio"}},
+    {"PaymentDateWithTabs",
+     [](fixture::Case &c) { c.inputs.setText("i_DTQuitacaoRescisao", "30/09/2023"); },
      {{el(12, "TPTrabalhador", "1"), at(12, "\t\t<DTQuitacaoRescisao>20230930</DTQuitacaoRescisao>"),
        at(12, "<Desconto>")}}},
     {"RuralWorkerAndPartTime",
@@ -202,7 +243,8 @@ const FrameCase frameCases[] = {
          c.inputs.setText("i_PCPensaoAlimenticiaTRCT", "12,5");
          c.inputs.setText("i_PCPensaoAlimenticiaFGTS", "");
      },
-     {{el(12, "PCPensaoAlimenticiaTRCT", "12.50"), at(12, "\t\t<PCPensaoAlimenticiaFGTS>0.00</PCPensaoAlimenticiaFGTS>")}}},
+     {{el(12, "PCPensaoAlimenticiaTRCT", "12.50"),
+       at(12, "\t\t<PCPensaoAlimenticiaFGTS>0.00</PCPensaoAlimenticiaFGTS>")}}},
     {"MarkupCharactersEscaped",
      [](fixture::Case &c) {
          c.branch["NOME"] = "M & M <COMERCIO> LTDA";
@@ -297,8 +339,7 @@ TEST_F(DocumentShape, UnreadableDateStopsAtItsLine)
          "i_DTAvisoPrevio", "<NRTrabalhoSemanal>44</NRTrabalhoSemanal>"},
         {"payment date incomplete", [](fixture::Case &c) { c.inputs.setText("i_DTQuitacaoRescisao", "12/  /    "); },
          "i_DTQuitacaoRescisao", "<TPTrabalhador>1</TPTrabalhador>"},
-        {"determined end missing",
-         [](fixture::Case &c) { c.inputs.setText("i_TPContratoTrabalho", "3 - x"); },
+        {"determined end missing", [](fixture::Case &c) { c.inputs.setText("i_TPContratoTrabalho", "3 - x"); },
          "i_DTTerminoContratoPrazoDeterminado", "<NRDependentesSalarioFamilia>2</NRDependentesSalarioFamilia>"},
         {"holiday period without start",
          [](fixture::Case &c) {
@@ -356,11 +397,11 @@ TEST_F(DocumentShape, ProgressStepsAndStatuses)
     c.write(&progress);
     EXPECT_EQ(progress.main, 9);  // the announcement of the file is the caller's; no months: no eleventh
     EXPECT_EQ(progress.detailResets, 0);
-    EXPECT_EQ(progress.statuses,
-              QStringList({"Iniciando Geração...<Dados Iniciais>", "Gerando dados do 13º salário",
-                           "Gerando dados de férias", "Gerando dados do aviso prévio",
-                           "Gerando dados de identificação do empregador",
-                           "Gerando dados de idetificação do empregado"}));
+    EXPECT_EQ(
+        progress.statuses,
+        QStringList({"Iniciando Geração...<Dados Iniciais>", "Gerando dados do 13º salário", "Gerando dados de férias",
+                     "Gerando dados do aviso prévio", "Gerando dados de identificação do empregador",
+                     "Gerando dados de idetificação do empregado"}));
 
     c.addFerias(QDate(2022, 2, 11), QDate(2023, 2, 10));
     c.add13("2023", false);

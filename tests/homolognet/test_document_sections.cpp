@@ -1,6 +1,6 @@
 // The contract's repeated sections and the external code list, case by case.
-#include "HomologFixture.h"
 #include "DocumentCheck.h"
+#include "HomologFixture.h"
 #include "LineCases.h"
 
 #include <QDate>
@@ -24,13 +24,17 @@ QString el(int blanks, const QString &tag, const QString &value)
 }
 QStringList rubrica(const QString &code, const QStringList &valueLines = {})
 {
-    return QStringList{at(28, "<Rubrica>"), el(32, "CDTipoRubrica", code)} + valueLines + QStringList{at(28, "</Rubrica>")};
+    return QStringList{at(28, "<Rubrica>"), el(32, "CDTipoRubrica", code)} + valueLines
+        + QStringList{at(28, "</Rubrica>")};
 }
 QStringList rubricaExterna(const QString &code, const QString &value, const QString &incidence = "110",
                            const QString &integration = "101")
 {
-    return {at(28, "<RubricaExterna>"), el(32, "CDRubricaExterna", code), el(32, "VLVerbaRescisoria", value),
-            el(32, "CDIncidenteTributacao", incidence), el(32, "CDIndicadorIntegracaoBaseCalculo", integration),
+    return {at(28, "<RubricaExterna>"),
+            el(32, "CDRubricaExterna", code),
+            el(32, "VLVerbaRescisoria", value),
+            el(32, "CDIncidenteTributacao", incidence),
+            el(32, "CDIndicadorIntegracaoBaseCalculo", integration),
             at(28, "</RubricaExterna>")};
 }
 QStringList salario(const QString &mesAno, const QString &formacao, const QString &tipo)
@@ -43,14 +47,14 @@ QStringList salario(const QString &mesAno, const QString &formacao, const QStrin
 
 using SectionCase = check::LineCase;
 
-class DocumentSections : public check::LineCaseTest {};
+class DocumentSections : public check::LineCaseTest { };
 
 TEST_P(DocumentSections, Lines)
 {
     check::expectLines(GetParam());
 }
 
-void none(fixture::Case &) {}
+void none(fixture::Case &) { }
 
 const QStringList kDescontoZero = {
     at(12, "<Desconto>"),
@@ -71,7 +75,8 @@ const QStringList kDescontoZero = {
 };
 
 const SectionCase sectionCases[] = {
-    {"EmptyTablesOnlyDesconto", none,
+    {"EmptyTablesOnlyDesconto",
+     none,
      {QStringList{el(12, "TPTrabalhador", "1")} + kDescontoZero + QStringList{at(8, "</Contrato>")}},
      {"<Ferias>", "<DecimosTerceiros>", "<Movimentacoes>", "<Outros>", "<Financeiro>", "NRQuantidadeDsr",
       "VLSalarioLiquidoMesAnteriorRescisao", "<Codigos>"}},
@@ -82,7 +87,8 @@ const SectionCase sectionCases[] = {
          c.inputs.setText("i_VLContribuicaoFapi", "12,345");
          c.inputs.setText("i_VLOutrasDeducoesBaseCalculoIRRF", "-3");
      },
-     {{el(16, "VLAdiantamentoSalarial", "1000.50"), el(16, "VLAdiantamento13Salario", "0.00"), el(16, "NRFaltas", "1,5")},
+     {{el(16, "VLAdiantamentoSalarial", "1000.50"), el(16, "VLAdiantamento13Salario", "0.00"),
+       el(16, "NRFaltas", "1,5")},
       {el(16, "VLContribuicaoFapi", "12.35")},
       {el(16, "VLOutrasDeducoesBaseCalculoIRRF", "-3.00")}}},
     {"WholeAbsences", [](fixture::Case &c) { c.inputs.setText("i_NRFaltas", "2"); }, {{el(16, "NRFaltas", "2")}}},
@@ -136,22 +142,25 @@ const SectionCase sectionCases[] = {
          c.inputs.setText("eSalarioLiqMesAnteriorResc", "2.345,678");
      },
      {QStringList{at(12, "<Financeiro>"), at(16, "<Salarios>")} + salario("082023", "3", "1")
-          + QStringList{at(24, "<Rubricas>")} + rubrica("004")
-          + rubrica("003", {el(32, "VLRubrica", "12.50"), el(32, "PCPercentualRubrica", "12.50"), el(32, "NRHoras", "12.50")})
-          + rubrica("001", {el(32, "VLRubrica", "2500.00")}) + QStringList{at(24, "</Rubricas>"), at(24, "<RubricasExternas>")}
-          + rubricaExterna("151", "20.00", "000", "111") + rubricaExterna("150", "10.00")
-          + QStringList{at(24, "</RubricasExternas>"), at(20, "</Salario>")} + salario("072023", "1", "2")
-          + QStringList{at(24, "<Rubricas>")} + rubrica("016", {el(32, "NRHoras", "100.10")})
-          + rubrica("001", {el(32, "VLRubrica", "2500.00")})
-          + QStringList{at(24, "</Rubricas>"), at(20, "</Salario>"), at(16, "</Salarios>"), el(16, "NRQuantidadeDsr", "4"),
-                        el(16, "VLSalarioLiquidoMesAnteriorRescisao", "2345.68"), at(12, "</Financeiro>"),
-                        at(12, "<Desconto>")}}},
+      + QStringList{at(24, "<Rubricas>")} + rubrica("004")
+      + rubrica("003",
+                {el(32, "VLRubrica", "12.50"), el(32, "PCPercentualRubrica", "12.50"), el(32, "NRHoras", "12.50")})
+      + rubrica("001", {el(32, "VLRubrica", "2500.00")})
+      + QStringList{at(24, "</Rubricas>"), at(24, "<RubricasExternas>")} + rubricaExterna("151", "20.00", "000", "111")
+      + rubricaExterna("150", "10.00") + QStringList{at(24, "</RubricasExternas>"), at(20, "</Salario>")}
+      + salario("072023", "1", "2") + QStringList{at(24, "<Rubricas>")} + rubrica("016", {el(32, "NRHoras", "100.10")})
+      + rubrica("001", {el(32, "VLRubrica", "2500.00")})
+      + QStringList{at(24, "</Rubricas>"), at(20, "</Salario>"), at(16, "</Salarios>"), el(16, "NRQuantidadeDsr", "4"),
+                    el(16, "VLSalarioLiquidoMesAnteriorRescisao", "2345.68"), at(12, "</Financeiro>"),
+                    at(12, "<Desconto>")}}},
     {"VariableMonthHasNoSalaryKind",
      [](fixture::Case &c) { c.addMonth("082023", "2", "1"); },
-     {{el(24, "TPFormacao", "2"), at(20, "</Salario>")}}, {"TPSalario"}},
+     {{el(24, "TPFormacao", "2"), at(20, "</Salario>")}},
+     {"TPSalario"}},
     {"MonthWithoutEntries",
      [](fixture::Case &c) { c.addMonth("082023", "1", "3"); },
-     {salario("082023", "1", "3") + QStringList{at(20, "</Salario>")}}, {"Rubricas"}},
+     {salario("082023", "1", "3") + QStringList{at(20, "</Salario>")}},
+     {"Rubricas"}},
     {"HourlyCodeOnlyInHourlyMonths",
      [](fixture::Case &c) {
          c.addMonth("062023", "1", "1");
@@ -177,7 +186,8 @@ const SectionCase sectionCases[] = {
          c.addMonth("082023", "1", "2");
          c.monthItems["082023"] = {official("001", "1234,5678")};
      },
-     {rubrica("001", {el(32, "VLRubrica", "1234.57")})}, {"RubricasExternas", "Codigos"}},
+     {rubrica("001", {el(32, "VLRubrica", "1234.57")})},
+     {"RubricasExternas", "Codigos"}},
     {"ExternalOnlyMonth",
      [](fixture::Case &c) {
          c.addMonth("082023", "1", "2");
@@ -197,7 +207,8 @@ const SectionCase sectionCases[] = {
          externalDiscount.rubricaDesconto = "S";
          c.monthItems["082023"] = {discounted, externalDiscount};
      },
-     {salario("082023", "1", "2") + QStringList{at(20, "</Salario>")}}, {"Rubrica", ">310<"}},
+     {salario("082023", "1", "2") + QStringList{at(20, "</Salario>")}},
+     {"Rubrica", ">310<"}},
     {"ExternalWithBlankOfficialFlagNeedsAnN",
      [](fixture::Case &c) {
          c.addMonth("082023", "1", "2");
@@ -208,8 +219,8 @@ const SectionCase sectionCases[] = {
          c.monthItems["092023"] = {blank, external("150", "2", "COM FLAG")};
      },
      {salario("092023", "1", "2") + QStringList{at(24, "<RubricasExternas>")} + rubricaExterna("150", "2.00")
-          + rubricaExterna("160", "1.00") + QStringList{at(24, "</RubricasExternas>"), at(20, "</Salario>")}
-          + salario("082023", "1", "2") + QStringList{at(20, "</Salario>")}}},
+      + rubricaExterna("160", "1.00") + QStringList{at(24, "</RubricasExternas>"), at(20, "</Salario>")}
+      + salario("082023", "1", "2") + QStringList{at(20, "</Salario>")}}},
     {"ExternalCodeListedOnce",
      [](fixture::Case &c) {
          for (const char *m : {"062023", "072023", "082023"}) {

@@ -45,7 +45,9 @@ TEST(XmlText, WritesLatin1BytesAndReferencesForTheRest)
         {"ascii", "ABC 123", "ABC 123"},
         {"latin1 letters", QStringLiteral("JOÃO ç º"), QByteArray("JO\xC3O \xE7 \xBA")},
         {"euro sign", QStringLiteral("R€"), "R&#8364;"},
-        {"polish letter", QStringLiteral("Łódź"), QByteArray("&#321;\xF3" "d&#378;")},
+        {"polish letter", QStringLiteral("Łódź"),
+         QByteArray("&#321;\xF3"
+                    "d&#378;")},
         {"outside the BMP", QString::fromUcs4(U"a\U0001F600b"), "a&#128512;b"},
         {"tab kept", "a\tb", "a\tb"},
         {"control character", QString("a") + QChar(0x01) + "b", "a?b"},
@@ -64,10 +66,11 @@ TEST(LineWriter, IndentsEndsWithCrLfAndEscapesValues)
     out.value(4, "NORazaoSocial", "M & M");
     out.value({12, 2}, "PCPensaoAlimenticiaFGTS", "0.00");
     out.value(8, "NREndereco", "");
-    EXPECT_EQ(buffer.data(), QByteArray("<A>\r\n"
-                                        "    <NORazaoSocial>M &amp; M</NORazaoSocial>\r\n"
-                                        "            \t\t<PCPensaoAlimenticiaFGTS>0.00</PCPensaoAlimenticiaFGTS>\r\n"
-                                        "        <NREndereco></NREndereco>\r\n"));
+    EXPECT_EQ(buffer.data(),
+              QByteArray("<A>\r\n"
+                         "    <NORazaoSocial>M &amp; M</NORazaoSocial>\r\n"
+                         "            \t\t<PCPensaoAlimenticiaFGTS>0.00</PCPensaoAlimenticiaFGTS>\r\n"
+                         "        <NREndereco></NREndereco>\r\n"));
     EXPECT_EQ(out.linesWritten(), 4);
 }
 
@@ -99,8 +102,14 @@ TEST_F(ValueForms, Decimals)
         const char *expected;
     };
     const Row rows[] = {
-        {"1234,5678", "1234.57"}, {"12,5", "12.50"}, {"0", "0.00"}, {"0,004", "0.00"}, {"0,005", "0.01"},
-        {"-3,456", "-3.46"}, {"1.234.567,89", "1234567.89"}, {"0,5", "0.50"},
+        {"1234,5678", "1234.57"},
+        {"12,5", "12.50"},
+        {"0", "0.00"},
+        {"0,004", "0.00"},
+        {"0,005", "0.01"},
+        {"-3,456", "-3.46"},
+        {"1.234.567,89", "1234567.89"},
+        {"0,5", "0.50"},
     };
     for (const Row &row : rows)
         EXPECT_EQ(forms::decimal(money(row.amount)), row.expected) << row.amount;

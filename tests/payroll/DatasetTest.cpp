@@ -21,8 +21,12 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         fixture::writeTable(dir.path() + "/CADFUN.DB",
-                            {{"CODFUN", pxfAlpha, 6}, {"NOME", pxfAlpha, 35}, {"Cod_Sind", pxfAlpha, 3},
-                             {"NR_CPF", pxfNumber}, {"DEPENDEN", pxfShort}, {"DT_AFAST", pxfDate}},
+                            {{"CODFUN", pxfAlpha, 6},
+                             {"NOME", pxfAlpha, 35},
+                             {"Cod_Sind", pxfAlpha, 3},
+                             {"NR_CPF", pxfNumber},
+                             {"DEPENDEN", pxfShort},
+                             {"DT_AFAST", pxfDate}},
                             {{"000010", "ANA", "007", 1234567890.0, 2, QDate(2023, 9, 10)},
                              {"000020", "ANTONIO", "7", 98765432100.0, 0, QVariant()},
                              {"000030", "BEATRIZ", "007", 44.5, QVariant(), QDate(2023, 1, 2)},

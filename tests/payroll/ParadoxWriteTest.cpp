@@ -28,7 +28,7 @@ struct PxCloser {
 };
 using PxPtr = std::unique_ptr<pxdoc_t, PxCloser>;
 
-void quiet(pxdoc_t *, int, const char *, void *) {}
+void quiet(pxdoc_t *, int, const char *, void *) { }
 
 PxPtr openWithPxlib(const QString &path)
 {
@@ -199,10 +199,8 @@ TEST_F(ParadoxWrite, WholeBlocksMatchWhatPxlibWritesRecordByRecord)
 
 TEST_F(ParadoxWrite, LargeKeyedTableGetsAnIndexPxlibAttaches)
 {
-    const TableDefinition definition{{{"ANO", FieldKind::Alpha, 4},
-                                      {"COD", FieldKind::Alpha, 6},
-                                      {"VALOR", FieldKind::Number, 0}},
-                                     2};
+    const TableDefinition definition{
+        {{"ANO", FieldKind::Alpha, 4}, {"COD", FieldKind::Alpha, 6}, {"VALOR", FieldKind::Number, 0}}, 2};
     QVector<Row> rows;
     for (int i = 60000; i > 0; --i)
         rows.append({QString::number(2000 + i % 7), QString::number(i).rightJustified(6, '0'), i / 100.0});
@@ -210,8 +208,7 @@ TEST_F(ParadoxWrite, LargeKeyedTableGetsAnIndexPxlibAttaches)
     const QVector<Row> back = readRows(path("GRANDE.DB"));
     ASSERT_EQ(back.size(), rows.size());
     for (int i = 1; i < back.size(); ++i)
-        ASSERT_LT(back[i - 1][0].toString() + back[i - 1][1].toString(),
-                  back[i][0].toString() + back[i][1].toString());
+        ASSERT_LT(back[i - 1][0].toString() + back[i - 1][1].toString(), back[i][0].toString() + back[i][1].toString());
     PxPtr db = openWithPxlib(path("GRANDE.DB"));
     PxPtr index = openWithPxlib(path("GRANDE.PX"));
     ASSERT_TRUE(db && index);

@@ -25,8 +25,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         fixture::writePayrollBase(dir.path());
         fixture::writeTable(dir.path() + "/Cadfun.DB",
-                            {{"CODFUN", pxfAlpha, 6}, {"NOME", pxfAlpha, 35}, {"NR_CPF", pxfNumber},
-                             {"DT_AFAST", pxfDate}, {"DEPENDEN", pxfShort}},
+                            {{"CODFUN", pxfAlpha, 6},
+                             {"NOME", pxfAlpha, 35},
+                             {"NR_CPF", pxfNumber},
+                             {"DT_AFAST", pxfDate},
+                             {"DEPENDEN", pxfShort}},
                             {{"010036", "JOSÉ D'ÁVILA", 30.0, QDate(2023, 9, 10), 2},
                              {"000020", "Ana Souza", 10.0, QVariant(), 0},
                              {"000030", QVariant(), 5.0, QDate(2022, 1, 31), 1},
@@ -94,11 +97,15 @@ TEST_F(PayrollQuery, DiscountsAndMonthEntriesOfOneMonth)
     EXPECT_EQ(discounts->text("HOMOLOGNET"), "301");
     EXPECT_EQ(discounts->money("VALOR").units(), 252500);
     EXPECT_EQ(discounts->text("Rubrica_Desc"), "Vale-transporte");
-    EXPECT_EQ(discounts->text("NaoOfic_IncFGTS") + discounts->text("NaoOfic_IncINSS") + discounts->text("NaoOfic_IncIRRF"), "101");
+    EXPECT_EQ(discounts->text("NaoOfic_IncFGTS") + discounts->text("NaoOfic_IncINSS")
+                  + discounts->text("NaoOfic_IncIRRF"),
+              "101");
 
     auto entries = run(payrollsql::monthEntriesQuery(), {"2023", "02", "000010", "F", "N"});
-    EXPECT_EQ(column(*entries, "HCODIGO"), QStringList({"001"})) << "sem código Homolognet o item não entra; outro funcionário também não";
-    EXPECT_EQ(column(*run(payrollsql::monthEntriesQuery(), {"2023", "03", "000010", "F", "N"}), "HCODIGO"), QStringList());
+    EXPECT_EQ(column(*entries, "HCODIGO"), QStringList({"001"}))
+        << "sem código Homolognet o item não entra; outro funcionário também não";
+    EXPECT_EQ(column(*run(payrollsql::monthEntriesQuery(), {"2023", "03", "000010", "F", "N"}), "HCODIGO"),
+              QStringList());
 }
 
 TEST_F(PayrollQuery, EmployeeListQuery)
@@ -147,9 +154,12 @@ TEST_F(PayrollQuery, DialectCases)
     EXPECT_EQ(column(*run({"SELECT CODFUN FROM Cadfun WHERE DEPENDEN IS NULL"}), "CODFUN"), QStringList({"000040"}));
     EXPECT_EQ(run({"SELECT * FROM Cadfun WHERE NOME = ?"}, {""})->rowCount(), 0);
     // Dates compare and sort as dates; a bound date compares with them.
-    EXPECT_EQ(column(*run({"SELECT CODFUN FROM Cadfun WHERE DT_AFAST >= ? ORDER BY DT_AFAST DESC"}, {QDate(2022, 6, 1)}), "CODFUN"),
-              QStringList({"010036", "000040"}));
-    EXPECT_EQ(column(*run({"SELECT CODFUN FROM Cadfun WHERE DT_AFAST = ?"}, {QDate(2022, 1, 31)}), "CODFUN"), QStringList({"000030"}));
+    EXPECT_EQ(
+        column(*run({"SELECT CODFUN FROM Cadfun WHERE DT_AFAST >= ? ORDER BY DT_AFAST DESC"}, {QDate(2022, 6, 1)}),
+               "CODFUN"),
+        QStringList({"010036", "000040"}));
+    EXPECT_EQ(column(*run({"SELECT CODFUN FROM Cadfun WHERE DT_AFAST = ?"}, {QDate(2022, 1, 31)}), "CODFUN"),
+              QStringList({"000030"}));
     // Computed columns keep the value's own type.
     auto sums = run({"SELECT CODFUN, SUM(VALOR) TOTAL, COUNT(*) N FROM Ocorrenc GROUP BY CODFUN ORDER BY CODFUN"});
     EXPECT_EQ(sums->fields()[1].kind, FieldKind::Number);
@@ -194,10 +204,17 @@ TEST_F(PayrollQuery, IndexedEqualityFindsWhatAFullScanFinds)
     QVector<Row> rows;
     for (int i = 0; i < 400; ++i)
         rows.append({QString::number(i % 7).rightJustified(3, '0'), i % 5 - 2, i % 11 * 1000 - 3000, (i % 9) * 0.5 - 1,
-                     QDate(2020, 1, 1).addDays(i % 13), i % 3 == 0, QTime(8, i % 4 * 15), i % 10 == 0 ? QVariant() : QVariant("x")});
+                     QDate(2020, 1, 1).addDays(i % 13), i % 3 == 0, QTime(8, i % 4 * 15),
+                     i % 10 == 0 ? QVariant() : QVariant("x")});
     fixture::writeTable(dir.path() + "/MISTURA.DB",
-                        {{"TEXTO", pxfAlpha, 3}, {"CURTO", pxfShort}, {"LONGO", pxfLong}, {"NUMERO", pxfNumber},
-                         {"DATA", pxfDate}, {"LOGICO", pxfLogical}, {"HORA", pxfTime}, {"RARO", pxfAlpha, 1}},
+                        {{"TEXTO", pxfAlpha, 3},
+                         {"CURTO", pxfShort},
+                         {"LONGO", pxfLong},
+                         {"NUMERO", pxfNumber},
+                         {"DATA", pxfDate},
+                         {"LOGICO", pxfLogical},
+                         {"HORA", pxfTime},
+                         {"RARO", pxfAlpha, 1}},
                         rows);
     const QVector<QPair<QString, QVariantList>> probes = {
         {"TEXTO", {"003", "3", 3, "999", "", QVariant()}},
@@ -211,18 +228,26 @@ TEST_F(PayrollQuery, IndexedEqualityFindsWhatAFullScanFinds)
     };
     for (const auto &[column, values] : probes) {
         for (const QVariant &value : values) {
-            const int indexed = int(run({QString("SELECT COUNT(*) N FROM Mistura WHERE %1 = ?").arg(column)}, {value})->number("N"));
-            const int scanned = int(run({QString("SELECT COUNT(*) N FROM Mistura WHERE coalesce(%1 = ?, 0)").arg(column)}, {value})->number("N"));
+            const int indexed = int(
+                run({QString("SELECT COUNT(*) N FROM Mistura WHERE %1 = ?").arg(column)}, {value})->number("N"));
+            const int scanned = int(
+                run({QString("SELECT COUNT(*) N FROM Mistura WHERE coalesce(%1 = ?, 0)").arg(column)}, {value})
+                    ->number("N"));
             EXPECT_EQ(indexed, scanned) << column.toStdString() << " = " << value.toString().toStdString();
         }
     }
     // Two indexed columns together, and a join on an indexed column.
-    EXPECT_EQ(run({"SELECT COUNT(*) N FROM Mistura WHERE TEXTO = ? AND CURTO = ?"}, {"003", 1})->number("N"),
-              run({"SELECT COUNT(*) N FROM Mistura WHERE coalesce(TEXTO = ? AND CURTO = ?, 0)"}, {"003", 1})->number("N"));
-    EXPECT_EQ(run({"SELECT COUNT(*) N FROM Mistura a INNER JOIN Mistura b ON (b.DATA = a.DATA) WHERE a.TEXTO = ?"}, {"001"})->number("N"),
-              run({"SELECT COUNT(*) N FROM Mistura a INNER JOIN Mistura b ON coalesce(b.DATA = a.DATA, 0) WHERE coalesce(a.TEXTO = ?, 0)"}, {"001"})->number("N"));
+    EXPECT_EQ(
+        run({"SELECT COUNT(*) N FROM Mistura WHERE TEXTO = ? AND CURTO = ?"}, {"003", 1})->number("N"),
+        run({"SELECT COUNT(*) N FROM Mistura WHERE coalesce(TEXTO = ? AND CURTO = ?, 0)"}, {"003", 1})->number("N"));
+    EXPECT_EQ(
+        run({"SELECT COUNT(*) N FROM Mistura a INNER JOIN Mistura b ON (b.DATA = a.DATA) WHERE a.TEXTO = ?"}, {"001"})
+            ->number("N"),
+        run({"SELECT COUNT(*) N FROM Mistura a INNER JOIN Mistura b ON coalesce(b.DATA = a.DATA, 0) WHERE "
+             "coalesce(a.TEXTO = ?, 0)"},
+            {"001"})
+            ->number("N"));
 }
-
 
 // A join filters its inner table once per outer row, the join key changing
 // and the other keys staying: the records kept from one filter to the next
@@ -233,7 +258,8 @@ TEST_F(PayrollQuery, InnerTableFilteredPerOuterRowMatchesAScan)
     const auto writeItems = [&](int valueBase) {
         QVector<Row> rows;
         for (int i = 0; i < 600; ++i)
-            rows.append({QString::number(i / 3 % 4).rightJustified(3, '0'), 2020 + i % 2, 1 + i / 2 % 12, valueBase + i});
+            rows.append(
+                {QString::number(i / 3 % 4).rightJustified(3, '0'), 2020 + i % 2, 1 + i / 2 % 12, valueBase + i});
         fixture::writeTable(dir.path() + "/ITENS.DB",
                             {{"CODIGO", pxfAlpha, 3}, {"ANO", pxfShort}, {"MES", pxfShort}, {"VALOR", pxfLong}}, rows);
     };

@@ -53,28 +53,29 @@ protected:
 TEST_F(PayrollRead, EveryFieldKindReadsBack)
 {
     const QDateTime stamp(QDate(2023, 9, 10), QTime(13, 45, 30));
-    fixture::writeTable(file("TIPOS.DB"),
-                        {{"TEXTO", pxfAlpha, 20},
-                         {"PEQUENO", pxfShort},
-                         {"LONGO", pxfLong},
-                         {"NUMERO", pxfNumber},
-                         {"MOEDA", pxfCurrency},
-                         {"DATA", pxfDate},
-                         {"LOGICO", pxfLogical},
-                         {"AUTO", pxfAutoInc},
-                         {"HORA", pxfTime},
-                         {"MOMENTO", pxfTimestamp},
-                         {"BCD", pxfBCD, 2},
-                         {"MEMO", pxfMemoBLOb, 30}},
-                        {{"abc", -7, 123456, -1234.5, 99.99, QDate(2023, 9, 10), true, 1, QTime(8, 30), stamp, -12.34, "nota curta"},
-                         {"", 32767, -5, 0.0, 0.0, QDate(1, 1, 1), false, 2, QTime(0, 0), stamp, 0.5, QVariant()},
-                         {}});
+    fixture::writeTable(
+        file("TIPOS.DB"),
+        {{"TEXTO", pxfAlpha, 20},
+         {"PEQUENO", pxfShort},
+         {"LONGO", pxfLong},
+         {"NUMERO", pxfNumber},
+         {"MOEDA", pxfCurrency},
+         {"DATA", pxfDate},
+         {"LOGICO", pxfLogical},
+         {"AUTO", pxfAutoInc},
+         {"HORA", pxfTime},
+         {"MOMENTO", pxfTimestamp},
+         {"BCD", pxfBCD, 2},
+         {"MEMO", pxfMemoBLOb, 30}},
+        {{"abc", -7, 123456, -1234.5, 99.99, QDate(2023, 9, 10), true, 1, QTime(8, 30), stamp, -12.34, "nota curta"},
+         {"", 32767, -5, 0.0, 0.0, QDate(1, 1, 1), false, 2, QTime(0, 0), stamp, 0.5, QVariant()},
+         {}});
     auto t = openTable(folder, "TIPOS");
     ASSERT_EQ(t->rowCount(), 3);
     const FieldList &f = t->fields();
-    const QVector<FieldKind> kinds = {FieldKind::Alpha,   FieldKind::Short,    FieldKind::Long,     FieldKind::Number,
-                                      FieldKind::Currency, FieldKind::Date,    FieldKind::Logical,  FieldKind::AutoInc,
-                                      FieldKind::Time,    FieldKind::Timestamp, FieldKind::Bcd,     FieldKind::Memo};
+    const QVector<FieldKind> kinds = {FieldKind::Alpha,    FieldKind::Short,     FieldKind::Long,    FieldKind::Number,
+                                      FieldKind::Currency, FieldKind::Date,      FieldKind::Logical, FieldKind::AutoInc,
+                                      FieldKind::Time,     FieldKind::Timestamp, FieldKind::Bcd,     FieldKind::Memo};
     ASSERT_EQ(f.size(), kinds.size());
     for (int i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(f[i].kind, kinds[i]) << f[i].name.toStdString();
@@ -212,7 +213,8 @@ TEST_F(PayrollRead, ChangedFileIsReadAgain)
     EXPECT_EQ(openQuery(folder, {"SELECT COUNT(*) N FROM Histfp"})->number("N"), 1);
 
     QThread::msleep(20);
-    fixture::writeTable(file("HISTFP.DB"), {{"HCODIGO", pxfAlpha, 3}, {"HNOME", pxfAlpha, 10}}, {{"001", "a"}, {"002", "b"}});
+    fixture::writeTable(file("HISTFP.DB"), {{"HCODIGO", pxfAlpha, 3}, {"HNOME", pxfAlpha, 10}},
+                        {{"001", "a"}, {"002", "b"}});
     EXPECT_EQ(openTable(folder, "HISTFP")->rowCount(), 2);
     EXPECT_EQ(openQuery(folder, {"SELECT COUNT(*) N FROM Histfp"})->number("N"), 2);
     EXPECT_EQ(openQuery(folder, {"SELECT HNOME FROM Histfp WHERE HCODIGO = ?"}, {"002"})->text("HNOME"), "b")
@@ -221,7 +223,8 @@ TEST_F(PayrollRead, ChangedFileIsReadAgain)
 
 TEST_F(PayrollRead, KeyedTablesOfOurWriterReadBack)
 {
-    const TableDefinition definition{{{"CODIGO", FieldKind::Alpha, 3}, {"Desc", FieldKind::Alpha, 100}, {"VALOR", FieldKind::Number, 0}}, 1};
+    const TableDefinition definition{
+        {{"CODIGO", FieldKind::Alpha, 3}, {"Desc", FieldKind::Alpha, 100}, {"VALOR", FieldKind::Number, 0}}, 1};
     createTable(file("TabRubricas.DB"), definition, {{"002", "Décimo", 2.5}, {"001", "Salário", QVariant()}});
     auto t = openTable(folder, "TABRUBRICAS.db");
     ASSERT_EQ(t->rowCount(), 2);
@@ -229,7 +232,9 @@ TEST_F(PayrollRead, KeyedTablesOfOurWriterReadBack)
     EXPECT_EQ(t->text("Desc"), "Salário");
     t->next();
     EXPECT_EQ(t->text("VALOR"), "2,5");
-    EXPECT_EQ(openQuery(folder, {"SELECT Tabrubricas.\"Desc\" D FROM Tabrubricas WHERE Codigo = ?"}, {"002"})->text("D"), "Décimo");
+    EXPECT_EQ(
+        openQuery(folder, {"SELECT Tabrubricas.\"Desc\" D FROM Tabrubricas WHERE Codigo = ?"}, {"002"})->text("D"),
+        "Décimo");
 }
 
 TEST_F(PayrollRead, MissingFolderOrTable)
@@ -247,7 +252,8 @@ TEST_F(PayrollRead, MissingFolderOrTable)
         openQuery(folder, {"SELECT * FROM Sindicat"});
         FAIL();
     } catch (const DatabaseError &error) {
-        EXPECT_EQ(error.message(), QString("Tabela \"Sindicat\" não encontrada na pasta %1").arg(QDir::toNativeSeparators(folder)));
+        EXPECT_EQ(error.message(),
+                  QString("Tabela \"Sindicat\" não encontrada na pasta %1").arg(QDir::toNativeSeparators(folder)));
     }
 }
 
@@ -270,18 +276,31 @@ TEST_F(PayrollRead, DamagedFilesAreRefusedWithoutCrashing)
     };
     variant("CORTADA", [](QByteArray &b) { b.truncate(b.size() - 100); });
     variant("SOCABECALHO", [](QByteArray &b) { b.truncate(0x60); });
-    variant("CICLO", [](QByteArray &b) { b[0x800] = 1; b[0x801] = 0; });  // the first block points to itself
+    variant("CICLO", [](QByteArray &b) {
+        b[0x800] = 1;
+        b[0x801] = 0;
+    });  // the first block points to itself
     variant("CONTAGEM", [](QByteArray &b) { b[0x06] = char(b[0x06] + 1); });
-    variant("BLOCO", [](QByteArray &b) { b[0x804] = char(0x7F); b[0x805] = char(0x7F); });
+    variant("BLOCO", [](QByteArray &b) {
+        b[0x804] = char(0x7F);
+        b[0x805] = char(0x7F);
+    });
     variant("CAMPOS", [](QByteArray &b) { b[0x79] = char(9); });  // first field longer than the record says
-    variant("SENHA", [](QByteArray &b) { b[0x25] = 1; b[0x26] = 2; b[0x27] = 3; b[0x28] = 4; });
+    variant("SENHA", [](QByteArray &b) {
+        b[0x25] = 1;
+        b[0x26] = 2;
+        b[0x27] = 3;
+        b[0x28] = 4;
+    });
     for (const QString name : {"CORTADA", "SOCABECALHO", "CICLO", "CONTAGEM", "BLOCO", "CAMPOS"})
         expectFailure(name, "danificada");
     expectFailure("SENHA", "senha");
 
     QFile text(file("TEXTO.DB"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write(QByteArray("isto não é uma tabela Paradox, apenas um texto qualquer com tamanho suficiente para o cabeçalho.\n").repeated(3));
+    text.write(
+        QByteArray("isto não é uma tabela Paradox, apenas um texto qualquer com tamanho suficiente para o cabeçalho.\n")
+            .repeated(3));
     text.close();
     expectFailure("TEXTO", "não é uma tabela Paradox");
     QFile empty(file("VAZIO.DB"));

@@ -20,7 +20,7 @@ using namespace payroll;
 
 namespace {
 
-void quiet(pxdoc_t *, int, const char *, void *) {}
+void quiet(pxdoc_t *, int, const char *, void *) { }
 
 // pxlib itself must attach the index to the data.
 bool pxlibAttachesIndex(const QString &db, const QString &px)
@@ -28,7 +28,7 @@ bool pxlibAttachesIndex(const QString &db, const QString &px)
     pxdoc_t *data = PX_new3(quiet, nullptr, nullptr, nullptr, nullptr);
     pxdoc_t *index = PX_new3(quiet, nullptr, nullptr, nullptr, nullptr);
     const bool ok = PX_open_file(data, QFile::encodeName(db).constData()) == 0
-                 && PX_open_file(index, QFile::encodeName(px).constData()) == 0 && fixture::attachIndex(data, index);
+        && PX_open_file(index, QFile::encodeName(px).constData()) == 0 && fixture::attachIndex(data, index);
     fixture::detachIndex(data, index);
     PX_delete(data);
     PX_delete(index);
@@ -45,10 +45,8 @@ class Rewrite : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const TableDefinition definition{{{"HCODIGO", FieldKind::Alpha, 3},
-                                          {"HNOME", FieldKind::Alpha, 30},
-                                          {"HFLAGIRRF", FieldKind::Short, 0}},
-                                         1};
+        const TableDefinition definition{
+            {{"HCODIGO", FieldKind::Alpha, 3}, {"HNOME", FieldKind::Alpha, 30}, {"HFLAGIRRF", FieldKind::Short, 0}}, 1};
         createTable(db(), definition, {{"001", "Salário", 1}, {"040", "INSS", 1}, {"020", "Férias", 3}});
         m_oldDb = bytesOf(db());
         m_oldPx = bytesOf(px());

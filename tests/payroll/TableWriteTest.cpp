@@ -133,9 +133,14 @@ TEST(TableWriteEmployee, EditorValuesAreTypedByTheFieldOrRefused)
 {
     QTemporaryDir dir;
     const QString db = demo::writeTable(dir.path(), "CADFUN",
-                                        {{{"CODFUN", "010036"}, {"NOME", "José D'Ávila"}, {"NR_CPF", "1234567890"},
-                                          {"VLR_SALAR", "2500.5"}, {"DT_ADMIS", "01/02/2020"}, {"TIPO_PAG", 1},
-                                          {"CAUS_RESC", "I1 "}, {"ENDERECO", " RUA A, 1 "}},
+                                        {{{"CODFUN", "010036"},
+                                          {"NOME", "José D'Ávila"},
+                                          {"NR_CPF", "1234567890"},
+                                          {"VLR_SALAR", "2500.5"},
+                                          {"DT_ADMIS", "01/02/2020"},
+                                          {"TIPO_PAG", 1},
+                                          {"CAUS_RESC", "I1 "},
+                                          {"ENDERECO", " RUA A, 1 "}},
                                          {{"CODFUN", "010037"}, {"NOME", "Ana"}}});
     Table employees("CADFUN");
     employees.setFolder(dir.path());

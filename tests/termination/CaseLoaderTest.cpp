@@ -121,8 +121,9 @@ TEST_F(CaseLoading, EmployeeWithFullHistory)
     expected.setText("eSalarioLiqMesAnteriorResc", "3000");
     EXPECT_EQ(dump(inputs), dump(expected));
 
-    EXPECT_EQ(dump(tables.JVFerias), QStringList({"10/05/2022|14/07/2023|", "10/05/2021|09/05/2022|",
-                                                  "10/05/2020|09/05/2021|", "10/05/2019|09/05/2020|"}));
+    EXPECT_EQ(dump(tables.JVFerias),
+              QStringList({"10/05/2022|14/07/2023|", "10/05/2021|09/05/2022|", "10/05/2020|09/05/2021|",
+                           "10/05/2019|09/05/2020|"}));
     // The termination year first, then the five years before it, oldest first.
     EXPECT_EQ(dump(tables.Jv13SalariosPagos),
               QStringList({"2023|NÃO|1500,00", "2018|NÃO|1502,00", "2019|NÃO|1503,00", "2020|NÃO|1504,00",
@@ -189,9 +190,10 @@ TEST_F(CaseLoading, PreconditionsChangeNothing)
     EXPECT_EQ(load(employeeRow("000030")), LoadStatus::NoTerminationDate);
     EXPECT_EQ(load(employeeRow("000040")), LoadStatus::NoUnionCode);
     EXPECT_EQ(load(Record()), LoadStatus::NoTerminationDate);  // nobody in the list
-    EXPECT_EQ(messages, QStringList({"Primeiro, informe a data de afastamento...",
-                                     "Primeiro, informe o código do sindicato no funcionário...",
-                                     "Primeiro, informe a data de afastamento..."}));
+    EXPECT_EQ(messages,
+              QStringList({"Primeiro, informe a data de afastamento...",
+                           "Primeiro, informe o código do sindicato no funcionário...",
+                           "Primeiro, informe a data de afastamento..."}));
     EXPECT_EQ(dump(inputs), inputsBefore);
     EXPECT_EQ(dump(tables.JvDadosFinaceiros), monthsBefore);
 }

@@ -114,8 +114,8 @@ TEST_F(CasePageBindingTest, TabsButtonsAndProgressAreaCarryTheirTexts)
     for (int tab = 0; tab < 9; ++tab)
         EXPECT_EQ(page->PageControl2->tabText(tab), termination::caseTabCaptions()[tab]);
     const QVector<QPair<const char *, const char *>> buttons = {
-        {"Btn_Validar", "  Validar"},        {"Btn_Gerar", "Gerar Arquivo"}, {"Btn_VisualizarTRCT", "  Termo Rescisão"},
-        {"JvXPButton3", "Abrir Arquivo"},    {"Btn_voltar", "<< Voltar"},    {"JvXPButton4", "   Sair"},
+        {"Btn_Validar", "  Validar"},     {"Btn_Gerar", "Gerar Arquivo"}, {"Btn_VisualizarTRCT", "  Termo Rescisão"},
+        {"JvXPButton3", "Abrir Arquivo"}, {"Btn_voltar", "<< Voltar"},    {"JvXPButton4", "   Sair"},
         {"btnRubricasMes", "Ver Dados"},
     };
     for (const auto &[name, caption] : buttons) {

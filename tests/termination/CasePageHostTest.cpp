@@ -2,8 +2,8 @@
 // window and the message boxes through its host only: driven here on a
 // test double of the host, then in the real main window for the TRCT route.
 
-#include "support/CaseBase.h"
 #include "CasePageHarness.h"
+#include "support/CaseBase.h"
 
 #include "termination/CaseLoader.h"
 

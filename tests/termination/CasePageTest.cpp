@@ -170,7 +170,8 @@ TEST_F(CasePageTest, SelectValidateGenerateAndBack)
     // Tab 7 shows the entries of the last month when it is shown.
     page->PageControl2->setCurrentWidget(page->TabSheet7);
     EXPECT_EQ(page->caseTables().JvDadosFinaceiros.currentRow(), 23);
-    EXPECT_EQ(page->months->DBEdit15->text(), page->caseTables().JvDadosFinaceiros.valueAt(23, QStringLiteral("MesAno")));
+    EXPECT_EQ(page->months->DBEdit15->text(),
+              page->caseTables().JvDadosFinaceiros.valueAt(23, QStringLiteral("MesAno")));
     EXPECT_GT(page->months->DBGrid6->model()->rowCount(), 0);
     EXPECT_TRUE(h.boxes.shown().isEmpty()) << h.boxes.errors().join(QLatin1Char('\n')).toStdString();
 

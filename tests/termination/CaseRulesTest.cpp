@@ -32,10 +32,9 @@ TEST(CaseRules, ProposedCause)
 {
     const QStringList &items = causeItems();
     const QVector<QPair<QString, QString>> cases = {
-        {"I1", items[0]}, {"I4", items[0]}, {"K", items[1]},  {"H", items[1]},   {"J", items[6]},
-        {"S", items[7]},  {"I3", items[8]}, {"I2", items[10]}, {"L", items[11]}, {"M", items[11]},
-        {"N1", items[11]}, {"N2", items[11]}, {"N3", items[11]}, {"i1", ""},     {"I1 ", ""},
-        {"", ""},         {"Z", ""},
+        {"I1", items[0]},  {"I4", items[0]},  {"K", items[1]},  {"H", items[1]},  {"J", items[6]},   {"S", items[7]},
+        {"I3", items[8]},  {"I2", items[10]}, {"L", items[11]}, {"M", items[11]}, {"N1", items[11]}, {"N2", items[11]},
+        {"N3", items[11]}, {"i1", ""},        {"I1 ", ""},      {"", ""},         {"Z", ""},
     };
     for (const auto &[code, item] : cases)
         EXPECT_EQ(proposedCause(code), item) << code.toStdString();
@@ -100,16 +99,16 @@ TEST(CaseQueries, MonthEntriesBindValuesInOrder)
 {
     const SqlText sql = monthEntriesSql("010036", "072023");
     EXPECT_EQ(sql.params, QVariantList({"2023", "07", "010036", "F", "N"}));
-    EXPECT_EQ(sql.lines.mid(9), QStringList({" WHERE   (Ocorrenc.OCORRANO = ?)", "    AND  (Ocorrenc.OCORRMES = ?)",
-                                             "    AND  (Ocorrenc.CODFUN = ?)", "    AND  (Ocorrenc.TIPOFOLHA = ?) ",
-                                             "    AND  (Tabrubricas.Desconto = ?)",
-                                             " ORDER BY Ocorrenc.OCORRANO, Ocorrenc.OCORRMES"}));
+    EXPECT_EQ(sql.lines.mid(9),
+              QStringList({" WHERE   (Ocorrenc.OCORRANO = ?)", "    AND  (Ocorrenc.OCORRMES = ?)",
+                           "    AND  (Ocorrenc.CODFUN = ?)", "    AND  (Ocorrenc.TIPOFOLHA = ?) ",
+                           "    AND  (Tabrubricas.Desconto = ?)", " ORDER BY Ocorrenc.OCORRANO, Ocorrenc.OCORRMES"}));
     const SqlText decimos = decimosTerceirosSql("010036", "2023");
     EXPECT_EQ(decimos.params, QVariantList({"D", "010036", "026", "2023"}));
-    EXPECT_EQ(decimos.lines.mid(5), QStringList({" WHERE   (Ocorrenc.TIPOFOLHA = ?) ", "    AND  (Ocorrenc.CODFUN = ?) ",
-                                                 "    AND  (Fixaocor.FCODIGO = ?) ",
-                                                 "    AND  (Ocorrenc.OCORRANO <> ?) ",
-                                                 " ORDER BY Ocorrenc.OCORRANO, Ocorrenc.OCORRMES "}));
+    EXPECT_EQ(decimos.lines.mid(5),
+              QStringList({" WHERE   (Ocorrenc.TIPOFOLHA = ?) ", "    AND  (Ocorrenc.CODFUN = ?) ",
+                           "    AND  (Fixaocor.FCODIGO = ?) ", "    AND  (Ocorrenc.OCORRANO <> ?) ",
+                           " ORDER BY Ocorrenc.OCORRANO, Ocorrenc.OCORRMES "}));
     // A quote in a value stays a value.
     EXPECT_EQ(feriasSql("01'0036").params.at(1), "01'0036");
 }

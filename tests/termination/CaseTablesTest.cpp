@@ -71,8 +71,8 @@ TEST(CaseTables, CalculatedMonthDescriptions)
 {
     CaseTables tables;
     core::MemTable &months = tables.JvDadosFinaceiros;
-    const char *codes[][3] = {{"1", "Fixo", "Hora"}, {"2", "Variavel", "Mensal"}, {"3", "Fixo + Variavel", "Diario"},
-                              {"4", "", ""}};
+    const char *codes[][3] = {
+        {"1", "Fixo", "Hora"}, {"2", "Variavel", "Mensal"}, {"3", "Fixo + Variavel", "Diario"}, {"4", "", ""}};
     for (const auto &c : codes) {
         months.append();
         months.setValue("MesAno", "012023");
@@ -90,9 +90,9 @@ TEST(CaseTables, BackEmptiesFourTables)
     for (core::MemTable *t : {&tables.JVFerias, &tables.Jv13SalariosPagos, &tables.JvMovTrabalhador,
                               &tables.JvDadosFinaceiros, &tables.JvOutrosDescontos}) {
         t->append();
-        t->setValue(t->fields().first().name, t->fields().first().type == core::FieldType::Date
-                                                  ? QVariant(QDate(2023, 1, 1))
-                                                  : QVariant(QStringLiteral("1")));
+        t->setValue(t->fields().first().name,
+                    t->fields().first().type == core::FieldType::Date ? QVariant(QDate(2023, 1, 1))
+                                                                      : QVariant(QStringLiteral("1")));
         t->post();
     }
     tables.closeOnBack();

@@ -18,8 +18,8 @@ Record employer(const QVariantList &values)
     return Record("Filial", fields, payroll::Row(values.begin(), values.end()));
 }
 
-const QVariantList kFullEmployer = {"12345678000199", "EMPRESA", "01001000", "RUA X", 100.0, "CENTRO", "SAO PAULO",
-                                    "SP", 4711302.0, "001"};
+const QVariantList kFullEmployer = {"12345678000199", "EMPRESA",   "01001000", "RUA X",   100.0,
+                                    "CENTRO",         "SAO PAULO", "SP",       4711302.0, "001"};
 
 struct Case {
     CaseInputs inputs;
@@ -74,11 +74,11 @@ TEST(CaseValidation, FindingsGoToTheLogAfterTheHeader)
     c.inputs.setText("eArqXml", "");
     c.inputs.setText("i_TPCausaAfastamento", "");
     const ValidationResult r = validateCase(c.inputs, c.branch, c.shown);
-    const QStringList expected = kHeader + QStringList{"",
-                                                       "Erros encontrados : Verifique de acordo com a guia e preencha "
-                                                       "corretamente antes de prossguir...",
-                                                       "Não selecionou nome do arquivo... Guia 0",
-                                                       "Não selecionou Causa do Afastamento... Guia 3"};
+    const QStringList expected = kHeader
+        + QStringList{"",
+                      "Erros encontrados : Verifique de acordo com a guia e preencha "
+                      "corretamente antes de prossguir...",
+                      "Não selecionou nome do arquivo... Guia 0", "Não selecionou Causa do Afastamento... Guia 3"};
     EXPECT_EQ(r.log, expected);
     EXPECT_FALSE(r.gerarEnabled);
     EXPECT_EQ(r.errosValidacao, 1);
@@ -101,15 +101,16 @@ TEST(CaseValidation, RulesAsATable)
     auto shown = [](const char *name, const char *value) {
         return [=](Case &c) { c.shown[name] = QString::fromUtf8(value); };
     };
-    const QString monthsBase13 = "Para Calculo Convencionado do 13º c/ Apuração pelos Ultimos meses, deve preencher Qtd "
-                                 "de Meses p/ Base... Guia 0";
+    const QString monthsBase13
+        = "Para Calculo Convencionado do 13º c/ Apuração pelos Ultimos meses, deve preencher Qtd "
+          "de Meses p/ Base... Guia 0";
     const QString biggest13 = "Para Calculo Convencionado do 13º c/ Apuração pelos Ultimos meses, deve preencher Qtd "
                               "de Meses Maiores p/ Base... Guia 0";
     const QString length = "Formato de Data Base da Categoria Diferente de 4 digitos : deve ser mmdd (mesdia) Exemplo "
                            ": 10 de oububro fica 1010, ou 01 de fevereiro fica 0201... Guia 2";
     const QString month = "Formato de Data Base da Categoria Profissional (Mês)... Guia 2";
-    const QString shortDay =
-        "Formato de Data Base da Categoria Profissional (Dia em branco ou com menos de dois digitos)... Guia 2";
+    const QString shortDay
+        = "Formato de Data Base da Categoria Profissional (Dia em branco ou com menos de dois digitos)... Guia 2";
     const QString dayRange = "Formato de Data Base da Categoria Profissional (Dia Deve estar entre 01 e 31)... Guia 2";
     const QString notice = "Causa do afastamento precisa que informe Data do Aviso Prévio ... Guia 3";
     const QString endDate = "Tipo de contrato de trabalho precisa que informe data do término de contrato por prazo "
@@ -121,8 +122,12 @@ TEST(CaseValidation, RulesAsATable)
         QStringList findings;
     };
     const QVector<Row> rows = {
-        {"13o convencionado, ano corrente", {index("i_TPCalculoMediasVariaveisDecimoTerceiro", 1), index("i_TPDecimoTerceiro", 1)}, {}},
-        {"13o convencionado, ultimos meses", {index("i_TPCalculoMediasVariaveisDecimoTerceiro", 1)}, {monthsBase13, biggest13}},
+        {"13o convencionado, ano corrente",
+         {index("i_TPCalculoMediasVariaveisDecimoTerceiro", 1), index("i_TPDecimoTerceiro", 1)},
+         {}},
+        {"13o convencionado, ultimos meses",
+         {index("i_TPCalculoMediasVariaveisDecimoTerceiro", 1)},
+         {monthsBase13, biggest13}},
         {"13o convencionado, meses preenchidos",
          {index("i_TPCalculoMediasVariaveisDecimoTerceiro", 1), input("i_NRDecimoTerceiroUltimosMesesQuantidade", "12"),
           input("i_NRDecimoTerceiroUltimosMesesMaiores", "3")},
@@ -139,7 +144,8 @@ TEST(CaseValidation, RulesAsATable)
         {"convencionado escondido nao conta", {input("i_NRDuracaoAvisoPrevio", "")}, {}},
         {"data base 1025", {}, {}},
         {"data base 0231", {input("i_DTBaseCategoriaProfissional", "0231")}, {}},
-        {"data base vazia", {input("i_DTBaseCategoriaProfissional", "")},
+        {"data base vazia",
+         {input("i_DTBaseCategoriaProfissional", "")},
          {"Não selecionou Data Base da Categoria Profissional... Guia 3"}},
         {"data base 1325", {input("i_DTBaseCategoriaProfissional", "1325")}, {month}},
         {"data base 102", {input("i_DTBaseCategoriaProfissional", "102")}, {length, shortDay}},
@@ -157,12 +163,15 @@ TEST(CaseValidation, RulesAsATable)
          {}},
         {"tomador NAO", {}, {}},
         {"tomador vazio", {input("CbxTomador", "")}, {"Selecione Tomador com SIM ou NÂO... Guia 1"}},
-        {"tomador SIM sem cnpj", {input("CbxTomador", "SIM"), shown("i_NRCnpjCeiTomadorObra", "")},
+        {"tomador SIM sem cnpj",
+         {input("CbxTomador", "SIM"), shown("i_NRCnpjCeiTomadorObra", "")},
          {"Para selecionar Tomador,  informe o numero de inscrição CNPJ / CEI do mesmo... Guia 1"}},
         {"tomador SIM com cnpj", {input("CbxTomador", "SIM")}, {}},
-        {"horas semanais vazias", {shown("DbeHorasSemanaisFuncionario", "")},
+        {"horas semanais vazias",
+         {shown("DbeHorasSemanaisFuncionario", "")},
          {"Não selecionou Numero Horas Jornada Semanal do Funcionário... Guia 2"}},
-        {"afastamento em mascara", {shown("DbeDataAfastaFuncionario", "  /  /    ")},
+        {"afastamento em mascara",
+         {shown("DbeDataAfastaFuncionario", "  /  /    ")},
          {"Não selecionou Data de Afastamento... Guia 3"}},
         {"texto de brancos nao e vazio", {input("eQtdDescansoRemMesAfast", " ")}, {}},
         {"trabalhador",
@@ -171,7 +180,8 @@ TEST(CaseValidation, RulesAsATable)
          {"Numero do PIS do Trabalhador em branco... Guia 2",
           "Numero do Endereço do do Trabalhador em branco... Guia 2", "EStado/UF do Trabalhador em branco... Guia 2",
           "Não selecionou numero de dependentes... Guia 2"}},
-        {"sindicato", {input("eNumeroCnpjSindicatoFilial", ""), input("i_NRCodigoSindicalEspCees", "")},
+        {"sindicato",
+         {input("eNumeroCnpjSindicatoFilial", ""), input("i_NRCodigoSindicalEspCees", "")},
          {"Cnpj da Entidade Sindical Patronal em branco... Guia 1",
           "Codigo Sindical da Entidade Sindical Patronal em branco... Guia 1"}},
         {"empregador sem numero e CNAE",
@@ -182,7 +192,8 @@ TEST(CaseValidation, RulesAsATable)
              c.branch = employer(values);
          }},
          {"Numero do Endereço do Empregador em branco... Guia 1", "CNAE do Empregador em branco... Guia 1"}},
-        {"empregador ausente", {[](Case &c) { c.branch = Record(); }},
+        {"empregador ausente",
+         {[](Case &c) { c.branch = Record(); }},
          {"Cnpj / Cei do Empregador em branco... Guia 1", "Nome do Empregador em branco... Guia 1",
           "Cep do Empregador em branco... Guia 1", "Endereço do Empregador em branco... Guia 1",
           "Numero do Endereço do Empregador em branco... Guia 1", "Bairro do Empregador em branco... Guia 1",

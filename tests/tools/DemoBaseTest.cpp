@@ -1,9 +1,9 @@
 // The demo install holds what every job of the program needs to show its
 // work, in files the payroll's own reader (pxlib) accepts.
 
+#include "tools/DemoBase.h"
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
-#include "tools/DemoBase.h"
 #include "tools/FixtureBase.h"
 
 #include <QDir>
@@ -33,8 +33,8 @@ QVector<QMap<QString, QString>> rowsOf(const QString &dbPath)
         for (int i = 0; i < definition.fields.size(); ++i)
             values.insert(definition.fields[i].name,
                           row[i].isNull()                                   ? QString()
-                          : row[i].metaType().id() == QMetaType::Double ? QString::number(row[i].toDouble(), 'f', 0)
-                                                                        : row[i].toString());
+                              : row[i].metaType().id() == QMetaType::Double ? QString::number(row[i].toDouble(), 'f', 0)
+                                                                            : row[i].toString());
         named.append(values);
     }
     return named;
@@ -190,8 +190,8 @@ TEST_F(DemoBase, PayEntriesExerciseHistoryGroupsCodesAndTrctLines)
     for (const auto &member : rowsOf(emp01("FIXAOCOR.DB")))
         groupOf.insert(member["FCODIGO"] + member["FHISTORICO"], member["FCODIGO"]);
     QSet<QString> groups(groupOf.begin(), groupOf.end());
-    for (const char *group : {"009", "010", "012", "014", "016", "017", "018", "019", "020", "021", "026", "034",
-                              "035", "036", "046", "047", "048", "700", "701", "787", "788"})
+    for (const char *group : {"009", "010", "012", "014", "016", "017", "018", "019", "020", "021", "026",
+                              "034", "035", "036", "046", "047", "048", "700", "701", "787", "788"})
         EXPECT_TRUE(groups.contains(group)) << group;
 
     QSet<QString> months, kinds, homolognet, lines, years13;
@@ -320,9 +320,9 @@ TEST(LargeBase, AFailureOnTheWayLeavesNothingBehind)
 TEST(Fixture, NamedRowsBecomeTypedFieldsAndUnknownFieldsAreRefused)
 {
     QTemporaryDir dir;
-    const QString db = demo::writeTable(dir.path(), "Cadfun",
-                                        {{{"CODFUN", "000001"}, {"NR_CPF", "1234567890"}, {"DT_AFAST", "10/09/2023"},
-                                          {"dependen", 2}}});
+    const QString db = demo::writeTable(
+        dir.path(), "Cadfun",
+        {{{"CODFUN", "000001"}, {"NR_CPF", "1234567890"}, {"DT_AFAST", "10/09/2023"}, {"dependen", 2}}});
     const Row row = payroll::readRows(db).first();
     EXPECT_EQ(row[8], QVariant(1234567890.0));
     EXPECT_EQ(row[14], QVariant(QDate(2023, 9, 10)));

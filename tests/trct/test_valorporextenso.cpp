@@ -225,8 +225,7 @@ TEST(TValorPorExtenso, DrivesARealLabel)
     component.setLabelAssociado(label);
     EXPECT_EQ(label->text(), QStringLiteral("ZERO REAIS"));
     component.setValor(2345.67);
-    EXPECT_EQ(label->text(),
-              QStringLiteral("DOIS MIL E TREZENTOS E QUARENTA E CINCO REAIS, SESSENTA E SETE CENTAVOS"));
+    EXPECT_EQ(label->text(), QStringLiteral("DOIS MIL E TREZENTOS E QUARENTA E CINCO REAIS, SESSENTA E SETE CENTAVOS"));
     delete label;
     component.setValor(1.0);
     EXPECT_EQ(component.texto(), QStringLiteral("UM REAL"));

@@ -80,10 +80,10 @@ EmployeePage::EmployeePage(Session &session, QWidget *parent) : QWidget(parent),
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { moveQFunc(current.row()); });
 
-    JvXPButton2
-        = makeButton(this, "JvXPButton2", QStringLiteral("   Selecionar o Funcionario >>"), QStyle::SP_ArrowForward);
-    JvXPButton1
-        = makeButton(this, "JvXPButton1", QStringLiteral("Editar Funcionario"), QStyle::SP_FileDialogDetailedView);
+    JvXPButton2 = makeButton(this, "JvXPButton2", QStringLiteral("   Selecionar o Funcionario >>"),
+                             QStyle::SP_ArrowForward);
+    JvXPButton1 = makeButton(this, "JvXPButton1", QStringLiteral("Editar Funcionario"),
+                             QStyle::SP_FileDialogDetailedView);
     JvXPButton5 = makeButton(this, "JvXPButton5", QStringLiteral("Tab Relacionamento"), QStyle::SP_FileDialogListView);
     JvXPButton8 = makeButton(this, "JvXPButton8", QStringLiteral("  Gerar Dirf"), QStyle::SP_DialogSaveButton);
     JvXPButton6 = makeButton(this, "JvXPButton6", QStringLiteral("  Sair"), QStyle::SP_DialogCloseButton);

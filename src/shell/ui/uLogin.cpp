@@ -56,8 +56,8 @@ TfoLogin::TfoLogin(Session &session, QWidget *parent) : QDialog(parent), m_sessi
 
     eDirBaseWork = new QLineEdit(group);
     eDirBaseWork->setObjectName(QStringLiteral("eDirBaseWork"));
-    QAction *browse
-        = eDirBaseWork->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    QAction *browse = eDirBaseWork->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                              QLineEdit::TrailingPosition);
     browse->setToolTip(QStringLiteral("Procurar a pasta da base"));
     connect(browse, &QAction::triggered, this, [this] { core::runHandler([this] { browseFolder(); }); });
 
@@ -100,8 +100,8 @@ TfoLogin::TfoLogin(Session &session, QWidget *parent) : QDialog(parent), m_sessi
     setMinimumWidth(460);
 
     // The window previews keys: Enter moves between the controls.
-    for (QWidget *w : {static_cast<QWidget *>(eDirBaseWork), static_cast<QWidget *>(DblEmpresa),
-                       static_cast<QWidget *>(DblFilial)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(eDirBaseWork), static_cast<QWidget *>(DblEmpresa), static_cast<QWidget *>(DblFilial)})
         w->installEventFilter(this);
 
     connect(DblEmpresa, &QComboBox::activated, this, [this] { core::runHandler([this] { DblEmpresaClick(); }); });

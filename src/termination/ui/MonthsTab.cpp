@@ -4,8 +4,8 @@
 #include "termination/ui/CaseWidgets.h"
 #include "termination/ui/TableGrid.h"
 
-#include "shell/DatasetModel.h"
 #include "core/Messages.h"
+#include "shell/DatasetModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,14 +24,27 @@ namespace {
 const QVector<shell::ListColumn> &entryColumns()
 {
     static const QVector<shell::ListColumn> columns = {
-        {"OCORRANO", "OCORRANO"}, {"OCORRMES", "OCORRMES"}, {"TIPOFOLHA", "TIPOFOLHA"}, {"HCODIGO", "HCODIGO"},
-        {"CODFUN", "CODFUN"}, {"REFER", "REFER"}, {"VALOR", "VALOR"}, {"HNOME", "HNOME"},
-        {"HOMOLOGNET", "HOMOLOGNET"}, {"Rubrica_Valor", "Rubrica_Valor"}, {"Rubrica_Desc", "Rubrica_Desc"},
-        {"Rubrica_Qtd", "Rubrica_Qtd"}, {"Rubrica_VlrBaseCalc", "Rubrica_VlrBaseCalc"},
-        {"Rubrica_Oficial", "Rubrica_Oficial"}, {"Rubrica_Desconto", "Rubrica_Desconto"},
-        {"Rubrica_Percentual", "Rubrica_Percentual"}, {"NaoOfic_IncIRRF", "NaoOfic_IncIRRF"},
-        {"NaoOfic_IncINSS", "NaoOfic_IncINSS"}, {"NaoOfic_IncFGTS", "NaoOfic_IncFGTS"},
-        {"NaoOfic_IntAVISOPREV", "NaoOfic_IntAVISOPREV"}, {"NaoOfic_Int13", "NaoOfic_Int13"},
+        {"OCORRANO", "OCORRANO"},
+        {"OCORRMES", "OCORRMES"},
+        {"TIPOFOLHA", "TIPOFOLHA"},
+        {"HCODIGO", "HCODIGO"},
+        {"CODFUN", "CODFUN"},
+        {"REFER", "REFER"},
+        {"VALOR", "VALOR"},
+        {"HNOME", "HNOME"},
+        {"HOMOLOGNET", "HOMOLOGNET"},
+        {"Rubrica_Valor", "Rubrica_Valor"},
+        {"Rubrica_Desc", "Rubrica_Desc"},
+        {"Rubrica_Qtd", "Rubrica_Qtd"},
+        {"Rubrica_VlrBaseCalc", "Rubrica_VlrBaseCalc"},
+        {"Rubrica_Oficial", "Rubrica_Oficial"},
+        {"Rubrica_Desconto", "Rubrica_Desconto"},
+        {"Rubrica_Percentual", "Rubrica_Percentual"},
+        {"NaoOfic_IncIRRF", "NaoOfic_IncIRRF"},
+        {"NaoOfic_IncINSS", "NaoOfic_IncINSS"},
+        {"NaoOfic_IncFGTS", "NaoOfic_IncFGTS"},
+        {"NaoOfic_IntAVISOPREV", "NaoOfic_IntAVISOPREV"},
+        {"NaoOfic_Int13", "NaoOfic_Int13"},
         {"NaoOfic_IntFERIAS", "NaoOfic_IntFERIAS"},
     };
     return columns;
@@ -59,14 +72,13 @@ MonthsTab::MonthsTab(CaseTables &tables, payroll::Query &QDadosSalarios, QWidget
                                {QStringLiteral("CalcTipoSalario"), QStringLiteral("Desc Tipo Salario")}},
                               false, this);
 
-    DBRadioGroup1 = new RadioGroup(QStringLiteral("Formação do Salário :"),
-                                   {QStringLiteral("1 - Fixo"), QStringLiteral("2 - Variavel"),
-                                    QStringLiteral("3 - Fixo + Variavel")},
-                                   this);
+    DBRadioGroup1 = new RadioGroup(
+        QStringLiteral("Formação do Salário :"),
+        {QStringLiteral("1 - Fixo"), QStringLiteral("2 - Variavel"), QStringLiteral("3 - Fixo + Variavel")}, this);
     DBRadioGroup1->setObjectName(QStringLiteral("DBRadioGroup1"));
-    DBRadioGroup2 = new RadioGroup(QStringLiteral("Tipo de Salário Fixo :"),
-                                   {QStringLiteral("1 - Hora"), QStringLiteral("2 - Mensal"), QStringLiteral("3 - Diario")},
-                                   this);
+    DBRadioGroup2 = new RadioGroup(
+        QStringLiteral("Tipo de Salário Fixo :"),
+        {QStringLiteral("1 - Hora"), QStringLiteral("2 - Mensal"), QStringLiteral("3 - Diario")}, this);
     DBRadioGroup2->setObjectName(QStringLiteral("DBRadioGroup2"));
     DBEdit15 = new QLineEdit(this);
     DBEdit15->setObjectName(QStringLiteral("DBEdit15"));
@@ -111,7 +123,8 @@ MonthsTab::MonthsTab(CaseTables &tables, payroll::Query &QDadosSalarios, QWidget
 
     connect(DBRadioGroup1, &RadioGroup::clicked, this,
             [this](int item) { storeCode(QStringLiteral("FormacaoSalario"), item); });
-    connect(DBRadioGroup2, &RadioGroup::clicked, this, [this](int item) { storeCode(QStringLiteral("TipoSalario"), item); });
+    connect(DBRadioGroup2, &RadioGroup::clicked, this,
+            [this](int item) { storeCode(QStringLiteral("TipoSalario"), item); });
     connect(&months, &core::MemTable::reset, this, &MonthsTab::showCurrentMonth);
     connect(&months, &core::MemTable::currentRowChanged, this, &MonthsTab::showCurrentMonth);
     connect(&months, &core::MemTable::rowChanged, this, &MonthsTab::showCurrentMonth);

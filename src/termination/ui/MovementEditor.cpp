@@ -52,8 +52,10 @@ MovementEditor::MovementEditor(CaseTables &tables, QWidget *parent) : QWidget(pa
     layout->addWidget(panel);
 
     fillKindList();
-    connect(DBEdit13, &QLineEdit::textEdited, this, [this](const QString &text) { store(QStringLiteral("Motivo"), text); });
-    connect(DBEdit14, &QLineEdit::textEdited, this, [this](const QString &text) { store(QStringLiteral("DataMov"), text); });
+    connect(DBEdit13, &QLineEdit::textEdited, this,
+            [this](const QString &text) { store(QStringLiteral("Motivo"), text); });
+    connect(DBEdit14, &QLineEdit::textEdited, this,
+            [this](const QString &text) { store(QStringLiteral("DataMov"), text); });
     connect(DblMotivoMov, &QComboBox::activated, this, &MovementEditor::DblMotivoMovChange);
     connect(navigator, &TableNavigator::acted, this, &MovementEditor::showCurrentRow);
     connect(&mov, &core::MemTable::reset, this, &MovementEditor::showCurrentRow);

@@ -50,7 +50,7 @@ public:
             return;
         if (!model->setData(index, typed, Qt::EditRole))
             core::messages().error(QStringLiteral("Valor inválido para \"%1\": \"%2\".")
-                                        .arg(m_columns.value(index.column()).title, typed));
+                                       .arg(m_columns.value(index.column()).title, typed));
     }
 
 private:
@@ -78,7 +78,7 @@ QTableView *createTableGrid(const QString &name, core::MemTable &table,
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                         | QAbstractItemView::AnyKeyPressed
+                                  | QAbstractItemView::AnyKeyPressed
                                    : QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     // Case tables are short: every column fits its texts, the last one takes the rest.
@@ -114,8 +114,8 @@ TableNavigator::TableNavigator(const QString &name, core::MemTable &table, QWidg
     setObjectName(name);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto button = [this, layout, &name](QPushButton *&slot, const char *suffix, const QString &text,
-                                        const QString &tip, void (TableNavigator::*action)()) {
+    auto button = [this, layout, &name](QPushButton *&slot, const char *suffix, const QString &text, const QString &tip,
+                                        void (TableNavigator::*action)()) {
         slot = new QPushButton(text, this);
         slot->setObjectName(name + QString::fromLatin1(suffix));
         slot->setToolTip(tip);
@@ -126,10 +126,13 @@ TableNavigator::TableNavigator(const QString &name, core::MemTable &table, QWidg
             emit acted();
         });
     };
-    button(btnInsert, "Insert", QStringLiteral("+ Inserir"), QStringLiteral("Inserir registro"), &TableNavigator::insertClick);
-    button(btnDelete, "Delete", QStringLiteral("- Excluir"), QStringLiteral("Excluir registro"), &TableNavigator::deleteClick);
+    button(btnInsert, "Insert", QStringLiteral("+ Inserir"), QStringLiteral("Inserir registro"),
+           &TableNavigator::insertClick);
+    button(btnDelete, "Delete", QStringLiteral("- Excluir"), QStringLiteral("Excluir registro"),
+           &TableNavigator::deleteClick);
     button(btnPost, "Post", QStringLiteral("Gravar"), QStringLiteral("Gravar registro"), &TableNavigator::postClick);
-    button(btnCancel, "Cancel", QStringLiteral("Cancelar"), QStringLiteral("Cancelar edição"), &TableNavigator::cancelClick);
+    button(btnCancel, "Cancel", QStringLiteral("Cancelar"), QStringLiteral("Cancelar edição"),
+           &TableNavigator::cancelClick);
     layout->addStretch();
     connect(&table, &core::MemTable::reset, this, &TableNavigator::updateButtons);
     connect(&table, &core::MemTable::rowChanged, this, &TableNavigator::updateButtons);

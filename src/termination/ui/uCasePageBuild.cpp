@@ -124,7 +124,8 @@ void CasePage::buildTabs()
                                {QStringLiteral("IndicadorIncideTrib"), QStringLiteral("Tributação")}},
                               true);
     auto *othersLayout = new QVBoxLayout(others);
-    othersLayout->addWidget(gridWithNavigator(DBGrid7, m_tables.JvOutrosDescontos, QStringLiteral("NavOutrosDescontos")));
+    othersLayout->addWidget(
+        gridWithNavigator(DBGrid7, m_tables.JvOutrosDescontos, QStringLiteral("NavOutrosDescontos")));
     discountsLayout->addWidget(others, 1);
     addTab(8, "TabSheet8", discounts);
 }
@@ -209,6 +210,5 @@ void CasePage::connectHandlers()
         connect(findChild<RadioGroup *>(QString::fromLatin1(name)), &RadioGroup::clicked, this,
                 [this, handler = handler] { (this->*handler)(); });
 }
-
 
 }  // namespace termination::ui
