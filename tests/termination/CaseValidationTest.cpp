@@ -1,4 +1,5 @@
 #include "termination/CaseValidation.h"
+#include "tools/PayrollSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,20 @@ using namespace termination;
 
 namespace {
 
-Record employer(const QVariantList &values)
+// A branch record with the fields of the payroll's FILIAL table, filled by name.
+Record employer(const QVariantMap &values)
 {
-    payroll::FieldList fields;
-    for (const char *name : {"CGC", "NOME", "FIL_CEP", "FIL_ENDERE", "FIL_NUMERO", "FIL_BAIRRO", "FIL_CIDADE",
-                             "FIL_ESTADO", "COD_CNAE", "CODIGO"})
-        fields.append({QString::fromLatin1(name), payroll::FieldKind::Alpha, 40});
-    fields[4].kind = fields[8].kind = payroll::FieldKind::Number;
-    return Record("Filial", fields, payroll::Row(values.begin(), values.end()));
+    const payroll::FieldList fields = demo::schemaOf(QStringLiteral("FILIAL")).definition.fields;
+    payroll::Row row;
+    for (const payroll::FieldInfo &field : fields)
+        row.append(values.value(field.name));
+    return Record("Filial", fields, row);
 }
 
-const QVariantList kFullEmployer = {"12345678000199", "EMPRESA",   "01001000", "RUA X",   100.0,
-                                    "CENTRO",         "SAO PAULO", "SP",       4711302.0, "001"};
+const QVariantMap kFullEmployer = {
+    {"CGC", "12345678000199"}, {"NOME", "EMPRESA"},      {"FIL_CEP", "01001000"},     {"FIL_ENDERE", "RUA X"},
+    {"FIL_NUMERO", 100.0},     {"FIL_BAIRRO", "CENTRO"}, {"FIL_CIDADE", "SAO PAULO"}, {"FIL_ESTADO", "SP"},
+    {"COD_CNAE", 4711302.0},   {"CODIGO", "001"}};
 
 struct Case {
     CaseInputs inputs;
@@ -186,9 +189,9 @@ TEST(CaseValidation, RulesAsATable)
           "Codigo Sindical da Entidade Sindical Patronal em branco... Guia 1"}},
         {"empregador sem numero e CNAE",
          {[](Case &c) {
-             QVariantList values = kFullEmployer;
-             values[4] = QVariant();
-             values[8] = QVariant();
+             QVariantMap values = kFullEmployer;
+             values.remove("FIL_NUMERO");
+             values.remove("COD_CNAE");
              c.branch = employer(values);
          }},
          {"Numero do Endereço do Empregador em branco... Guia 1", "CNAE do Empregador em branco... Guia 1"}},
