@@ -94,14 +94,14 @@ namespace {
 
 // A number or money text the file could not take stops the button before
 // anything runs: the operator is told which control and taken to it.
-bool numbersAccepted(const CaseInputs &inputs, CasePage &page)
+bool numbersAccepted(const CaseInputs &inputs, CasePage &page, core::Messages &boxes)
 {
     const std::optional<RefusedNumber> refused = firstRefusedNumber(inputs);
     if (!refused)
         return true;
-    core::messages().error(refused->message);
-    if (const ControlDef *spec = findControl(refused->control))
-        page.PageControl2->setCurrentIndex(spec->tab);
+    boxes.error(refused->message);
+    if (const ControlDef *def = findControl(refused->control))
+        page.PageControl2->setCurrentIndex(def->tab);
     if (auto *control = page.findChild<QWidget *>(refused->control))
         control->setFocus();
     return false;
@@ -112,7 +112,7 @@ bool numbersAccepted(const CaseInputs &inputs, CasePage &page)
 void CasePage::Btn_ValidarClick()
 {
     gatherInputs(this, m_inputs);
-    if (!numbersAccepted(m_inputs, *this)) {
+    if (!numbersAccepted(m_inputs, *this, m_host.messages())) {
         Btn_Gerar->setEnabled(false);
         return;
     }
@@ -132,7 +132,7 @@ void CasePage::showValidation(const ValidationResult &result)
 void CasePage::Btn_GerarClick()
 {
     gatherInputs(this, m_inputs);
-    if (!numbersAccepted(m_inputs, *this))
+    if (!numbersAccepted(m_inputs, *this, m_host.messages()))
         return;
     const Record employer = currentEmployer();
     const DisplayTexts shown = gatherShown(this);
