@@ -4,6 +4,9 @@
 #include "shell/ui/QtMessages.h"
 #include "shell/ui/uQuiravo.h"
 #include "termination/ui/uCasePage.h"
+#include "trct/TrctDataSet.h"
+#include "trct/TrctGathering.h"
+#include "trct/ui/TrctWindow.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -34,9 +37,19 @@ int main(int argc, char **argv)
     // shell::WindowHost; it is registered here for its action with
     // foQuiravo.setWindow(shell::WindowAction::..., open). An action with no
     // window tells the operator it is not available.
+    // The TRCT tables belong to the main window: the form gathered last stays
+    // until the next gathering, whatever TRCT window showed it.
+    trct::TrctDataSet trctData;
     shell::TfoQuiravo foQuiravo(session);
     auto *casePage = new termination::ui::CasePage(foQuiravo);
     foQuiravo.setCasePage(casePage, [casePage] { casePage->JvXPButton2Click(); });
+    foQuiravo.setWindow(shell::WindowAction::Trct, [casePage, &trctData](shell::WindowHost &host) {
+        shell::Session &current = host.session();
+        const trct::TrctSource source{casePage->caseInputs(), casePage->caseShown(),
+                                      termination::Record::current(current.QFunc(), QStringLiteral("CADFUN")),
+                                      current.companyFolder()};
+        trct::ui::openTermoRescisao(host, trctData, source, {});
+    });
     foQuiravo.show();
     const int result = app.exec();
     core::installMessages(nullptr);

@@ -148,6 +148,16 @@ QString printedNameOf(const TrctLine &line, const std::function<QString(const QS
     return name;
 }
 
+QStringList quantityInputsOf(const TrctLine &line)
+{
+    QStringList names;
+    printedNameOf(line, [&names](const QString &name) {
+        names << name;
+        return QString();
+    });
+    return names;
+}
+
 MoneyDisplay moneyDisplayOf(const QString &field)
 {
     static const QSet<QString> fixed00 = {"TotalBrutoVerbasResc", "TotalBrutoDescontos", "ValorRescisorioLiquido"};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -38,6 +39,9 @@ QString lineCodeOf(const QString &field);
 // `quantity(control)`, in one pass: what the operator typed is inserted as it
 // stands, braces included.
 QString printedNameOf(const TrctLine &line, const std::function<QString(const QString &)> &quantity);
+
+// The quantity inputs a line's printed name reads, in order ("{control}").
+QStringList quantityInputsOf(const TrctLine &line);
 
 // How a money field of the record shows as text.
 enum class MoneyDisplay {

@@ -1,0 +1,24 @@
+#include "TrctWindow.h"
+
+#include "trct/TrctGathering.h"
+
+#include "shell/Session.h"
+#include "shell/host/WindowHost.h"
+
+#include <QPointer>
+
+namespace trct::ui {
+
+void openTermoRescisao(shell::WindowHost &host, TrctDataSet &data, const TrctSource &source, const ShowPreview &preview)
+{
+    const GatherResult gathered = gatherTrct(source, data, host.messages());
+    if (gathered.status != GatherStatus::Gathered)
+        return;
+    QPointer<TfoTermoRescContTrabalho> window = new TfoTermoRescContTrabalho(
+        data, host.messages(), host.session().settings().helpHost, preview, host.mainWindow());
+    if (!gathered.vacation.start.isEmpty() || !gathered.vacation.end.isEmpty())
+        window->setVacationPeriod(gathered.vacation.start, gathered.vacation.end);
+    window->exec();
+}
+
+}  // namespace trct::ui

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "trct/TrctPreview.h"
+#include "trct/TrctSummary.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace core {
+class Messages;
+}
+
+namespace trct {
+class TrctDataSet;
+}
+
+namespace trct::ui {
+
+class TrctFieldEdit;
+
+// Draws the chosen layout in a print preview over `parent`.
+using ShowPreview = std::function<void(QWidget *parent, const TrctDataSet &data, const TrctSummary &summary,
+                                       const PreviewRequest &request)>;
+
+// "Lumera - Ver Termo de Rescisão do Contrato de Trabalho :": the gathered
+// record for the operator to check and correct, the quantities the printed
+// line names show, the layout, and the preview. Every edit box edits the
+// record of the data set, which belongs to the main window.
+class TfoTermoRescContTrabalho : public QDialog {
+    Q_OBJECT
+public:
+    TfoTermoRescContTrabalho(TrctDataSet &data, core::Messages &messages, QString helpHost, ShowPreview preview,
+                             QWidget *parent = nullptr);
+
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabRelFortes = nullptr;
+    QLabel *LabelValorExtenso = nullptr;
+    QRadioButton *RgModelo_Normal = nullptr;
+    QRadioButton *RgModelo_Resumido = nullptr;
+    QPushButton *Btn_VisualizarTRCT = nullptr;
+    QPushButton *JvXPButton1 = nullptr;  // "  Ajuda"
+    QPushButton *JvXPButton4 = nullptr;  // "   Sair"
+    QLineEdit *TotalVerbas = nullptr;
+    QLineEdit *TotalDescontos = nullptr;
+    QLineEdit *ValorLiquido = nullptr;
+
+    TrctFieldEdit *fieldEdit(const QString &field) const { return m_edits.value(field); }
+    QWidget *quantityInput(const QString &name) const { return m_quantities.value(name); }
+    // The vacation period beside line 66, as the gathering proposes it.
+    void setVacationPeriod(const QString &start, const QString &end);
+
+    Model model() const;
+    OperatorInputs operatorInputs() const;  // as the inputs hold them now
+    const TrctSummary &summary() const { return m_summary; }
+    // The address the help button opens.
+    QUrl helpUrl() const;
+
+public slots:
+    void Btn_VisualizarTRCTClick();
+    void JvXPButton1Click();
+    void JvXPButton4Click();
+
+private:
+    void buildWindow();
+    QWidget *buildIdentificationTab();
+    QWidget *buildContractTab();
+    QWidget *buildValuesTab();
+    QWidget *buildLinesColumn(const QString &heading, bool earnings);
+    QWidget *buildTotalsBar();
+    QWidget *buildButtonBar();
+    TrctFieldEdit *addFieldEdit(const QString &field);
+    QWidget *addQuantityInput(const QString &name);
+    void refreshTotals();
+
+    TrctDataSet &m_data;
+    core::Messages &m_messages;
+    QString m_helpHost;
+    ShowPreview m_preview;
+    TrctSummary m_summary;
+    QHash<QString, TrctFieldEdit *> m_edits;
+    QHash<QString, QWidget *> m_quantities;
+};
+
+}  // namespace trct::ui

@@ -1,0 +1,189 @@
+// The TRCT window, offscreen: tabs, bound edits, totals, quantities, preview steps.
+
+#include "trct/TrctDataSet.h"
+#include "trct/ui/TrctFieldEdit.h"
+#include "trct/ui/uTermoRescContTrabalho.h"
+
+#include "core/Messages.h"
+#include "support/QStringPrinter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using core::Money;
+using trct::ui::TfoTermoRescContTrabalho;
+
+namespace {
+
+Money money(const char *text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+// Types into a bound edit as the operator does: enter, type, leave.
+void typeAndLeave(QLineEdit *edit, const QString &text)
+{
+    ASSERT_TRUE(edit);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(edit, &in);
+    edit->setText(text);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+}
+
+class TrctWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data.startRecord();
+        data.setFieldText("11_EmpregadoNome", "José D'Ávila");
+        data.setFieldText("22_EmpregadoCausaAfastamento", "SJ2 - Despedida sem justa causa, pelo empregador");
+        data.setMoney("50_Rub_SaldoDiasSalLiq", money("1500"));
+        data.setMoney("66_Rub_FeriasVencidas", money("300"));
+        data.setMoney("112_1_Desc_PrevidenciaSocial", money("300"));
+        data.JvTermoRescisao().post();
+        window = new TfoTermoRescContTrabalho(data, boxes, "https://ajuda.example.com.br/",
+                                              [this](QWidget *, const trct::TrctDataSet &,
+                                                     const trct::TrctSummary &summary,
+                                                     const trct::PreviewRequest &request) {
+                                                  previews.append(request);
+                                                  summaryRows = summary.JvVerbasResc_Resumido().rowCount();
+                                              });
+    }
+    void TearDown() override { delete window.data(); }
+
+    trct::TrctDataSet data;
+    core::ScriptedMessages boxes;
+    QPointer<TfoTermoRescContTrabalho> window;
+    QVector<trct::PreviewRequest> previews;
+    int summaryRows = 0;
+};
+
+}  // namespace
+
+TEST_F(TrctWindow, OpensOnTheFirstTabWithTheReportTabHidden)
+{
+    EXPECT_EQ(window->windowTitle(), "Lumera - Ver Termo de Rescisão do Contrato de Trabalho :");
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+    ASSERT_EQ(window->PageControl1->count(), 4);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_FALSE(window->PageControl1->isTabVisible(3));
+    EXPECT_EQ(window->PageControl1->tabText(2), "Verbas Rescisórias e Deduções :");
+    EXPECT_TRUE(window->RgModelo_Normal->isChecked());
+    EXPECT_EQ(window->model(), trct::Model::Normal);
+
+    // Every field of the record but the calculated ones and the words has its box.
+    int edits = 0;
+    for (const core::FieldDef &field : trct::recordFields())
+        edits += window->fieldEdit(field.name) != nullptr;
+    EXPECT_EQ(edits, int(trct::recordFields().size()) - 4);
+    EXPECT_EQ(window->fieldEdit("11_EmpregadoNome")->text(), "José D'Ávila");
+    for (const char *shownOnly : {"22_EmpregadoCausaAfastamento", "27_EmpregadoCodAfast", "30_EmpregadoCatTrab",
+                                  "DescCategoriaTrab", "DescCodAfastamento"})
+        EXPECT_FALSE(window->fieldEdit(shownOnly)->isEnabled()) << shownOnly;
+    EXPECT_TRUE(window->fieldEdit("21_EmpregadoTipoContrato")->isEnabled());
+
+    // The quantity inputs, all empty, beside their lines.
+    for (const QString &name : trct::OperatorInputs::names()) {
+        auto *edit = qobject_cast<QLineEdit *>(window->quantityInput(name));
+        ASSERT_TRUE(edit) << qPrintable(name);
+        EXPECT_TRUE(window->operatorInputs().text(name).isEmpty()) << qPrintable(name);
+    }
+    EXPECT_TRUE(qobject_cast<QCheckBox *>(window->quantityInput("chk_50_emHoras")));
+    EXPECT_EQ(window->TotalVerbas->text(), "1800,00");
+    EXPECT_EQ(window->helpUrl().toString(), "https://ajuda.example.com.br/Help/Folha/Hlp_foTermoRescContTrabalho.html");
+}
+
+TEST_F(TrctWindow, TotalsFollowAnEditWhenTheOperatorLeavesIt)
+{
+    typeAndLeave(window->fieldEdit("51_Rub_Comissoes"), "100,50");
+    EXPECT_EQ(window->TotalVerbas->text(), "1900,50");
+    EXPECT_EQ(window->ValorLiquido->text(), "1600,50");
+    EXPECT_EQ(window->fieldEdit("51_Rub_Comissoes")->text(), "100,5");
+
+    typeAndLeave(window->fieldEdit("117_Desc_DescContribAssit"), "1.000,00");
+    EXPECT_EQ(window->ValorLiquido->text(), "600,50");
+    EXPECT_EQ(window->fieldEdit("117_Desc_DescContribAssit")->text(), "R$ 1.000,00");
+
+    // A text that is no amount: refused, the stored amount stays.
+    typeAndLeave(window->fieldEdit("51_Rub_Comissoes"), "cem");
+    ASSERT_EQ(boxes.errors().size(), 1);
+    EXPECT_TRUE(boxes.errors().first().contains("51_Rub_Comissoes"));
+    EXPECT_EQ(data.money("51_Rub_Comissoes"), money("100.5"));
+    EXPECT_EQ(window->fieldEdit("51_Rub_Comissoes")->text(), "100,5");
+}
+
+TEST_F(TrctWindow, PreviewStoresTheWordsAsksTheTitleAndBuildsTheLists)
+{
+    qobject_cast<QLineEdit *>(window->quantityInput("eSaldoDiasLiq"))->setText("14");
+    window->setVacationPeriod("01/03/2022", "28/02/2023");
+    typeAndLeave(window->fieldEdit("101_Desc_AdiantamentoSalarial"), "2000");
+    window->RgModelo_Resumido->setChecked(true);
+
+    boxes.answerInputs({QString()});  // cancelled: the default title
+    QTest::mouseClick(window->Btn_VisualizarTRCT, Qt::LeftButton);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(previews.first().model, trct::Model::Resumido);
+    EXPECT_EQ(previews.first().title, "TERMO DE RESCISÃO DE CONTRATO DE TRABALHO");
+    EXPECT_EQ(previews.first().amountInWords, "QUINHENTOS REAIS A DEVER");  // 1800 - 2300
+    EXPECT_EQ(data.JvTermoRescisao().text("ValorRescLiquido_Extenso"), "QUINHENTOS REAIS A DEVER");
+    EXPECT_EQ(data.JvTermoRescisao().state(), core::MemTable::State::Browse);
+    EXPECT_EQ(window->LabelValorExtenso->text(), "QUINHENTOS REAIS A DEVER");
+    EXPECT_GT(summaryRows, 0);
+    EXPECT_EQ(window->summary().JvVerbasResc_Resumido().valueAt(0, "Rubrica").toString(),
+              "50-Saldo de Salário 14/dias (liquido de /faltas e DSR)");
+    EXPECT_EQ(window->summary().JvVerbasResc_Resumido().valueAt(1, "Rubrica").toString(),
+              "66-Férias Venc Per Aquisitivo 01/03/2022 a 28/02/2023");
+    EXPECT_EQ(data.JvTermoRescisao_Deducoes().rowCount(), 15);  // the template lists too
+
+    boxes.answerInputs({""});  // cleared and confirmed: no title
+    typeAndLeave(window->fieldEdit("101_Desc_AdiantamentoSalarial"), "");
+    QTest::mouseClick(window->Btn_VisualizarTRCT, Qt::LeftButton);
+    ASSERT_EQ(previews.size(), 2);
+    EXPECT_EQ(previews.last().title, "");
+    EXPECT_EQ(previews.last().amountInWords, "UM MIL E QUINHENTOS REAIS");
+}
+
+TEST_F(TrctWindow, NetZeroIsSpelledZeroReais)
+{
+    typeAndLeave(window->fieldEdit("101_Desc_AdiantamentoSalarial"), "1500");
+    QTest::mouseClick(window->Btn_VisualizarTRCT, Qt::LeftButton);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(previews.first().amountInWords, "ZERO REAIS");
+}
+
+TEST_F(TrctWindow, SairCloses)
+{
+    window->show();
+    QTest::mouseClick(window->JvXPButton4, Qt::LeftButton);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());  // destroyed on close
+}
+
+TEST_F(TrctWindow, Snapshots)
+{
+    const QString folder = qEnvironmentVariable("QUIRAVO_TRCT_SNAPSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIRAVO_TRCT_SNAPSHOTS not set";
+    QDir().mkpath(folder);
+    window->setWindowState(Qt::WindowNoState);  // a common laptop screen
+    window->resize(1366, 768);
+    window->show();
+    for (int tab = 0; tab < 3; ++tab) {
+        window->PageControl1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(QStringLiteral("%1/trct-tab%2.png").arg(folder).arg(tab)));
+    }
+}
