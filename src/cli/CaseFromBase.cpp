@@ -15,6 +15,20 @@ namespace {
 
 }  // namespace
 
+termination::LoadStatus loadEmployeeCase(CliBase &base, const QString &employeeCode, termination::CaseInputs &inputs,
+                                         termination::CaseTables &tables, termination::LoadedCase &loaded,
+                                         const termination::ErrorReporter &report)
+{
+    shell::AbrirQueryFuncionario(base.QFunc, employeeCode, QString(), QStringLiteral("NR_CPF"));
+    if (base.QFunc.isEmpty())
+        fail(QStringLiteral("funcionário %1 não encontrado (informe o código com os zeros à esquerda)")
+                 .arg(employeeCode));
+    const termination::CaseSource source{termination::Record::current(base.QFunc, QStringLiteral("CADFUN")),
+                                         termination::Record::current(base.QFilial, QStringLiteral("Filial")),
+                                         base.folder, base.settings.programFolder};
+    return termination::loadCase(source, inputs, tables, loaded, report);
+}
+
 std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io)
 {
     auto c = std::make_unique<CaseFromBase>();
@@ -24,16 +38,8 @@ std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io)
         throw UsageError{QStringLiteral("informe --employee CODFUN")};
     const bool acceptLoadErrors = reader.flag(QStringLiteral("aceitar-erros-de-carga"));
     openBase(reader, *c);
-    shell::AbrirQueryFuncionario(c->QFunc, c->employeeCode, QString(), QStringLiteral("NR_CPF"));
-    if (c->QFunc.isEmpty())
-        fail(QStringLiteral("funcionário %1 não encontrado (informe o código com os zeros à esquerda)")
-                 .arg(c->employeeCode));
-
-    const termination::CaseSource source{termination::Record::current(c->QFunc, QStringLiteral("CADFUN")),
-                                         termination::Record::current(c->QFilial, QStringLiteral("Filial")), c->folder,
-                                         c->settings.programFolder};
-    const termination::LoadStatus status = termination::loadCase(source, c->inputs, c->tables, c->loaded,
-                                                                 [&io](const QString &m) { io.err << m << "\n"; });
+    const termination::LoadStatus status = loadEmployeeCase(*c, c->employeeCode, c->inputs, c->tables, c->loaded,
+                                                            [&io](const QString &m) { io.err << m << "\n"; });
     if (status != termination::LoadStatus::Loaded)
         return nullptr;
     // The window goes on after its message box; a command would go on

@@ -14,6 +14,7 @@ int runEmployees(const QStringList &args, Io &io);
 int runValidate(const QStringList &args, Io &io);
 int runHomolognet(const QStringList &args, Io &io);
 int runTrct(const QStringList &args, Io &io);
+int runLote(const QStringList &args, Io &io);
 
 inline const QVector<Command> &commands()
 {
@@ -39,6 +40,10 @@ inline const QVector<Command> &commands()
          "[--input NOME=VALOR ...] [--set CAMPO=VALOR ...] [--qty CONTROLE=VALOR ...] [--model 1|2] --dump "
          "[--aceitar-erros-de-carga] [--config ARQUIVO]",
          "prepara o termo de rescisão do funcionário e mostra seus valores e linhas", runTrct},
+        {"lote",
+         "lote (--company CODIGO | --folder PASTA) [--branch NOME] --mes MM/AAAA --out PASTA [--input NOME=VALOR ...] "
+         "[--force] [--aceitar-erros-de-carga] [--config ARQUIVO]",
+         "gera os arquivos do Homolognet de todos os desligados do mês e um resumo (resumo.csv)", runLote},
     };
     return all;
 }

@@ -1,0 +1,38 @@
+#include "BatchSummary.h"
+
+namespace cli {
+
+namespace {
+
+QString cell(QString text)
+{
+    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\""), QLatin1String("\"\""));
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    }
+    return text;
+}
+
+QString line(const QStringList &cells)
+{
+    QStringList quoted;
+    for (const QString &c : cells)
+        quoted << cell(c);
+    return quoted.join(QLatin1Char(';')) + QLatin1String("\r\n");
+}
+
+}  // namespace
+
+QByteArray batchSummaryText(const QVector<BatchRow> &rows)
+{
+    QString text = line({"CODFUN", "NOME", "DATA_AFASTAMENTO", "CAUSA", "PENDENCIAS", "DESCRICAO_PENDENCIAS",
+                         "ARQUIVOS", "LIQUIDO_TRCT"});
+    for (const BatchRow &row : rows)
+        text += line({row.employeeCode, row.name, row.terminationDate, row.causeCode,
+                      QString::number(row.findings.size()), row.findings.join(QLatin1String(" | ")),
+                      row.files.join(QLatin1String(" | ")), row.netAmount});
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+}  // namespace cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace cli {
+
+// One employee's line of the month batch's summary.
+struct BatchRow {
+    QString employeeCode;
+    QString name;
+    QString terminationDate;  // dd/mm/yyyy
+    QString causeCode;        // CAUS_RESC
+    QStringList findings;     // validation findings and refusals, in order
+    QStringList files;        // the files written, by name
+    QString netAmount;        // the TRCT's net amount ("1234,50"); empty when not gathered
+};
+
+// The summary file's text: UTF-8 with a byte-order mark (so that a
+// spreadsheet reads the accents), a header line, fields separated by ";"
+// and quoted when they hold a ";", a quote or a line break; CR LF lines.
+QByteArray batchSummaryText(const QVector<BatchRow> &rows);
+
+}  // namespace cli
