@@ -15,6 +15,7 @@ int runValidate(const QStringList &args, Io &io);
 int runHomolognet(const QStringList &args, Io &io);
 int runTrct(const QStringList &args, Io &io);
 int runLote(const QStringList &args, Io &io);
+int runVerificar(const QStringList &args, Io &io);
 
 inline const QVector<Command> &commands()
 {
@@ -44,6 +45,9 @@ inline const QVector<Command> &commands()
          "lote (--company CODIGO | --folder PASTA) [--branch NOME] --mes MM/AAAA --out PASTA [--input NOME=VALOR ...] "
          "[--force] [--aceitar-erros-de-carga] [--config ARQUIVO]",
          "gera os arquivos do Homolognet de todos os desligados do mês e um resumo (resumo.csv)", runLote},
+        {"verificar", "verificar (--company CODIGO | --folder PASTA) [--config ARQUIVO]",
+         "aponta o que vai dar errado na base (tabelas, relações de eventos, grupos, funcionários); não grava nada",
+         runVerificar},
     };
     return all;
 }

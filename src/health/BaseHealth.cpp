@@ -1,0 +1,208 @@
+#include "BaseHealth.h"
+
+#include "TableHealth.h"
+
+#include "payroll/DatabaseError.h"
+#include "payroll/Dataset.h"
+#include "termination/CaseLoader.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+
+namespace health {
+
+namespace {
+
+// The group whose items the case tables read (holidays and 13th salaries);
+// every other group of FIXAOCOR is a DIRF group.
+constexpr char kCaseTablesGroup[] = "026";
+constexpr int kRecentMonths = 24;
+
+QString rowKey(const char *field, const QString &value)
+{
+    return QString::fromLatin1(field) + QLatin1Char(' ') + value;
+}
+
+// Runs `read` over a table or query; a failure is one finding.
+bool readSafely(QVector<Finding> &findings, const QString &table, const std::function<void()> &read)
+{
+    try {
+        read();
+        return true;
+    } catch (const payroll::DatabaseError &e) {
+        findings.append({Severity::Error, table, QString(), e.message()});
+        return false;
+    }
+}
+
+void openTable(payroll::Table &table, const QString &folder)
+{
+    table.setFolder(folder);
+    table.open();
+}
+
+// Pay items with entries in the last 24 months of the base, by code.
+QSet<QString> recentPayItems(const QString &folder)
+{
+    payroll::Query latest;
+    latest.setFolder(folder);
+    latest.setSql({QStringLiteral("SELECT MAX(OCORRANO || OCORRMES) AS ULTIMO FROM Ocorrenc")});
+    latest.open();
+    const QString last = latest.text(QStringLiteral("ULTIMO"));
+    QSet<QString> items;
+    if (last.size() != 6)
+        return items;
+    const QDate first = QDate(last.left(4).toInt(), last.mid(4, 2).toInt(), 1).addMonths(1 - kRecentMonths);
+    payroll::Query recent;
+    recent.setFolder(folder);
+    recent.setSql({QStringLiteral("SELECT DISTINCT HCODIGO FROM Ocorrenc WHERE (OCORRANO || OCORRMES) >= ?")});
+    recent.setParams({first.toString(QStringLiteral("yyyyMM"))});
+    recent.open();
+    for (int row = 0; row < recent.rowCount(); ++row) {
+        recent.setRecNo(row);
+        items.insert(recent.text(QStringLiteral("HCODIGO")));
+    }
+    return items;
+}
+
+QSet<QString> codesOf(const QString &folder, const char *table, const char *field)
+{
+    payroll::Table t(QString::fromLatin1(table));
+    openTable(t, folder);
+    QSet<QString> codes;
+    for (int row = 0; row < t.rowCount(); ++row) {
+        t.setRecNo(row);
+        codes.insert(t.text(QString::fromLatin1(field)));
+    }
+    return codes;
+}
+
+void checkPayItems(const QString &folder, QVector<Finding> &findings)
+{
+    QSet<QString> recent, homolognetCodes, trctCodes;
+    if (!readSafely(findings, QStringLiteral("OCORRENC"), [&] { recent = recentPayItems(folder); })
+        || !readSafely(findings, QStringLiteral("TabRubricas.DB"),
+                       [&] { homolognetCodes = codesOf(folder, "TabRubricas.DB", "Codigo"); })
+        || !readSafely(findings, QStringLiteral("TabRubricaTRCT.DB"),
+                       [&] { trctCodes = codesOf(folder, "TabRubricaTRCT.DB", "TRCT"); }))
+        return;
+    payroll::Table items(QStringLiteral("HISTFP"));
+    if (!readSafely(findings, QStringLiteral("HISTFP"), [&] { openTable(items, folder); }))
+        return;
+    const QString table = QStringLiteral("HISTFP");
+    for (int row = 0; row < items.rowCount(); ++row) {
+        items.setRecNo(row);
+        const QString code = items.text(QStringLiteral("HCODIGO"));
+        const QString key = rowKey("HCODIGO", code);
+        const QString homolognet = items.text(QStringLiteral("HOMOLOGNET"));
+        const QString trct = items.text(QStringLiteral("COD_TRCT01"));
+        if (!homolognet.isEmpty() && !homolognetCodes.contains(homolognet))
+            findings.append({Severity::Error, table, key,
+                             QStringLiteral("o código do Homolognet %1 não está em TabRubricas.DB").arg(homolognet)});
+        if (!trct.isEmpty() && !trctCodes.contains(trct))
+            findings.append({Severity::Error, table, key,
+                             QStringLiteral("a linha do TRCT %1 não está em TabRubricaTRCT.DB: o termo a deixa de fora")
+                                 .arg(trct)});
+        if (!recent.contains(code))
+            continue;
+        if (homolognet.isEmpty())
+            findings.append({Severity::Warning, table, key,
+                             QStringLiteral("tem lançamentos nos últimos 24 meses e nenhum código do Homolognet: fica "
+                                            "fora do arquivo do Homolognet")});
+        if (trct.isEmpty())
+            findings.append({Severity::Warning, table, key,
+                             QStringLiteral("tem lançamentos nos últimos 24 meses e nenhuma linha do TRCT: fica fora "
+                                            "do termo de rescisão")});
+    }
+}
+
+void checkGroups(const QString &folder, QVector<Finding> &findings)
+{
+    payroll::Table groups(QStringLiteral("FIXAOCOR"));
+    if (!readSafely(findings, QStringLiteral("FIXAOCOR"), [&] { openTable(groups, folder); }))
+        return;
+    QHash<QString, QStringList> groupsOfItem;
+    for (int row = 0; row < groups.rowCount(); ++row) {
+        groups.setRecNo(row);
+        const QString group = groups.text(QStringLiteral("FCODIGO"));
+        const QString item = groups.text(QStringLiteral("FHISTORICO"));
+        if (group != QLatin1String(kCaseTablesGroup) && !groupsOfItem[item].contains(group))
+            groupsOfItem[item].append(group);
+    }
+    QStringList items = groupsOfItem.keys();
+    items.sort();
+    for (const QString &item : items) {
+        const QStringList &list = groupsOfItem.value(item);
+        if (list.size() > 1)
+            findings.append({Severity::Warning, QStringLiteral("FIXAOCOR"), rowKey("FHISTORICO", item),
+                             QStringLiteral("o evento está nos grupos %1: a DIRF soma o valor só no primeiro")
+                                 .arg(list.join(QStringLiteral(", ")))});
+    }
+}
+
+void checkEmployees(const QString &folder, QVector<Finding> &findings)
+{
+    payroll::Table employees(QStringLiteral("CADFUN"));
+    if (!readSafely(findings, QStringLiteral("CADFUN"), [&] { openTable(employees, folder); }))
+        return;
+    const QString table = QStringLiteral("CADFUN");
+    QHash<QString, QStringList> codesByCpf;
+    for (int row = 0; row < employees.rowCount(); ++row) {
+        employees.setRecNo(row);
+        const QString code = employees.text(QStringLiteral("CODFUN"));
+        const QString key = rowKey("CODFUN", code);
+        const QString cpf = employees.text(QStringLiteral("NR_CPF"));
+        if (employees.text(QStringLiteral("NOME")).trimmed().isEmpty())
+            findings.append({Severity::Error, table, key, QStringLiteral("funcionário sem nome")});
+        if (cpf.isEmpty() || cpf == QLatin1String("0"))
+            findings.append({Severity::Error, table, key, QStringLiteral("funcionário sem CPF")});
+        else
+            codesByCpf[cpf].append(code);
+        if (employees.isNull(QStringLiteral("DT_AFAST")))
+            continue;
+        if (employees.text(QStringLiteral("Cod_sind")).isEmpty())
+            findings.append({Severity::Error, table, key,
+                             QStringLiteral("desligado sem código do sindicato: a carga da rescisão o recusa")});
+        const QString cause = employees.text(QStringLiteral("CAUS_RESC"));
+        if (termination::proposedCause(cause).isEmpty())
+            findings.append({Severity::Warning, table, key,
+                             QStringLiteral("a causa da rescisão \"%1\" não corresponde a nenhuma causa do Homolognet: "
+                                            "o operador precisa escolhê-la")
+                                 .arg(cause)});
+        const QString bond = employees.text(QStringLiteral("Vinculo"));
+        if (termination::proposedContract(bond).contractType.isEmpty())
+            findings.append({Severity::Warning, table, key,
+                             QStringLiteral("o vínculo \"%1\" não indica o tipo de contrato: o operador precisa "
+                                            "escolhê-lo")
+                                 .arg(bond)});
+    }
+    QStringList cpfs = codesByCpf.keys();
+    cpfs.sort();
+    for (const QString &cpf : cpfs) {
+        const QStringList &codes = codesByCpf.value(cpf);
+        if (codes.size() > 1)
+            findings.append({Severity::Warning, table, rowKey("NR_CPF", cpf),
+                             QStringLiteral("o CPF tem %1 registros (%2): a DIRF os declara como uma pessoa só")
+                                 .arg(codes.size())
+                                 .arg(codes.join(QStringLiteral(", ")))});
+    }
+}
+
+}  // namespace
+
+QString severityName(Severity severity)
+{
+    return severity == Severity::Error ? QStringLiteral("ERRO") : QStringLiteral("AVISO");
+}
+
+QVector<Finding> checkBase(const QString &companyFolder)
+{
+    QVector<Finding> findings = checkTables(companyFolder);
+    checkPayItems(companyFolder, findings);
+    checkGroups(companyFolder, findings);
+    checkEmployees(companyFolder, findings);
+    return findings;
+}
+
+}  // namespace health
