@@ -13,6 +13,7 @@ int runBranches(const QStringList &args, Io &io);
 int runEmployees(const QStringList &args, Io &io);
 int runValidate(const QStringList &args, Io &io);
 int runHomolognet(const QStringList &args, Io &io);
+int runTrct(const QStringList &args, Io &io);
 
 inline const QVector<Command> &commands()
 {
@@ -33,6 +34,11 @@ inline const QVector<Command> &commands()
          "homolognet --employee CODFUN (--company CODIGO | --folder PASTA) [--branch NOME] [--input NOME=VALOR ...] "
          "[--out ARQUIVO] [--force] [--aceitar-erros-de-carga] [--config ARQUIVO]",
          "valida a rescisão do funcionário e grava o arquivo do Homolognet", runHomolognet},
+        {"trct",
+         "trct --employee CODFUN (--company CODIGO | --folder PASTA) [--branch NOME] [--kinds \"'F','D','I'\"] "
+         "[--input NOME=VALOR ...] [--set CAMPO=VALOR ...] [--qty CONTROLE=VALOR ...] [--model 1|2] --dump "
+         "[--aceitar-erros-de-carga] [--config ARQUIVO]",
+         "prepara o termo de rescisão do funcionário e mostra seus valores e linhas", runTrct},
     };
     return all;
 }

@@ -32,7 +32,11 @@ std::optional<core::Money> numberTextValue(const QString &text, int decimals)
 QString numberTextProblem(const QString &name, const QString &text)
 {
     const ControlDef *control = findControl(name);
-    const bool money = control && control->kind == ControlKind::MoneyEdit;
+    return numberTextProblem(name, text, control && control->kind == ControlKind::MoneyEdit);
+}
+
+QString numberTextProblem(const QString &name, const QString &text, bool money)
+{
     const QString quoted = QStringLiteral("\"%1\"").arg(text);
     switch (readNumberText(text)) {
     case NumberReading::Accepted: return {};

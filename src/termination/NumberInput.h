@@ -36,6 +36,8 @@ std::optional<core::Money> numberTextValue(const QString &text, int decimals);
 // Empty when `text` is accepted; else the message for the operator, naming
 // the control `name` (a number or money edit of the catalogue).
 QString numberTextProblem(const QString &name, const QString &text);
+// The same for any named input holding an amount (`money`) or a number.
+QString numberTextProblem(const QString &name, const QString &text, bool money);
 
 // While the operator types a refused text: whether typing on may still give
 // an accepted one ("-", "1.234.5"). A letter, a sign after the start, a

@@ -1,0 +1,75 @@
+#include "TrctFromBase.h"
+
+#include "CommandMessages.h"
+
+#include "trct/TrctGathering.h"
+
+namespace cli {
+
+namespace {
+
+trct::Model modelOf(const QString &text)
+{
+    if (text.isEmpty() || text == QLatin1String("1"))
+        return trct::Model::Normal;
+    if (text == QLatin1String("2"))
+        return trct::Model::Resumido;
+    throw UsageError{QStringLiteral("--model aceita 1 (Normal) ou 2 (Resumido), não \"%1\"").arg(text)};
+}
+
+// The operator's correction of one field of the gathered record.
+void applyCorrection(trct::TrctDataSet &data, const QString &assignment)
+{
+    const int equals = assignment.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        throw UsageError{QStringLiteral("informe a correção como CAMPO=VALOR: %1").arg(assignment)};
+    const QString field = assignment.left(equals);
+    if (data.JvTermoRescisao().fieldIndex(field) < 0)
+        throw UsageError{QStringLiteral("o termo de rescisão não tem o campo %1").arg(field)};
+    const QString problem = data.setFieldText(field, assignment.mid(equals + 1));
+    if (!problem.isEmpty())
+        throw UsageError{problem};
+}
+
+}  // namespace
+
+std::unique_ptr<TrctFromBase> prepareTrctFromBase(Args &reader, Io &io)
+{
+    auto t = std::make_unique<TrctFromBase>();
+    const QString kinds = reader.option(QStringLiteral("kinds"));
+    const QStringList corrections = reader.options(QStringLiteral("set"));
+    const QStringList quantities = reader.options(QStringLiteral("qty"));
+    t->model = modelOf(reader.option(QStringLiteral("model")));
+    for (const QString &quantity : quantities) {
+        const QString problem = t->quantities.applyAssignment(quantity);
+        if (!problem.isEmpty())
+            throw UsageError{problem};
+    }
+    t->base = loadCaseFromBase(reader, io);
+    if (!t->base)
+        return nullptr;
+
+    CommandMessages boxes(io);
+    if (!kinds.isEmpty())
+        boxes.answer(QString::fromUtf8(trct::kKindsTitle), kinds);
+    const trct::TrctSource source{t->base->inputs, t->base->loaded.shown, t->base->loaded.employee, t->base->folder};
+    const trct::GatherResult gathered = trct::gatherTrct(source, t->data, boxes);
+    if (gathered.status != trct::GatherStatus::Gathered)
+        return nullptr;
+    if (!gathered.vacation.start.isEmpty() || !gathered.vacation.end.isEmpty()) {
+        t->quantities.setText(QStringLiteral("eFeriasVencidasInicial"), gathered.vacation.start);
+        t->quantities.setText(QStringLiteral("eFeriasVencidasFinal"), gathered.vacation.end);
+        // A quantity given on the command line is the operator's own.
+        for (const QString &quantity : quantities)
+            t->quantities.applyAssignment(quantity);
+    }
+
+    core::MemTable &record = t->data.JvTermoRescisao();
+    for (const QString &correction : corrections)
+        applyCorrection(t->data, correction);
+    record.post();
+    t->summary.prepare(t->quantities, t->model);
+    return t;
+}
+
+}  // namespace cli

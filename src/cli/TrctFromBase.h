@@ -1,0 +1,29 @@
+#pragma once
+
+#include "CaseFromBase.h"
+
+#include "trct/TrctDataSet.h"
+#include "trct/TrctSummary.h"
+
+#include <memory>
+
+namespace cli {
+
+// A TRCT prepared for a command as the window prepares it: the case loaded,
+// the values gathered, the operator's corrections and quantities applied and
+// the lists built for the chosen layout.
+struct TrctFromBase {
+    std::unique_ptr<CaseFromBase> base;
+    trct::TrctDataSet data;
+    trct::OperatorInputs quantities;
+    trct::TrctSummary summary{data};
+    trct::Model model = trct::Model::Normal;
+};
+
+// Reads the case options (see loadCaseFromBase) and --kinds, --set CAMPO=VALOR,
+// --qty CONTROLE=VALOR and --model 1|2. Returns nullptr when the loading or
+// the gathering refused (the reason went to io.err). Bad options, fields,
+// amounts or quantities are UsageErrors.
+std::unique_ptr<TrctFromBase> prepareTrctFromBase(Args &reader, Io &io);
+
+}  // namespace cli

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/Money.h"
+#include "termination/CaseInputs.h"
+#include "termination/CaseLoader.h"
+#include "termination/CaseQueries.h"
+#include "termination/Record.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace core {
+class Messages;
+}
+
+namespace trct {
+
+class TrctDataSet;
+
+inline constexpr char kKindsTitle[] = "Tipo Folha";
+inline constexpr char kKindsPrompt[] = "Tipo";
+inline constexpr char kDefaultKinds[] = "'F','D','I'";
+
+// What the gathering reads: the case page as it stands and the current
+// employee.
+struct TrctSource {
+    termination::CaseInputs inputs;
+    termination::DisplayTexts shown;  // the read-only fields by control name
+    termination::Record employee;     // current row of QFunc (CODFUN, DT_INIFERI, DT_FINFERI)
+    QString companyFolder;
+};
+
+// One pay entry of the termination month, with its pay item's TRCT line.
+struct TrctEntry {
+    QString year;   // OCORRANO
+    QString month;  // OCORRMES
+    QString code;   // COD_TRCT01
+    core::Money value;
+};
+
+// The first of the three required choices that is empty, as its message;
+// empty when all are made.
+QString missingChoiceMessage(const termination::CaseInputs &inputs);
+
+// The text of eSalarioLiqMesAnteriorResc with every "." removed, as box 23
+// reads it in the regional form (an empty text leaves the box empty).
+QString previousSalaryText(const termination::CaseInputs &inputs);
+
+// The payroll kinds of the operator's answer: split at commas, each item
+// without surrounding blanks and one pair of surrounding single quotes;
+// empty items dropped. "F" and "'F'" both give F.
+QStringList parseKinds(const QString &answer);
+
+// The entries of the employee of the given kinds in the termination month
+// (`terminationDate` dd/mm/yyyy as shown), ordered by year and month, whose
+// pay item names a TRCT code present in TabRubricaTRCT.DB. Every value is
+// bound.
+termination::SqlText trctEntriesSql(const QString &employeeCode, const QStringList &kinds,
+                                    const QString &terminationDate);
+// Runs it over the company folder; throws payroll::DatabaseError.
+QVector<TrctEntry> readTrctEntries(const QString &companyFolder, const QString &employeeCode, const QStringList &kinds,
+                                   const QString &terminationDate);
+
+// Boxes 01 to 32 from the case, in the record being started.
+// The salary text must be one that previousSalaryText() reads.
+void fillHeader(TrctDataSet &data, const TrctSource &source);
+
+// Adds each entry's value into the money field of its line code; codes of no
+// field and the operator's lines 67 and 117 are left out.
+void addEntries(TrctDataSet &data, const QVector<TrctEntry> &entries);
+
+// The vacation period the TRCT window shows beside line 66.
+struct VacationPeriod {
+    QString start;  // eFeriasVencidasInicial
+    QString end;    // eFeriasVencidasFinal
+};
+
+enum class GatherStatus { Gathered, Stopped };
+struct GatherResult {
+    GatherStatus status = GatherStatus::Stopped;
+    VacationPeriod vacation;  // set only when line 66 is greater than zero
+};
+
+// "  Termo Rescisão": the required choices, the salary, the kinds question,
+// the entries, then the record started, filled and posted. Every refusal and
+// a failing query are shown through `messages` and stop the gathering before
+// the data set changes, so it keeps what it held.
+GatherResult gatherTrct(const TrctSource &source, TrctDataSet &data, core::Messages &messages);
+
+}  // namespace trct
