@@ -57,14 +57,15 @@ QVariant MemTableDataSet::value(int row, const QString &field) const
 
 QString MemTableDataSet::displayText(int row, const QString &field) const
 {
-    const QVariant v = value(row, field);
+    const int index = m_table.fieldIndex(field);
+    if (index < 0 || row < 0 || row >= rowCount())
+        return {};
     if (m_display) {
-        const int index = m_table.fieldIndex(field);
-        const QString text = m_display(index >= 0 ? m_table.fields().at(index).name : field, v);
+        const QString text = m_display(row, m_table.fields().at(index).name);
         if (!text.isNull())
             return text;
     }
-    return defaultDisplayText(v);
+    return defaultDisplayText(m_table.valueAt(row, index));
 }
 
 DataSources::DataSources(std::initializer_list<const DataSet *> sets)

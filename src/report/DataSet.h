@@ -32,11 +32,11 @@ QString defaultDisplayText(const QVariant &value);
 
 // A MemTable published under a data-set name. The table is read in its
 // current state at each call, never copied. Fields whose display has rules
-// of their own get them from `display`, which returns a null QString to
-// leave a field to the default.
+// of their own get them from `display` (the row and the field's declared
+// name), which returns a null QString to leave a field to the default.
 class MemTableDataSet : public DataSet {
 public:
-    using DisplayFunction = std::function<QString(const QString &field, const QVariant &value)>;
+    using DisplayFunction = std::function<QString(int row, const QString &field)>;
 
     MemTableDataSet(QString name, const core::MemTable &table, DisplayFunction display = {});
 

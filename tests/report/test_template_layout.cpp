@@ -17,7 +17,8 @@ struct Tables {
     core::MemTable linhas{
         QStringLiteral("JvLinhas"),
         {{QStringLiteral("Rubrica"), core::FieldType::Text, 60}, {QStringLiteral("Valor"), core::FieldType::Currency}}};
-    MemTableDataSet empresaSet{QStringLiteral("Empresa"), empresa, [](const QString &field, const QVariant &value) {
+    MemTableDataSet empresaSet{QStringLiteral("Empresa"), empresa, [this](int row, const QString &field) {
+                                   const QVariant value = empresa.valueAt(row, field);
                                    return field == QLatin1String("Valor") && !value.isNull()
                                        ? value.value<core::Money>().formatCurrency()
                                        : QString();
