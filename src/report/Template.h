@@ -91,6 +91,10 @@ struct TemplateBand {
     QString child;     // name of the TfrxChild printed after this band
     QString dataSet;   // MasterData
     int rowCount = 0;  // MasterData without a data set
+    // MasterData in columns: rows go across, left to right, then down.
+    int columns = 0;
+    double columnWidth = 0;  // px
+    double columnGap = 0;    // px
     QVector<TemplateObject> objects;
 };
 

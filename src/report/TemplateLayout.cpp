@@ -203,16 +203,61 @@ private:
         if (rows <= 0 && !master.printIfDetailEmpty)
             return;
         add(flow, page, group.header);
-        for (int row = 0; row < rows; ++row) {
-            if (!key.isEmpty())
-                m_context.rows.insert(key, row);
-            m_context.line = row + 1;
-            add(flow, page, &master);
+        if (master.columns > 1) {
+            addInColumns(flow, master, rows);
+        } else {
+            for (int row = 0; row < rows; ++row) {
+                setRow(master, row);
+                add(flow, page, &master);
+            }
         }
         if (!key.isEmpty())
             m_context.rows.remove(key);
         m_context.line = 0;
         add(flow, page, group.footer);
+    }
+
+    void setRow(const TemplateBand &master, int row)
+    {
+        const QString key = master.dataSet.trimmed().toLower();
+        if (!key.isEmpty())
+            m_context.rows.insert(key, row);
+        m_context.line = row + 1;
+    }
+
+    // Rows across the columns, then down; the rows of one line are as tall
+    // as the tallest of them, so their frames line up.
+    void addInColumns(PageFlow &flow, const TemplateBand &master, int rows)
+    {
+        if (!master.child.isEmpty())
+            m_issues.add(master.name, QStringLiteral("banda filha de banda em colunas ignorada"));
+        const double step = (master.columnWidth + master.columnGap) * kMmPerPixel;
+        for (int first = 0; first < rows; first += master.columns) {
+            const int count = std::min(master.columns, rows - first);
+            double height = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                QVector<Block> cells;
+                for (int i = 0; i < count; ++i) {
+                    setRow(master, first + i);
+                    m_context.page = std::max(1, flow.pageNumber());
+                    cells.append(bandBlock(master, height));
+                    height = std::max(height, cells.last().height);
+                }
+                const bool even = std::all_of(cells.cbegin(), cells.cend(),
+                                              [height](const Block &b) { return b.height >= height - 1e-9; });
+                if (!even && pass == 0)
+                    continue;  // again, every cell at the line's height
+                Block line;
+                line.height = height;
+                for (int i = 0; i < cells.size(); ++i)
+                    for (Item item : cells.at(i).items) {
+                        item.translate(QPointF(i * step, 0));
+                        line.add(item);
+                    }
+                flow.add(line);
+                break;
+            }
+        }
     }
 
     struct Placed {
@@ -221,7 +266,8 @@ private:
         QString text;
     };
 
-    Block bandBlock(const TemplateBand &band)
+    // `minHeight` (mm) lets a stretched band grow to match its neighbours.
+    Block bandBlock(const TemplateBand &band, double minHeight = 0)
     {
         QVector<Placed> placed;
         for (const TemplateObject &object : band.objects) {
@@ -234,7 +280,7 @@ private:
         }
         double height = band.height * kMmPerPixel;
         if (band.stretched)
-            height = stretch(placed, height);
+            height = stretch(placed, std::max(height, minHeight));
         Block block;
         block.height = height;
         for (const Placed &p : placed)

@@ -540,6 +540,9 @@ private:
         if (kind == BandKind::MasterData) {
             band.dataSet = a.text(QStringLiteral("DataSetName"));
             band.rowCount = int(a.number(QStringLiteral("RowCount"), 0));
+            band.columns = int(a.number(QStringLiteral("Columns"), 0));
+            band.columnWidth = a.number(QStringLiteral("ColumnWidth"), 0);
+            band.columnGap = a.number(QStringLiteral("ColumnGap"), 0);
         }
         const TemplateFont font = inheritedFont(a, pageFont);
         reportLeftovers(band.name, a);

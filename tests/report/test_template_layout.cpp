@@ -237,3 +237,47 @@ TEST(TemplateLayout, NoPagesOrMissingDataGiveNoCrash)
 }
 
 }  // namespace
+
+namespace {
+
+// Rows across three columns, then down; a line is as tall as its tallest
+// cell, and every cell's frame reaches its bottom.
+TEST(TemplateLayout, MasterBandInColumnsFillsAcrossThenDown)
+{
+    Tables tables(7);
+    tables.linhas.setCurrentRow(4);
+    tables.linhas.setValue(QStringLiteral("Rubrica"), QStringLiteral("Linha cinco com um nome longo que quebra"));
+    tables.linhas.post();
+    const Template t = read("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Linhas\" Columns=\"3\" "
+                            "ColumnWidth=\"200\" ColumnGap=\"10\" Stretched=\"True\">"
+                            "<TfrxMemoView Name=\"nome\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"20\" "
+                            "StretchMode=\"smActualHeight\" Text=\"[Linhas.&#34;Rubrica&#34;]\"/>"
+                            "<TfrxMemoView Name=\"cel\" Left=\"0\" Top=\"0\" Width=\"200\" Height=\"20\" "
+                            "StretchMode=\"smMaxHeight\" Frame.Typ=\"15\"/></TfrxMasterData>");
+    Issues issues;
+    const Document doc = layoutTemplate(t, tables.sources, issues);
+    ASSERT_EQ(doc.pages.size(), 1);
+    const auto at = [&doc](const QString &text) {
+        const Item *item = doc.findText(0, text);
+        EXPECT_TRUE(item) << text.toStdString();
+        return item ? item->rect.topLeft() : QPointF();
+    };
+    const double step = 210 * kMmPerPixel;
+    EXPECT_NEAR(at(QStringLiteral("Linha 2")).x() - at(QStringLiteral("Linha 1")).x(), step, 1e-6);
+    EXPECT_NEAR(at(QStringLiteral("Linha 4")).x(), at(QStringLiteral("Linha 1")).x(), 1e-6);
+    EXPECT_NEAR(at(QStringLiteral("Linha 7")).x(), at(QStringLiteral("Linha 1")).x(), 1e-6);
+    EXPECT_GT(at(QStringLiteral("Linha 4")).y(), at(QStringLiteral("Linha 3")).y());
+    const double lineTop = at(QStringLiteral("Linha 4")).y();
+    const double nextTop = at(QStringLiteral("Linha 7")).y();
+    EXPECT_GT(nextTop - lineTop, 20 * kMmPerPixel + 1);  // grown by the long name
+    // The left frame lines of the second line's three cells end together.
+    QVector<double> bottoms;
+    for (const Item &item : doc.pages.first().items)
+        if (item.kind == Item::Kind::Line && item.line.dx() == 0 && std::abs(item.line.y1() - lineTop) < 1e-6)
+            bottoms.append(std::max(item.line.y1(), item.line.y2()));
+    ASSERT_EQ(bottoms.size(), 6);  // left and right of three cells
+    for (double bottom : bottoms)
+        EXPECT_NEAR(bottom, nextTop, 1e-6);
+}
+
+}  // namespace
