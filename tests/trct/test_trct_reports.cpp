@@ -56,7 +56,8 @@ QString pdfText(const Document &document, const QString &name)
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         return {};
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    // -raw: in drawing order, so a caption broken over lines reads whole.
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), file, QStringLiteral("-")});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
 }
@@ -215,7 +216,10 @@ TEST_P(TrctPdf, HoldsCaptionsNameAndAmountInWords)
 INSTANTIATE_TEST_SUITE_P(Cases, TrctPdf,
                          ::testing::Values(PdfCase{"resumido_comum", DemoCase::Ordinary, Model::Resumido},
                                            PdfCase{"resumido_muitas", DemoCase::ManyLines, Model::Resumido},
-                                           PdfCase{"resumido_devedor", DemoCase::Debt, Model::Resumido}),
+                                           PdfCase{"resumido_devedor", DemoCase::Debt, Model::Resumido},
+                                           PdfCase{"normal_comum", DemoCase::Ordinary, Model::Normal},
+                                           PdfCase{"normal_muitas", DemoCase::ManyLines, Model::Normal},
+                                           PdfCase{"normal_devedor", DemoCase::Debt, Model::Normal}),
                          [](const auto &rowInfo) { return std::string(rowInfo.param.name); });
 
 }  // namespace
