@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Quiravo needs,
-# when any is missing. Sourced by ./run and ./test.
+# when any is missing. fonts-liberation2 makes "Arial" resolve to a font of
+# the same metrics (the TRCT layouts are measured in it); poppler-utils
+# gives pdftotext and pdftoppm to the tests that read the PDFs back.
+# Sourced by ./run and ./test.
 quiravo_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
@@ -8,6 +11,7 @@ quiravo_packages=(
   libgtest-dev libbenchmark-dev
   libxml2-utils
   clang-format
+  fonts-liberation2 poppler-utils
 )
 
 quiravo_install_deps() {

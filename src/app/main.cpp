@@ -6,6 +6,7 @@
 #include "termination/ui/uCasePage.h"
 #include "trct/TrctDataSet.h"
 #include "trct/TrctGathering.h"
+#include "trct/ui/TrctPrintPreview.h"
 #include "trct/ui/TrctWindow.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ int main(int argc, char **argv)
         const trct::TrctSource source{casePage->caseInputs(), casePage->caseShown(),
                                       termination::Record::current(current.QFunc(), QStringLiteral("CADFUN")),
                                       current.companyFolder()};
-        trct::ui::openTermoRescisao(host, trctData, source, {});
+        trct::ui::openTermoRescisao(host, trctData, source, trct::ui::printPreview(host.messages()));
     });
     foQuiravo.show();
     const int result = app.exec();

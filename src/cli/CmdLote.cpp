@@ -8,9 +8,12 @@
 #include "homolognet/MonthItems.h"
 #include "homolognet/Progress.h"
 #include "payroll/DatabaseError.h"
+#include "report/PdfOutput.h"
 #include "shell/EmployeeList.h"
 #include "trct/TrctDataSet.h"
 #include "trct/TrctGathering.h"
+#include "trct/TrctPreview.h"
+#include "trct/TrctReports.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,22 +66,55 @@ QVector<Dismissal> dismissalsOf(CliBase &base, const QString &month)
     return list;
 }
 
-// The loaded case's TRCT gathered with the default kinds; empty net text
-// when the gathering refused (its messages join the findings).
-QString gatherNetAmount(const termination::CaseInputs &inputs, const termination::LoadedCase &loaded,
-                        const QString &folder, trct::TrctDataSet &data, Io &io, QStringList &findings)
+std::optional<trct::Model> modelOf(const QString &text)
 {
-    CommandMessages boxes(io, &findings);
+    if (text.isEmpty())
+        return std::nullopt;
+    if (text == QLatin1String("1") || text == QLatin1String("2"))
+        return text == QLatin1String("1") ? trct::Model::Normal : trct::Model::Resumido;
+    throw UsageError{QStringLiteral("--trct aceita 1 (Normal) ou 2 (Resumido), não \"%1\"").arg(text)};
+}
+
+// The loaded case's TRCT gathered with the default kinds and, with a
+// layout, written as PDF with the default title. Returns the net amount's
+// text, empty when the gathering refused (its messages join the findings).
+QString gatherTrct(const termination::CaseInputs &inputs, const termination::LoadedCase &loaded, const QString &folder,
+                   const std::optional<trct::Model> &model, const QString &pdf, Io &io, BatchRow &row)
+{
+    trct::TrctDataSet data;
+    CommandMessages boxes(io, &row.findings);
     const trct::TrctSource source{inputs, loaded.shown, loaded.employee, folder};
-    if (trct::gatherTrct(source, data, boxes).status != trct::GatherStatus::Gathered)
+    const trct::GatherResult gathered = trct::gatherTrct(source, data, boxes);
+    if (gathered.status != trct::GatherStatus::Gathered)
         return QString();
-    return data.money(QString::fromLatin1(trct::kNetAmount)).format00();
+    const QString net = data.money(QString::fromLatin1(trct::kNetAmount)).format00();
+    if (!model)
+        return net;
+    trct::OperatorInputs quantities;
+    quantities.setText(QStringLiteral("eFeriasVencidasInicial"), gathered.vacation.start);
+    quantities.setText(QStringLiteral("eFeriasVencidasFinal"), gathered.vacation.end);
+    trct::TrctSummary summary(data);
+    const trct::PreviewRequest request = trct::preparePreview(data, summary, quantities, *model,
+                                                              QString::fromUtf8(trct::kDefaultTitle));
+    QString problem;
+    if (*model == trct::Model::Resumido) {
+        problem = report::writePdf(trct::buildResumidoReport(data, summary, request.title), pdf, request.title);
+    } else {
+        const trct::NormalReport normal = trct::buildNormalReport(trct::normalTemplatePath(), data, request.title);
+        problem = normal.refusal.isEmpty() ? report::writePdf(normal.document, pdf, request.title) : normal.refusal;
+    }
+    if (problem.isEmpty())
+        row.files << QFileInfo(pdf).fileName();
+    else
+        row.findings << problem;
+    return net;
 }
 
 }  // namespace
 
 // Every employee dismissed in the month, in code order: the case loaded and
-// validated, its Homolognet file written, the TRCT gathered, and a summary.
+// validated, its Homolognet file written, the TRCT gathered (and with
+// --trct written as PDF), and a summary.
 int runLote(const QStringList &args, Io &io)
 {
     Args reader(args);
@@ -87,6 +123,7 @@ int runLote(const QStringList &args, Io &io)
     const QStringList overrides = reader.options(QStringLiteral("input"));
     const bool force = reader.flag(QStringLiteral("force"));
     const bool acceptLoadErrors = reader.flag(QStringLiteral("aceitar-erros-de-carga"));
+    const std::optional<trct::Model> model = modelOf(reader.option(QStringLiteral("trct")));
     if (!QRegularExpression(QStringLiteral("^(0[1-9]|1[0-2])/[0-9]{4}$")).match(month).hasMatch())
         throw UsageError{QStringLiteral("informe --mes MM/AAAA (por exemplo 09/2023)")};
     if (outDir.isEmpty())
@@ -103,9 +140,14 @@ int runLote(const QStringList &args, Io &io)
         throw std::runtime_error(QStringLiteral("não foi possível criar a pasta %1").arg(out.path()).toStdString());
     const QString summaryPath = out.filePath(QStringLiteral("resumo.csv"));
     QStringList present;
-    for (const Dismissal &d : dismissals)
-        if (QFileInfo::exists(out.filePath(d.code + QStringLiteral(".xml"))))
-            present << d.code + QStringLiteral(".xml");
+    for (const Dismissal &d : dismissals) {
+        QStringList names{d.code + QStringLiteral(".xml")};
+        if (model)
+            names << d.code + QStringLiteral("-TRCT.pdf");
+        for (const QString &name : names)
+            if (QFileInfo::exists(out.filePath(name)))
+                present << name;
+    }
     if (QFileInfo::exists(summaryPath))
         present << QStringLiteral("resumo.csv");
     if (!present.isEmpty() && !force) {
@@ -152,10 +194,10 @@ int runLote(const QStringList &args, Io &io)
             else if (result.status == homolognet::GenerationStatus::Failed)
                 row.findings << result.message;
 
-            trct::TrctDataSet data;
-            row.netAmount = gatherNetAmount(inputs, loaded, base.folder, data, io, row.findings);
+            row.netAmount = gatherTrct(inputs, loaded, base.folder, model,
+                                       out.filePath(d.code + QStringLiteral("-TRCT.pdf")), io, row);
         }
-        const bool done = row.findings.isEmpty() && !row.files.isEmpty();
+        const bool done = row.findings.isEmpty() && row.files.size() == (model ? 2 : 1);
         complete += done;
         io.err << "[" << (i + 1) << "/" << dismissals.size() << "] " << d.code << " " << d.name << ": "
                << (done ? QStringLiteral("ok") : QStringLiteral("%1 pendência(s)").arg(row.findings.size()))

@@ -1,6 +1,11 @@
 #include "Commands.h"
 #include "TrctFromBase.h"
 
+#include "report/PdfOutput.h"
+#include "trct/TrctReports.h"
+
+#include <QFileInfo>
+
 namespace cli {
 
 namespace {
@@ -22,18 +27,40 @@ void dumpTable(const core::MemTable &table, Io &io)
 
 }  // namespace
 
-// Gathers the employee's TRCT as "  Termo Rescisão" does and prints the
-// record (field, display text), the summarised table and the two line lists.
+QString writeTrctPdf(const TrctFromBase &t, const QString &file)
+{
+    if (t.model == trct::Model::Resumido)
+        return report::writePdf(trct::buildResumidoReport(t.data, t.summary, t.request.title), file, t.request.title);
+    const trct::NormalReport normal = trct::buildNormalReport(trct::normalTemplatePath(), t.data, t.request.title);
+    if (!normal.refusal.isEmpty())
+        return normal.refusal;
+    return report::writePdf(normal.document, file, t.request.title);
+}
+
+// Gathers the employee's TRCT as "  Termo Rescisão" does and either prints
+// the record (field, display text), the summarised table and the two line
+// lists, or writes the chosen layout as PDF.
 int runTrct(const QStringList &args, Io &io)
 {
     Args reader(args);
     const bool dump = reader.flag(QStringLiteral("dump"));
+    const QString pdf = reader.option(QStringLiteral("pdf"));
     std::unique_ptr<TrctFromBase> t = prepareTrctFromBase(reader, io);
     reader.positional(0);
-    if (!dump)
-        throw UsageError{QStringLiteral("informe --dump")};
+    if (dump == !pdf.isEmpty())
+        throw UsageError{QStringLiteral("informe --dump ou --pdf ARQUIVO")};
     if (!t)
         return Failure;
+    if (!pdf.isEmpty()) {
+        const QString file = QFileInfo(pdf).absoluteFilePath();
+        const QString problem = writeTrctPdf(*t, file);
+        if (!problem.isEmpty()) {
+            io.err << "quiravo-cli: " << problem << "\n";
+            return Failure;
+        }
+        io.out << file << "\n";
+        return Ok;
+    }
 
     const core::MemTable &record = t->data.JvTermoRescisao();
     for (const core::FieldDef &field : record.fields())

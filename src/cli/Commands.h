@@ -38,13 +38,16 @@ inline const QVector<Command> &commands()
          "valida a rescisão do funcionário e grava o arquivo do Homolognet", runHomolognet},
         {"trct",
          "trct --employee CODFUN (--company CODIGO | --folder PASTA) [--branch NOME] [--kinds \"'F','D','I'\"] "
-         "[--input NOME=VALOR ...] [--set CAMPO=VALOR ...] [--qty CONTROLE=VALOR ...] [--model 1|2] --dump "
+         "[--input NOME=VALOR ...] [--set CAMPO=VALOR ...] [--qty CONTROLE=VALOR ...] [--model 1|2] [--title TITULO] "
+         "(--dump | --pdf ARQUIVO) "
          "[--aceitar-erros-de-carga] [--config ARQUIVO]",
-         "prepara o termo de rescisão do funcionário e mostra seus valores e linhas", runTrct},
+         "prepara o termo de rescisão do funcionário e mostra seus valores e linhas, ou o grava em PDF", runTrct},
         {"lote",
          "lote (--company CODIGO | --folder PASTA) [--branch NOME] --mes MM/AAAA --out PASTA [--input NOME=VALOR ...] "
-         "[--force] [--aceitar-erros-de-carga] [--config ARQUIVO]",
-         "gera os arquivos do Homolognet de todos os desligados do mês e um resumo (resumo.csv)", runLote},
+         "[--trct 1|2] [--force] [--aceitar-erros-de-carga] [--config ARQUIVO]",
+         "gera os arquivos do Homolognet (e com --trct o TRCT em PDF) de todos os desligados do mês e um resumo "
+         "(resumo.csv)",
+         runLote},
         {"verificar", "verificar (--company CODIGO | --folder PASTA) [--config ARQUIVO]",
          "aponta o que vai dar errado na base (tabelas, relações de eventos, grupos, funcionários); não grava nada",
          runVerificar},

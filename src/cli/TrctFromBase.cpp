@@ -40,6 +40,9 @@ std::unique_ptr<TrctFromBase> prepareTrctFromBase(Args &reader, Io &io)
     const QStringList corrections = reader.options(QStringLiteral("set"));
     const QStringList quantities = reader.options(QStringLiteral("qty"));
     t->model = modelOf(reader.option(QStringLiteral("model")));
+    QString title = reader.option(QStringLiteral("title"));
+    if (title.isEmpty())
+        title = QString::fromUtf8(trct::kDefaultTitle);
     for (const QString &quantity : quantities) {
         const QString problem = t->quantities.applyAssignment(quantity);
         if (!problem.isEmpty())
@@ -64,11 +67,9 @@ std::unique_ptr<TrctFromBase> prepareTrctFromBase(Args &reader, Io &io)
             t->quantities.applyAssignment(quantity);
     }
 
-    core::MemTable &record = t->data.JvTermoRescisao();
     for (const QString &correction : corrections)
         applyCorrection(t->data, correction);
-    record.post();
-    t->summary.prepare(t->quantities, t->model);
+    t->request = trct::preparePreview(t->data, t->summary, t->quantities, t->model, title);
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include "CaseFromBase.h"
 
 #include "trct/TrctDataSet.h"
+#include "trct/TrctPreview.h"
 #include "trct/TrctSummary.h"
 
 #include <memory>
@@ -18,10 +19,12 @@ struct TrctFromBase {
     trct::OperatorInputs quantities;
     trct::TrctSummary summary{data};
     trct::Model model = trct::Model::Normal;
+    trct::PreviewRequest request;  // the title and the amount in words, as stored
 };
 
 // Reads the case options (see loadCaseFromBase) and --kinds, --set CAMPO=VALOR,
-// --qty CONTROLE=VALOR and --model 1|2. Returns nullptr when the loading or
+// --qty CONTROLE=VALOR, --model 1|2 and --title (the default title when
+// absent), and prepares the form as "  Visualizar" does. Returns nullptr when the loading or
 // the gathering refused (the reason went to io.err). Bad options, fields,
 // amounts or quantities are UsageErrors.
 std::unique_ptr<TrctFromBase> prepareTrctFromBase(Args &reader, Io &io);

@@ -3,9 +3,11 @@
 #include "core/Locale.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -27,16 +29,35 @@ void printHelp(QTextStream &out)
            "     funcionário recusado na carga, erro na carga do caso, gravação recusada ou com erro\n";
 }
 
+// Drawing a PDF measures text with fonts, which needs the GUI side of Qt
+// (on the offscreen platform: no display is used); every other command
+// starts without it.
+bool drawsPdf(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--pdf") == 0 || qstrcmp(argv[i], "--trct") == 0)
+            return true;
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> application(int &argc, char **argv)
+{
+    if (!drawsPdf(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     cli::Io io{out, err};
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
         printHelp(args.isEmpty() ? err : out);
         return args.isEmpty() ? cli::Usage : cli::Ok;

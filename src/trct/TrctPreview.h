@@ -17,8 +17,6 @@ class TrctDataSet;
 inline constexpr char kTitleQuestion[] = "Informe titulo:";
 inline constexpr char kTitlePrompt[] = "Titulo";
 inline constexpr char kDefaultTitle[] = "TERMO DE RESCISÃO DE CONTRATO DE TRABALHO";
-inline constexpr char kTitleMemo[] = "mTituloResc";
-inline constexpr char kTemplateFile[] = "NTRCT_VER_002.fr3";
 
 // The net amount in words as the form prints it: the words of the amount in
 // REAL/REAIS, capitals; a debt is spelled by its absolute value followed by

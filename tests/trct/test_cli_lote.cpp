@@ -98,3 +98,15 @@ TEST_F(CliLote, UsageErrors)
     EXPECT_EQ(lote("13/2023").exitCode, 2);
     EXPECT_FALSE(QFile::exists(dir.filePath("resumo.csv")));
 }
+
+TEST_F(CliLote, WritesTheTrctOfEachCaseWithTrct)
+{
+    const CliRun run = lote("03/2023", {"--trct", "2"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("010012-TRCT.pdf")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("010016-TRCT.pdf")));  // its Homolognet file waits for the notice date
+    const QStringList rows = summaryRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(1), "010012;Rafael Nogueira Barbosa;15/03/2023;N1;0;;010012.xml | 010012-TRCT.pdf;-1726,27");
+    EXPECT_EQ(lote("03/2023", {"--trct", "3"}).exitCode, 2);
+}

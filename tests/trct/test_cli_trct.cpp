@@ -1,9 +1,11 @@
 // quiravo-cli trct --dump on the demo base beside the program.
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 #include "support/QStringPrinter.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -92,4 +94,27 @@ TEST_F(CliTrct, RefusalsGoToStderr)
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << c.name << ": " << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << c.name;
     }
+}
+
+TEST_F(CliTrct, WritesEachLayoutAsPdf)
+{
+    QTemporaryDir dir;
+    for (const char *model : {"1", "2"}) {
+        const QString file = dir.filePath(QStringLiteral("trct-%1.pdf").arg(model));
+        const CliRun run = runQuiravoCli({"trct", "--config", ini, "--company", "1", "--employee", "010012", "--model",
+                                          model, "--title", "TRCT DE TESTE", "--pdf", file});
+        ASSERT_EQ(run.exitCode, 0) << model << run.err.toStdString();
+        EXPECT_EQ(run.lines, QStringList{file});
+        if (!havePdfToText())
+            continue;
+        const QString text = pdfText(file).simplified();
+        for (const char *expected : {"TRCT DE TESTE", "Rafael Nogueira Barbosa", "FORMALIZAÇÃO DA RESCISÃO",
+                                     "UM MIL E SETECENTOS E VINTE E SEIS REAIS, VINTE E SETE CENTAVOS A DEVER"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << model << " " << expected;
+    }
+    // A folder is no file to write: refused, nothing left behind.
+    const CliRun refused = runQuiravoCli(
+        {"trct", "--config", ini, "--company", "1", "--employee", "010012", "--pdf", dir.path()});
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(trct("010012", {"--pdf", dir.filePath("x.pdf")}).exitCode, 2);  // --dump and --pdf
 }

@@ -1,0 +1,60 @@
+#include "ReportPreview.h"
+
+#include "core/Messages.h"
+#include "report/Painter.h"
+#include "report/PdfOutput.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+
+namespace report::ui {
+
+QPrintPreviewDialog *createPreview(QWidget *parent, const Document &document, const QString &title,
+                                   const QString &suggestedPdfName)
+{
+    auto *printer = new QPrinter(QPrinter::HighResolution);
+    const QSizeF size = document.isEmpty() ? QSizeF(210, 297) : document.pages.first().size;
+    printer->setPageLayout(QPageLayout(QPageSize(size, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+    printer->setFullPage(true);
+    printer->setDocName(title);
+
+    auto *dialog = new QPrintPreviewDialog(printer, parent);
+    dialog->setObjectName(QStringLiteral("ReportPreview"));
+    dialog->setWindowTitle(title);
+    dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
+    // The printer lives as long as the dialog.
+    QObject::connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [document](QPrinter *target) { printDocument(document, *target); });
+
+    if (QToolBar *toolbar = dialog->findChild<QToolBar *>()) {
+        toolbar->addSeparator();
+        QAction *pdf = toolbar->addAction(QStringLiteral("PDF"));
+        pdf->setObjectName(QStringLiteral("actionExportPdf"));
+        pdf->setToolTip(QStringLiteral("Exportar para PDF"));
+        QObject::connect(pdf, &QAction::triggered, dialog, [dialog, document, title, suggestedPdfName] {
+            const QString fileName = QFileDialog::getSaveFileName(
+                dialog, QStringLiteral("Exportar para PDF"), suggestedPdfName, QStringLiteral("Arquivos PDF (*.pdf)"));
+            if (fileName.isEmpty())
+                return;
+            const QString error = writePdf(document, fileName, title);
+            if (!error.isEmpty())
+                core::messages().error(error);
+        });
+    }
+    return dialog;
+}
+
+void showPreview(QWidget *parent, const Document &document, const QString &title, const QString &suggestedPdfName)
+{
+    QPrintPreviewDialog *dialog = createPreview(parent, document, title, suggestedPdfName);
+    dialog->exec();
+    delete dialog;
+}
+
+}  // namespace report::ui

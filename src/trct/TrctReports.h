@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ResumidoReport.h"
+#include "TrctDataSet.h"
+
+#include "report/DataSet.h"
+#include "report/Document.h"
+#include "report/Issues.h"
+
+#include <QString>
+
+namespace trct {
+
+class TrctSummary;
+
+inline constexpr char kTemplateFile[] = "NTRCT_VER_002.fr3";
+inline constexpr char kTitleMemo[] = "mTituloResc";
+
+// The three tables of the data set as the report engine reads them, under
+// their data-set names, each field shown by the data set's display rules.
+// Reads the tables in their current state; keep `data` alive as long.
+class TrctReportSources {
+public:
+    explicit TrctReportSources(const TrctDataSet &data);
+    const report::DataSources &sources() const { return m_sources; }
+    const report::DataSet &record() const { return m_record; }
+
+private:
+    report::MemTableDataSet m_record;
+    report::MemTableDataSet m_earnings;
+    report::MemTableDataSet m_deductions;
+    report::DataSources m_sources;
+};
+
+// The template file beside the executable.
+QString normalTemplatePath();
+
+// "1 - Normal": the template read afresh, the title put into the memo
+// "mTituloResc" (AjustaTextoMemoFastReport), the pages built from the data
+// set. A missing template gives an empty document and no message; one that
+// cannot be used gives an empty document and `refusal`.
+struct NormalReport {
+    report::Document document;
+    QString refusal;
+    report::Issues ignored;  // what the template asks for and is not drawn
+};
+NormalReport buildNormalReport(const QString &templateFile, const TrctDataSet &data, const QString &title);
+
+// "2 - Resumido" from the data set and the summarised table; box 154 gets
+// the record's ValorRescLiquido_Extenso.
+report::Document buildResumidoReport(const TrctDataSet &data, const TrctSummary &summary, const QString &title);
+
+}  // namespace trct
