@@ -13,6 +13,7 @@ int runBranches(const QStringList &args, Io &io);
 int runEmployees(const QStringList &args, Io &io);
 int runValidate(const QStringList &args, Io &io);
 int runHomolognet(const QStringList &args, Io &io);
+int runDirf(const QStringList &args, Io &io);
 
 inline const QVector<Command> &commands()
 {
@@ -33,6 +34,14 @@ inline const QVector<Command> &commands()
          "homolognet --employee CODFUN (--company CODIGO | --folder PASTA) [--branch NOME] [--input NOME=VALOR ...] "
          "[--out ARQUIVO] [--force] [--aceitar-erros-de-carga] [--config ARQUIVO]",
          "valida a rescisão do funcionário e grava o arquivo do Homolognet", runHomolognet},
+        {"dirf",
+         "dirf (--company CODIGO | --folder PASTA) [--branch NOME] --year ANO [--ref-year ANO] [--id ESTRUTURA] "
+         "[--responsavel NOME] [--cpf-declarante CPF] [--natureza TEXTO] [--caixa] [--teto TEXTO | --sem-teto] "
+         "[--mes-teste MM] [--retificadora RECIBO] [--situacao-especial DD/MM/AAAA] [--pse CODIGO_ANS] "
+         "[--only CPF,...] [--out ARQUIVO] [--dump] [--config ARQUIVO]",
+         "coleta os valores do ano e grava o arquivo da DIRF (--dump mostra os valores; saída 1 quando uma "
+         "conferência falha ou ninguém se enquadra)",
+         runDirf},
     };
     return all;
 }
