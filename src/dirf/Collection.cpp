@@ -22,13 +22,13 @@ QString textOf(const QVariant &value)
 }
 
 // The pay entries of one employee code and year, and of one month when
-// given. Every value is bound.
+// given. Every value is bound. Only the columns that vary are read: a
+// large base has hundreds of thousands of entries in a year.
 QVector<PayEntry> readEntries(payroll::Database &db, const PayItemLookup &items, const QString &codfun,
                               const QString &year, const QString &month)
 {
     QStringList sql = {
-        QStringLiteral(" SELECT Ocorrenc.OCORRANO, Ocorrenc.OCORRMES, Ocorrenc.TIPOFOLHA, Ocorrenc.HCODIGO, "
-                       "Ocorrenc.CODFUN, Ocorrenc.VALOR "),
+        QStringLiteral(" SELECT Ocorrenc.OCORRMES, Ocorrenc.TIPOFOLHA, Ocorrenc.HCODIGO, Ocorrenc.VALOR "),
         QStringLiteral(" FROM Ocorrenc "),
         QStringLiteral(" WHERE   (Ocorrenc.CODFUN = ?) "),
         QStringLiteral("    AND  (Ocorrenc.OCORRANO = ?) "),
@@ -41,18 +41,17 @@ QVector<PayEntry> readEntries(payroll::Database &db, const PayItemLookup &items,
     payroll::FieldList fields;
     QVector<payroll::Row> rows;
     db.runQuery(sql, params, fields, rows);
-    QVector<PayEntry> entries;
-    entries.reserve(rows.size());
-    for (const payroll::Row &row : rows) {
-        PayEntry e;
-        e.ano = textOf(row.value(0));
-        e.mes = textOf(row.value(1));
-        e.tipo = textOf(row.value(2));
-        e.hcodigo = textOf(row.value(3));
-        e.codfun = textOf(row.value(4));
-        e.valor = core::Money::fromDouble(row.value(5).toDouble());
+    QVector<PayEntry> entries(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const payroll::Row &row = rows[i];
+        PayEntry &e = entries[i];
+        e.ano = year;
+        e.codfun = codfun;
+        e.mes = textOf(row[0]);
+        e.tipo = textOf(row[1]);
+        e.hcodigo = textOf(row[2]);
+        e.valor = core::Money::fromDouble(row[3].toDouble());
         items.describe(e);
-        entries.append(std::move(e));
     }
     return entries;
 }

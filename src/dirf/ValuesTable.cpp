@@ -82,15 +82,18 @@ std::unique_ptr<core::MemTable> newValuesTable(QObject *parent)
 
 void appendEmployee(core::MemTable &t, int filial, const QString &cpf, const QString &codFun, const YearValues &year)
 {
+    // By position: thirteen thousand rows for a large company.
+    const int first = t.fieldIndex(QStringLiteral("Filial"));
     for (int m = 1; m <= 13; ++m) {
         t.append();
-        t.setValue(QStringLiteral("Filial"), filial);
-        t.setValue(QStringLiteral("Cpf"), cpf);
-        t.setValue(QStringLiteral("CodFun"), codFun);
-        t.setValue(QStringLiteral("Mes"), QString::number(m));
-        t.setValue(QStringLiteral("DescMes"), GetMes(m));
+        const int row = t.currentRow();
+        t.setValueAt(row, first, filial);
+        t.setValueAt(row, first + 1, cpf);
+        t.setValueAt(row, first + 2, codFun);
+        t.setValueAt(row, first + 3, QString::number(m));
+        t.setValueAt(row, first + 4, GetMes(m));
         for (int f = 0; f < kValueFieldCount; ++f)
-            t.setValue(valueFieldName(ValueField(f)), QVariant::fromValue(year[std::size_t(m - 1)][ValueField(f)]));
+            t.setValueAt(row, kFirstValueColumn + f, QVariant::fromValue(year[std::size_t(m - 1)][ValueField(f)]));
         t.post();
     }
 }
