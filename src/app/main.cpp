@@ -1,4 +1,5 @@
 #include "core/Locale.h"
+#include "dirf/ui/uGeraDirf.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/ui/QtMessages.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
                                       current.companyFolder()};
         trct::ui::openTermoRescisao(host, trctData, source, trct::ui::printPreview(host.messages()));
     });
+    foQuiravo.setWindow(shell::WindowAction::Dirf, &dirf::ui::openGeraDirf);
     foQuiravo.show();
     const int result = app.exec();
     core::installMessages(nullptr);

@@ -16,6 +16,7 @@ int runHomolognet(const QStringList &args, Io &io);
 int runTrct(const QStringList &args, Io &io);
 int runLote(const QStringList &args, Io &io);
 int runVerificar(const QStringList &args, Io &io);
+int runDirf(const QStringList &args, Io &io);
 
 inline const QVector<Command> &commands()
 {
@@ -51,6 +52,14 @@ inline const QVector<Command> &commands()
         {"verificar", "verificar (--company CODIGO | --folder PASTA) [--config ARQUIVO]",
          "aponta o que vai dar errado na base (tabelas, relações de eventos, grupos, funcionários); não grava nada",
          runVerificar},
+        {"dirf",
+         "dirf (--company CODIGO | --folder PASTA) [--branch NOME] --year ANO [--ref-year ANO] [--id ESTRUTURA] "
+         "[--responsavel NOME] [--cpf-declarante CPF] [--natureza TEXTO] [--caixa] [--teto TEXTO | --sem-teto] "
+         "[--mes-teste MM] [--retificadora RECIBO] [--situacao-especial DD/MM/AAAA] [--pse CODIGO_ANS] "
+         "[--only CPF,...] [--out ARQUIVO] [--dump] [--config ARQUIVO]",
+         "coleta os valores do ano e grava o arquivo da DIRF (--dump mostra os valores; saída 1 quando uma "
+         "conferência falha ou ninguém se enquadra)",
+         runDirf},
     };
     return all;
 }

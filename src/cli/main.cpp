@@ -23,7 +23,8 @@ void printHelp(QTextStream &out)
            "  --help                    mostra esta ajuda (depois do comando: o uso do comando)\n"
            "\nCódigos de saída:\n"
            "  0  concluído\n"
-           "  1  concluído, mas o caso tem erros de validação\n"
+           "  1  concluído, mas o caso tem erros de validação (dirf: uma conferência falhou ou nenhum\n"
+           "     funcionário se enquadrou; nada foi gravado)\n"
            "  2  uso incorreto: comando ou opção desconhecidos, valor ausente ou inválido\n"
            "  3  não foi possível executar: base, tabela ou funcionário ausentes ou danificados,\n"
            "     funcionário recusado na carga, erro na carga do caso, gravação recusada ou com erro\n";

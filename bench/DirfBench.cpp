@@ -1,0 +1,170 @@
+// The DIRF of one base year for every employee of a large base: the
+// employee list, the collection and the file, cold (the first use of the
+// tables in the process) and warm (a second run), beside the cold first
+// query of bench_payroll (an employee's holiday query), measured in a
+// child process on the same base in the same run. Targets: cold no more
+// than twice that query, warm under half of it. Prints both ratios and the
+// peak memory.
+//
+//   bench_dirf [--base DIR] [--year YYYY] [--caixa]
+//
+// Without --base a base of 1000 employees and 5 years is generated in a
+// temporary folder with quiravo-demogen.
+
+#include "support/PayrollSql.h"
+
+#include "dirf/Collection.h"
+#include "dirf/DirfBase.h"
+#include "dirf/DirfFile.h"
+#include "dirf/EmployeeSelection.h"
+#include "dirf/ValuesTable.h"
+
+#include "payroll/Database.h"
+#include "shell/BaseSelection.h"
+#include "shell/EmployeeList.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+long peakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+template <typename F>
+double millis(F &&work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The reference: bench_payroll's first query, on a process of its own so
+// that this one stays cold.
+int runReference(const QString &base)
+{
+    const double ms = millis([&] {
+        payroll::openQuery(base, payrollsql::holidayQuery(), {"I", "100001", "026"})->rowCount();
+    });
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
+struct Outcome {
+    int employees = 0;
+    int rows = 0;
+    int beneficiaries = 0;
+    QString problem;
+};
+
+// What "Obter dados" and "Gerar Arquivo" do for every employee of the year.
+Outcome declare(const QString &base, int year, bool caixa, const QString &outFile)
+{
+    Outcome outcome;
+    payroll::Query QFilial;
+    payroll::Query QFunc;
+    shell::pointAtBase(QFunc, QFilial, base, QString());
+    shell::AbrirQueryFuncionario(QFunc, QString(), QString(), QStringLiteral("NR_CPF"));
+    const auto list = dirf::newEmployeeList();
+    dirf::fillEmployeeList(QFunc, year, *list);
+    const auto table = dirf::newValuesTable();
+    const dirf::Branch branch = dirf::branchOf(QFilial);
+    dirf::CollectionProgress quiet;
+    const dirf::CollectionResult collected = dirf::collect(
+        {base, dirf::branchNumber(branch), year, QString(), {caixa, true}}, *list, *table, quiet);
+
+    payroll::Query QResponsavel;
+    dirf::openResponsibles(QResponsavel, base);
+    dirf::DeclarationSource source;
+    source.inputs.eAnoBase = QString::number(year);
+    source.inputs.eAnoReferencia = QString::number(year + 1);
+    source.inputs.DblResponsavel = QResponsavel.text(QStringLiteral("Nome"));
+    source.inputs.eCpfDeclarante = QStringLiteral("11144477735");
+    source.inputs.CbxNaturezaDeclarante = dirf::naturezaItems().first();
+    source.inputs.eTetoMinimo.clear();
+    source.responsible = dirf::chooseResponsible(QResponsavel, source.inputs.DblResponsavel);
+    source.branch = branch;
+    source.JvFuncionarios = list.get();
+    source.TmpValoresExportar = table.get();
+    source.somaTotalPSE = collected.somaTotalPSE;
+    const dirf::FileResult file = dirf::generateDirf(source, outFile);
+    outcome.employees = collected.employees;
+    outcome.rows = table->rowCount();
+    outcome.beneficiaries = file.beneficiaries;
+    if (file.status != dirf::FileStatus::Written)
+        outcome.problem = file.message;
+    return outcome;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const auto option = [&](const QString &name, const QString &fallback) {
+        const int at = args.indexOf(name);
+        return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+    };
+    if (args.contains("--reference"))
+        return runReference(option("--reference", QString()));
+
+    QTemporaryDir scratch;
+    QString base = option("--base", QString());
+    if (base.isEmpty()) {
+        base = scratch.filePath("base");
+        std::fprintf(stderr, "Gerando base grande em %s...\n", qPrintable(base));
+        const int rc = QProcess::execute(QUIRAVO_DEMOGEN, {"--large", base, "--employees", "1000", "--years", "5"});
+        if (rc != 0) {
+            std::fprintf(stderr, "quiravo-demogen falhou (%d)\n", rc);
+            return 1;
+        }
+    }
+    const int year = option("--year", "2024").toInt();
+    const bool caixa = args.contains("--caixa");
+
+    QProcess reference;
+    reference.start(app.applicationFilePath(), {"--reference", base});
+    reference.waitForFinished(-1);
+    const double first = reference.readAllStandardOutput().trimmed().toDouble();
+    if (reference.exitCode() != 0 || first <= 0) {
+        std::fprintf(stderr, "a consulta de referência falhou: %s\n", reference.readAllStandardError().constData());
+        return 1;
+    }
+
+    const QString outFile = scratch.filePath("dirf.txt");
+    Outcome cold, warm;
+    try {
+        const double coldMs = millis([&] { cold = declare(base, year, caixa, outFile); });
+        const double warmMs = millis([&] { warm = declare(base, year, caixa, outFile); });
+        if (!cold.problem.isEmpty() || !warm.problem.isEmpty()) {
+            std::fprintf(stderr, "a DIRF não foi gravada: %s\n", qPrintable(cold.problem + warm.problem));
+            return 1;
+        }
+        const double peakMb = double(peakRssKb()) / 1024;
+        std::printf("DIRF %d%s: %d funcionários, %d linhas de valores, %d beneficiários\n", year,
+                    caixa ? " (regime de caixa)" : "", cold.employees, cold.rows, cold.beneficiaries);
+        std::printf("primeira consulta de bench_payroll (fria, outro processo): %10.1f ms\n", first);
+        std::printf("DIRF fria (primeiro uso das tabelas):  %10.1f ms  fria/consulta = %.2f; meta <= 2\n", coldMs,
+                    coldMs / first);
+        std::printf("DIRF quente (segunda vez):             %10.1f ms  quente/consulta = %.2f; meta < 0,5\n", warmMs,
+                    warmMs / first);
+        std::printf("memória: pico do processo %.1f MB\n", peakMb);
+        const bool met = coldMs <= 2 * first && warmMs < 0.5 * first;
+        std::printf("%s\n", met ? "metas atingidas" : "META NÃO ATINGIDA");
+        return met ? 0 : 2;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}

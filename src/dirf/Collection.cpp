@@ -1,0 +1,294 @@
+#include "dirf/Collection.h"
+
+#include "core/MemTable.h"
+#include "payroll/Database.h"
+
+namespace dirf {
+
+namespace {
+
+bool in(const QString &value, std::initializer_list<const char *> codes)
+{
+    for (const char *code : codes) {
+        if (value == QLatin1String(code))
+            return true;
+    }
+    return false;
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// The pay entries of one employee code and year, and of one month when
+// given. Every value is bound. Only the columns that vary are read: a
+// large base has hundreds of thousands of entries in a year.
+QVector<PayEntry> readEntries(payroll::Database &db, const PayItemLookup &items, const QString &codfun,
+                              const QString &year, const QString &month)
+{
+    QStringList sql = {
+        QStringLiteral(" SELECT Ocorrenc.OCORRMES, Ocorrenc.TIPOFOLHA, Ocorrenc.HCODIGO, Ocorrenc.VALOR "),
+        QStringLiteral(" FROM Ocorrenc "),
+        QStringLiteral(" WHERE   (Ocorrenc.CODFUN = ?) "),
+        QStringLiteral("    AND  (Ocorrenc.OCORRANO = ?) "),
+    };
+    QVariantList params = {codfun, year};
+    if (!month.isEmpty()) {
+        sql << QStringLiteral("    AND  (Ocorrenc.OCORRMES = ?) ");
+        params << month;
+    }
+    payroll::FieldList fields;
+    QVector<payroll::Row> rows;
+    db.runQuery(sql, params, fields, rows);
+    QVector<PayEntry> entries(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const payroll::Row &row = rows[i];
+        PayEntry &e = entries[i];
+        e.ano = year;
+        e.codfun = codfun;
+        e.mes = textOf(row[0]);
+        e.tipo = textOf(row[1]);
+        e.hcodigo = textOf(row[2]);
+        e.valor = core::Money::fromDouble(row[3].toDouble());
+        items.describe(e);
+    }
+    return entries;
+}
+
+}  // namespace
+
+int targetMonth(const PayEntry &e)
+{
+    if (in(e.grupo, {"019", "014", "035", "018", "788"}) || ((e.tipo == u"F" || e.tipo == u"D") && e.f1 == u"2"))
+        return 13;
+    bool ok = false;
+    const int month = e.mes.trimmed().toInt(&ok);
+    return ok && month >= 1 && month <= 12 ? month : 0;
+}
+
+void GravaTmp(MonthValues &row, int month, const PayEntry &e, bool dismissed, const RuleOptions &options,
+              core::Money &somaTotalPSE)
+{
+    const QString &G = e.grupo;
+    const QString &T = e.tipo;
+    const QString &F1 = e.f1;
+    const QString &F2 = e.f2;
+    const core::Money V = e.valor;
+    const bool F = T == u"F", D = T == u"D";
+
+    // 1. The simplified discount; the one of the 13th salary is nothing else.
+    if (G == u"787" && F)
+        row[DescontoSimplificado] += V;
+    if (G == u"788" && D && month == 13) {
+        row[DescontoSimplificado] += V;
+        return;
+    }
+    // 2. Taxable income.
+    if (!options.regimeDeCaixa) {
+        if ((F && F1 == u"1") || ((F || D) && F1 == u"2") || (T == u"I" && F1 == u"3")) {
+            if (F2 == u"1")
+                row[RendTributavel] += V;
+            else if (F2 == u"0")
+                row[RendTributavel] -= V;
+        }
+    } else if ((in(G, {"017", "021"}) && T == u"A") || (G == u"021" && T == u"I") || (G == u"019" && D && !dismissed)
+               || (G == u"019" && F && dismissed)) {
+        row[RendTributavel] += V;
+    }
+    // 3. Official social security.
+    if ((G == u"012" && F) || (G == u"014" && D && !dismissed) || (G == u"014" && F && dismissed))
+        row[PrevOficial] += V;
+    // 4. Dependants.
+    if ((in(G, {"034", "036"}) && F) || (G == u"035" && D && !dismissed) || (G == u"035" && F && dismissed))
+        row[Dependentes] += V;
+    // 5. Income tax withheld.
+    const bool monthlyTaxKind = options.regimeDeCaixa ? (T == u"A" || F) : F;
+    if ((in(G, {"016", "020"}) && monthlyTaxKind) || (G == u"018" && D && !dismissed)
+        || (G == u"018" && F && dismissed))
+        row[ImpostoRetido] += V;
+    // 6. Exempt indemnities of a termination.
+    if (in(G, {"009", "010", "046", "047", "048"}) && F && dismissed)
+        row[Isentos_IndenizaOuRescisa] += V;
+    // 7. Alimony.
+    if (G == u"701")
+        row[PensaoAlimenticia] += V;
+    // 8. The collective health plan.
+    if (options.planoSaude && G == u"700") {
+        row[PSE_ValorPagoAnoTitular] += V;
+        somaTotalPSE += V;
+    }
+}
+
+PayItemLookup PayItemLookup::read(const QString &folder)
+{
+    const auto db = payroll::Database::at(folder);
+    PayItemLookup lookup;
+    payroll::FieldList fields;
+    QVector<payroll::Row> rows;
+
+    // The first row of id_FHist for an item: its smallest (FCODIGO, FDESCRICAO).
+    db->runQuery({QStringLiteral("select FHISTORICO, FCODIGO, FDESCRICAO from FIXAOCOR")}, {}, fields, rows);
+    QHash<QString, std::pair<QString, QString>> first;
+    for (const payroll::Row &row : rows) {
+        const QString item = textOf(row.value(0));
+        const std::pair<QString, QString> key{textOf(row.value(1)), textOf(row.value(2))};
+        const auto found = first.constFind(item);
+        if (found == first.constEnd() || key < *found)
+            first.insert(item, key);
+    }
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        lookup.m_groups.insert(it.key(), it.value().first);
+
+    db->runQuery({QStringLiteral("select HCODIGO, HFLAGIRRF, HPRODESC from HISTFP")}, {}, fields, rows);
+    for (const payroll::Row &row : rows)
+        lookup.m_flags.insert(textOf(row.value(0)), {textOf(row.value(1)), textOf(row.value(2))});
+
+    db->runQuery({QStringLiteral("select FHISTORICO from FIXAOCOR where FCODIGO = ?")}, {QStringLiteral("014")}, fields,
+                 rows);
+    lookup.m_h014 = rows.isEmpty() ? QString() : textOf(rows.first().value(0));
+    return lookup;
+}
+
+void PayItemLookup::describe(PayEntry &entry) const
+{
+    entry.grupo = m_groups.value(entry.hcodigo);
+    const auto flags = m_flags.constFind(entry.hcodigo);
+    if (flags != m_flags.constEnd()) {
+        entry.f1 = flags->first;
+        entry.f2 = flags->second;
+    }
+}
+
+namespace {
+
+struct Selected {
+    int listRow;
+    int firstValueRow;  // of its thirteen rows in TmpValoresExportar
+};
+
+// The cash basis: official social security of month m from the payroll of
+// the month before, and of the 13th salary from H014; first code only.
+void cashBasisPass(payroll::Database &db, const PayItemLookup &items, const CollectionInputs &in,
+                   const core::MemTable &list, const QVector<Selected> &selected, core::MemTable &table,
+                   CollectionProgress &progress)
+{
+    const int prevColumn = table.fieldIndex(valueFieldName(PrevOficial));
+    progress.status(QStringLiteral("Obtendo ocorrências..."));
+    for (const Selected &s : selected) {
+        for (int m = 0; m < 13; ++m)
+            table.setValueAt(s.firstValueRow + m, prevColumn, QVariant::fromValue(core::Money()));
+    }
+    progress.startEmployees(int(selected.size()));
+    const QString year = QString::number(in.anoBase);
+    const QString yearBefore = QString::number(in.anoBase - 1);
+    for (const Selected &s : selected) {
+        progress.stepEmployee();
+        const QString codigo = list.valueAt(s.listRow, QStringLiteral("Codigo")).toString();
+        const bool dismissed = list.valueAt(s.listRow, QStringLiteral("Afastamento")).toDate().isValid();
+        const QVector<PayEntry> thisYear = readEntries(db, items, codigo, year, QString());
+        YearValues sums{};
+        for (int m = 12; m >= 1; --m) {
+            progress.status(QStringLiteral("Lendo ocorrências de funcionários...Reg Caixa Mês ") + QString::number(m));
+            const QVector<PayEntry> entries = m == 1 ? readEntries(db, items, codigo, yearBefore, QStringLiteral("12"))
+                                                     : QVector<PayEntry>();
+            const QString payrollMonth = FormataMes(m - 1);
+            const QVector<PayEntry> &source = m == 1 ? entries : thisYear;
+            progress.startEntries(int(source.size()));
+            for (const PayEntry &e : source) {
+                progress.stepEntry();
+                if ((m == 1 || e.mes == payrollMonth) && e.grupo == u"012" && e.tipo == u"F")
+                    sums[std::size_t(m - 1)][PrevOficial] += e.valor;
+            }
+        }
+        if (!items.h014().isEmpty()) {
+            progress.startEntries(int(thisYear.size()));
+            for (const PayEntry &e : thisYear) {
+                progress.stepEntry();
+                if (e.hcodigo == items.h014() && ((!dismissed && e.tipo == u"D") || (dismissed && e.tipo == u"F")))
+                    sums[12][PrevOficial] += e.valor;
+            }
+        }
+        for (int m = 0; m < 13; ++m)
+            table.setValueAt(s.firstValueRow + m, prevColumn, QVariant::fromValue(sums[std::size_t(m)][PrevOficial]));
+    }
+}
+
+}  // namespace
+
+CollectionResult collect(const CollectionInputs &in, const core::MemTable &list, core::MemTable &table,
+                         CollectionProgress &progress)
+{
+    const auto db = payroll::Database::at(in.companyFolder);
+    const PayItemLookup items = PayItemLookup::read(in.companyFolder);
+
+    progress.status(QStringLiteral("Criando tabela Dirf para receber dados..."));
+    table.close();
+    table.open();
+    CollectionResult result;
+
+    progress.status(QStringLiteral("Obtendo ocorrências..."));
+    progress.startEmployees(list.rowCount());
+    const QString year = QString::number(in.anoBase);
+    QVector<Selected> selected;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        progress.stepEmployee();
+        if (!list.valueAt(row, QStringLiteral("Enviar")).toBool())
+            continue;
+        progress.status(QStringLiteral("Gerando referencias do funcionário..."));
+        const QString codigo = list.valueAt(row, QStringLiteral("Codigo")).toString();
+        const QString extra = list.valueAt(row, QStringLiteral("CodigoExtra1")).toString();
+        const QString cpf = list.valueAt(row, QStringLiteral("Cpf")).toString();
+        const bool dismissed = list.valueAt(row, QStringLiteral("Afastamento")).toDate().isValid();
+
+        progress.status(QStringLiteral("Lendo ocorrências de funcionários..."));
+        QVector<PayEntry> entries = readEntries(*db, items, codigo, year, in.mesFiltroTeste);
+        if (!extra.isEmpty())
+            entries += readEntries(*db, items, extra, year, in.mesFiltroTeste);
+
+        YearValues values{};
+        progress.startEntries(int(entries.size()));
+        for (const PayEntry &e : entries) {
+            progress.stepEntry();
+            const int month = targetMonth(e);
+            if (month == 0) {
+                result.leftOut.append(
+                    {e.codfun, list.valueAt(row, QStringLiteral("Nome")).toString(), e.ano, e.mes, e.hcodigo, e.valor});
+                continue;
+            }
+            GravaTmp(values[std::size_t(month - 1)], month, e, dismissed, in.options, result.somaTotalPSE);
+        }
+        selected.append({row, table.rowCount()});
+        appendEmployee(table, in.filial, cpf, codigo, values);
+        ++result.employees;
+    }
+
+    if (in.options.regimeDeCaixa)
+        cashBasisPass(*db, items, in, list, selected, table, progress);
+
+    progress.finish();
+    progress.status(QStringLiteral("Confira os valores clicando duas vezes sobre o funcionário, e em seguida, clique "
+                                   "em GERAR ARQUIVO para concluir!"));
+    return result;
+}
+
+QString collectedMessage()
+{
+    return QStringLiteral("Ok, agora clique duas vezes sobre o funcionário para conferir os valores!\n\n"
+                          "Para gerar o arquivo, clique no botão GERAR ARQUIVO...");
+}
+
+QString leftOutMessage(const QVector<LeftOutEntry> &leftOut)
+{
+    if (leftOut.isEmpty())
+        return QString();
+    QString text = QStringLiteral("Os lançamentos abaixo têm mês fora de 01 a 12 e não entraram na DIRF; corrija-os "
+                                  "na folha ou confira os valores do funcionário:\n");
+    for (const LeftOutEntry &e : leftOut) {
+        text += QStringLiteral("\nFuncionário %1 %2, ano %3, mês \"%4\", rubrica %5, valor %6")
+                    .arg(e.codfun, e.nome, e.ano, e.mes, e.hcodigo, e.valor.formatGrouped2());
+    }
+    return text;
+}
+
+}  // namespace dirf

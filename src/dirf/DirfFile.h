@@ -1,0 +1,97 @@
+#pragma once
+
+#include "dirf/DirfInputs.h"
+#include "dirf/ValuesTable.h"
+
+#include "core/Money.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace core {
+class MemTable;
+}
+
+namespace dirf {
+
+// The first failing check of the declaration's inputs, as its message;
+// empty when all pass. `responsible` is the chosen row, if any.
+QString checkInputs(const DeclarationInputs &inputs, const std::optional<Responsible> &responsible);
+
+// The minimum taxable income of eTetoMinimo: nullopt for an empty text (no
+// minimum). A text that is not a number written with a decimal comma and no
+// thousands separator sets `error` to the message that refuses it.
+std::optional<core::Money> parseThreshold(const QString &text, QString *error);
+
+// The totals of one employee that the beneficiary rule reads.
+struct BeneficiaryTotals {
+    core::Money rendTributavel;  // R
+    core::Money impostoRetido;   // W
+    core::Money isentos;         // X
+    core::Money soma;            // S: the seven values together
+};
+BeneficiaryTotals beneficiaryTotals(const core::MemTable &TmpValoresExportar, const QVector<int> &rows);
+bool isBeneficiary(const BeneficiaryTotals &totals, const std::optional<core::Money> &threshold);
+
+// One beneficiary of the file, in list order.
+struct Beneficiary {
+    QString cpf;
+    QString nome;
+    QVector<int> rows;  // its thirteen rows, month order
+};
+
+// The beneficiaries among the selected employees of the list.
+QVector<Beneficiary> beneficiaries(const core::MemTable &JvFuncionarios, const core::MemTable &TmpValoresExportar,
+                                   const std::optional<core::Money> &threshold);
+
+// The monthly records under each beneficiary, in the order of the tax
+// authority's layout.
+struct MonthlyRecord {
+    const char *name;
+    ValueField field;
+};
+const QVector<MonthlyRecord> &monthlyRecords();
+
+// Everything the file is written from.
+struct DeclarationSource {
+    DeclarationInputs inputs;
+    std::optional<Responsible> responsible;
+    Branch branch;
+    const core::MemTable *JvFuncionarios = nullptr;
+    const core::MemTable *TmpValoresExportar = nullptr;
+    core::Money somaTotalPSE;  // wSomaTotalPSE
+};
+
+// The lines of the file, without line ends. `responsible` must be set;
+// its DDDFone must be a whole number or empty (see dddRefusal).
+QStringList dirfLines(const DeclarationSource &source, const QVector<Beneficiary> &beneficiaries);
+
+// Why DDDFone cannot be written; empty when it can.
+QString dddRefusal(const Responsible &responsible);
+
+enum class FileStatus {
+    Written,        // the file is in place, complete
+    CheckFailed,    // an input check failed; nothing written
+    NoBeneficiary,  // nobody qualifies; nothing written
+    Failed,         // refused or stopped while writing; any earlier file is as it was
+};
+
+struct FileResult {
+    FileStatus status = FileStatus::Failed;
+    QString message;  // what to tell the operator
+    int beneficiaries = 0;
+};
+
+// "Gerar Arquivo" without the window: the checks, the beneficiaries, then the
+// file at `targetPath` (a path of this machine), written in Windows-1252 with
+// CR LF through a temporary file beside it that replaces any earlier file
+// only when complete. The folder is created with its parents.
+FileResult generateDirf(const DeclarationSource &source, const QString &targetPath);
+
+QString successMessage(const QString &path);
+QString noBeneficiaryMessage();
+
+}  // namespace dirf

@@ -1,0 +1,87 @@
+#include "dirf/EmployeeSelection.h"
+
+#include "core/TextHelpers.h"
+#include "payroll/Dataset.h"
+
+#include <QHash>
+
+namespace dirf {
+
+std::unique_ptr<core::MemTable> newEmployeeList(QObject *parent)
+{
+    auto table = std::make_unique<core::MemTable>(
+        QStringLiteral("JvFuncionarios"),
+        QVector<core::FieldDef>{
+            {QStringLiteral("Enviar"), core::FieldType::Boolean},
+            {QStringLiteral("Codigo"), core::FieldType::Text, 10},
+            {QStringLiteral("Nome"), core::FieldType::Text, 60},
+            {QStringLiteral("Admissao"), core::FieldType::Date},
+            {QStringLiteral("Afastamento"), core::FieldType::Date},
+            {QStringLiteral("Cpf"), core::FieldType::Text, 11},
+            {QStringLiteral("AlimentandoDirf"), core::FieldType::Text, 1},
+            {QStringLiteral("PrevComplementarDirf"), core::FieldType::Text, 1},
+            {QStringLiteral("CodigoExtra1"), core::FieldType::Text, 6},
+        },
+        parent);
+    table->open();
+    return table;
+}
+
+QString PreencheZerosEsquerda(const QString &Texto, int Tamanho)
+{
+    (void)Tamanho;  // the width is fixed at 11, the length of a CPF
+    return core::LPad(Texto, 11, QLatin1Char('0'));
+}
+
+void fillEmployeeList(payroll::Dataset &QFunc, int baseYear, core::MemTable &list)
+{
+    list.close();
+    list.open();
+    QHash<QString, int> rowOfCpf;
+    for (QFunc.first(); !QFunc.isEmpty() && !QFunc.eof(); QFunc.next()) {
+        const QDate afastamento = QFunc.date(QStringLiteral("DT_AFAST"));
+        const QDate admissao = QFunc.date(QStringLiteral("DT_ADMIS"));
+        if (afastamento.isValid() && afastamento.year() < baseYear)
+            continue;
+        if (admissao.isValid() && admissao.year() > baseYear)
+            continue;
+        if (QFunc.number(QStringLiteral("NR_CPF")) == 0)
+            continue;
+        const QString cpf = PreencheZerosEsquerda(QFunc.text(QStringLiteral("NR_CPF")), 11);
+        const QString codfun = QFunc.text(QStringLiteral("CODFUN"));
+        const auto found = rowOfCpf.constFind(cpf);
+        if (found != rowOfCpf.constEnd()) {
+            list.setCurrentRow(*found);
+            list.setValue(QStringLiteral("CodigoExtra1"), codfun);
+            if (admissao.isValid())
+                list.setValue(QStringLiteral("Admissao"), admissao);
+            if (afastamento.isValid())
+                list.setValue(QStringLiteral("Afastamento"), afastamento);
+            list.post();
+            continue;
+        }
+        list.append();
+        list.setValue(QStringLiteral("Enviar"), true);
+        list.setValue(QStringLiteral("Codigo"), codfun);
+        list.setValue(QStringLiteral("Cpf"), cpf);
+        list.setValue(QStringLiteral("Nome"), QFunc.text(QStringLiteral("NOME")));
+        list.setValue(QStringLiteral("AlimentandoDirf"), QStringLiteral("N"));
+        list.setValue(QStringLiteral("PrevComplementarDirf"), QStringLiteral("N"));
+        if (admissao.isValid())
+            list.setValue(QStringLiteral("Admissao"), admissao);
+        if (afastamento.isValid())
+            list.setValue(QStringLiteral("Afastamento"), afastamento);
+        list.post();
+        rowOfCpf.insert(cpf, list.currentRow());
+    }
+    list.first();
+}
+
+void setAllSelected(core::MemTable &list, bool selected)
+{
+    const int column = list.fieldIndex(QStringLiteral("Enviar"));
+    for (int row = 0; row < list.rowCount(); ++row)
+        list.setValueAt(row, column, selected);
+}
+
+}  // namespace dirf

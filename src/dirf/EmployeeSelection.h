@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/MemTable.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace payroll {
+class Dataset;
+}
+
+namespace dirf {
+
+// The employee list JvFuncionarios: one row per CPF, in the order added
+// (ascending CPF), with the selection flag Enviar.
+std::unique_ptr<core::MemTable> newEmployeeList(QObject *parent = nullptr);
+
+// `Texto` with "0" added on the left up to 11 characters; a longer text is
+// returned as it is (the width given is not used, as in the window).
+QString PreencheZerosEsquerda(const QString &Texto, int Tamanho);
+
+// Fills the list from the rows of QFunc (ordered by NR_CPF) for the base
+// year: leaves out who left before the year, who came after it and who has
+// no CPF; two registrations of one CPF become one row, the later giving
+// CodigoExtra1 and its dates. The list is emptied first.
+void fillEmployeeList(payroll::Dataset &QFunc, int baseYear, core::MemTable &JvFuncionarios);
+
+// Enviar on every row.
+void setAllSelected(core::MemTable &JvFuncionarios, bool selected);
+
+}  // namespace dirf

@@ -1,0 +1,130 @@
+#include "dirf/ValuesTable.h"
+
+#include "core/TextHelpers.h"
+
+namespace dirf {
+
+namespace {
+
+struct ValueNames {
+    const char *field;
+    const char *exportField;
+};
+
+constexpr ValueNames kNames[kValueFieldCount] = {
+    {"RendTributavel", "Calc_VlrExportar_RendTrib"},
+    {"PrevOficial", "Calc_VlrExportar_PrevOfic"},
+    {"PrevPrivadaComFapi", "Calc_VlrExportar_PrevPriv"},
+    {"Dependentes", "Calc_VlrExportar_Depend"},
+    {"PensaoAlimenticia", "Calc_VlrExportar_PensaoAlim"},
+    {"ImpostoRetido", "Calc_VlrExportar_ImpRet"},
+    {"Isentos_IndenizaOuRescisa", "Calc_Isentos_IndenizaOuRescisa"},
+    {"PSE_ValorPagoAnoTitular", "Calc_PSE_ValorPagoAnoTitular"},
+    {"DescontoSimplificado", "Calc_DescontoSimplificado"},
+};
+
+// Fields before the values: Filial, Cpf, CodFun, Mes, DescMes.
+constexpr int kFirstValueColumn = 5;
+
+}  // namespace
+
+QString valueFieldName(ValueField field)
+{
+    return QString::fromLatin1(kNames[field].field);
+}
+
+QString exportFieldName(ValueField field)
+{
+    return QString::fromLatin1(kNames[field].exportField);
+}
+
+QString GetMes(int month)
+{
+    static const char *const names[] = {"Janeiro",  "Fevereiro", "Março",          "Abril",    "Maio",
+                                        "Junho",    "Julho",     "Agosto",         "Setembro", "Outubro",
+                                        "Novembro", "Dezembro",  "Décimo Terceiro"};
+    return month >= 1 && month <= 13 ? QString::fromUtf8(names[month - 1]) : QString();
+}
+
+QString FormataMes(int month)
+{
+    return month > 9 ? QString::number(month) : QStringLiteral("0") + QString::number(month);
+}
+
+QString exportText(core::Money value)
+{
+    if (value <= core::Money())
+        return QString();
+    const std::int64_t cents = value.roundedTo(2, core::Rounding::HalfAwayFromZero).units() / 100;
+    return core::LPad(QString::number(cents), 3, QLatin1Char('0'));
+}
+
+std::unique_ptr<core::MemTable> newValuesTable(QObject *parent)
+{
+    QVector<core::FieldDef> fields = {
+        {QStringLiteral("Filial"), core::FieldType::Integer},   {QStringLiteral("Cpf"), core::FieldType::Text, 14},
+        {QStringLiteral("CodFun"), core::FieldType::Text, 6},   {QStringLiteral("Mes"), core::FieldType::Text, 2},
+        {QStringLiteral("DescMes"), core::FieldType::Text, 16},
+    };
+    for (int f = 0; f < kValueFieldCount; ++f)
+        fields.append({valueFieldName(ValueField(f)), core::FieldType::Currency});
+    for (int f = 0; f < kValueFieldCount; ++f) {
+        const int column = kFirstValueColumn + f;
+        fields.append({exportFieldName(ValueField(f)), core::FieldType::Text, 0,
+                       [column](const core::MemTable &t, int row) -> QVariant {
+                           return exportText(t.valueAt(row, column).value<core::Money>());
+                       }});
+    }
+    auto table = std::make_unique<core::MemTable>(QStringLiteral("TmpValoresExportar"), fields, parent);
+    table->open();
+    return table;
+}
+
+void appendEmployee(core::MemTable &t, int filial, const QString &cpf, const QString &codFun, const YearValues &year)
+{
+    // By position: thirteen thousand rows for a large company.
+    const int first = t.fieldIndex(QStringLiteral("Filial"));
+    for (int m = 1; m <= 13; ++m) {
+        t.append();
+        const int row = t.currentRow();
+        t.setValueAt(row, first, filial);
+        t.setValueAt(row, first + 1, cpf);
+        t.setValueAt(row, first + 2, codFun);
+        t.setValueAt(row, first + 3, QString::number(m));
+        t.setValueAt(row, first + 4, GetMes(m));
+        for (int f = 0; f < kValueFieldCount; ++f)
+            t.setValueAt(row, kFirstValueColumn + f, QVariant::fromValue(year[std::size_t(m - 1)][ValueField(f)]));
+        t.post();
+    }
+}
+
+QHash<QString, QVector<int>> rowsByCpf(const core::MemTable &t)
+{
+    QHash<QString, QVector<int>> rows;
+    const int cpfColumn = t.fieldIndex(QStringLiteral("Cpf"));
+    for (int row = 0; row < t.rowCount(); ++row)
+        rows[t.valueAt(row, cpfColumn).toString()].append(row);
+    return rows;
+}
+
+QVector<int> rowsOf(const core::MemTable &t, const QString &cpf)
+{
+    QVector<int> rows;
+    const int cpfColumn = t.fieldIndex(QStringLiteral("Cpf"));
+    for (int row = 0; row < t.rowCount(); ++row) {
+        if (t.valueAt(row, cpfColumn).toString() == cpf)
+            rows.append(row);
+    }
+    return rows;
+}
+
+core::Money total(const core::MemTable &t, const QVector<int> &rows, ValueField field)
+{
+    const int column = kFirstValueColumn + field;
+    core::Money sum;
+    for (int row : rows)
+        sum += t.valueAt(row, column).value<core::Money>();
+    return sum;
+}
+
+}  // namespace dirf

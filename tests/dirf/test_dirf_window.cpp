@@ -1,0 +1,237 @@
+// The DIRF window on a small base, offscreen, over a test double of the
+// host: the year prompt, the default file, the list, the inputs' handlers,
+// the collection, the check panel and the file.
+#include "DirfFixture.h"
+
+#include "dirf/Collection.h"
+#include "dirf/DirfFile.h"
+#include "dirf/ui/uGeraDirf.h"
+
+#include "core/Messages.h"
+#include "shell/BaseSelection.h"
+#include "shell/Session.h"
+#include "shell/host/WindowHost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using dirf::ui::TfoGeraDirf;
+
+const QString kCgc = QStringLiteral("12345678000195");
+
+class DirfWindow : public dirffixture::BaseTest, public shell::WindowHost {
+protected:
+    void SetUp() override
+    {
+        dirffixture::BaseTest::SetUp();
+        shell::Settings settings;
+        settings.programFolder = dir.path();
+        settings.drives.map(QLatin1Char('C'), dir.path() + "/C");
+        QDir().mkpath(dir.path() + "/C");
+        hostSession = std::make_unique<shell::Session>(settings);
+        ASSERT_TRUE(shell::pointAtBase(hostSession->QFunc(), hostSession->QFilial(), folder,
+                                       QString::fromUtf8("CONFECÇÕES AURORA")));
+        window = std::make_unique<TfoGeraDirf>(*this, &main);
+    }
+
+    shell::Session &session() override { return *hostSession; }
+    void showEmployeePage() override { }
+    void showCasePage() override { }
+    void openWindow(shell::WindowAction) override { }
+    core::Messages &messages() override { return boxes; }
+    QWidget *mainWindow() override { return &main; }
+
+    bool open(const QStringList &answers = {"2023"})
+    {
+        boxes.answerInputs(answers);
+        return window->FormShow();
+    }
+
+    core::ScriptedMessages boxes;
+    std::unique_ptr<shell::Session> hostSession;
+    QWidget main;
+    std::unique_ptr<TfoGeraDirf> window;
+};
+
+TEST_F(DirfWindow, OpensWithTheYearTheListAndTheDefaultFile)
+{
+    EXPECT_EQ(window->windowTitle(), "Lumera - Gerar Dirf");
+    ASSERT_TRUE(open());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].kind, core::ScriptedMessages::Shown::Input);
+    EXPECT_EQ(window->eAnoBase->text(), "2023");
+    EXPECT_FALSE(window->eAnoBase->isEnabled());
+    EXPECT_EQ(window->eArq->text(), dirf::openingFileName(kCgc, 2023));
+    EXPECT_TRUE(window->eArq->text().contains("\\Dirf2024\\"));
+    EXPECT_EQ(window->eAnoReferencia->text(), "2024");
+    EXPECT_EQ(window->eIdentificadorEstrutura->text(), "B3VH8RQ");
+
+    // One row per CPF, ascending; the grid shows Enviar as a ticked box.
+    ASSERT_EQ(window->JvFuncionarios().rowCount(), 3);
+    QAbstractItemModel *grid = window->Dbg_foGeraDirf->model();
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->data(grid->index(0, 3)).toString(), "01234567890");
+    EXPECT_EQ(grid->data(grid->index(2, 1)).toString(), "000020");
+    EXPECT_EQ(grid->data(grid->index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_TRUE(grid->setData(grid->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_FALSE(window->JvFuncionarios().valueAt(1, "Enviar").toBool());
+    EXPECT_FALSE(grid->flags(grid->index(1, 2)) & Qt::ItemIsEditable);
+
+    window->JvXPButton2->click();
+    EXPECT_TRUE(window->JvFuncionarios().valueAt(1, "Enviar").toBool());
+    window->JvXPButton3->click();
+    EXPECT_FALSE(window->JvFuncionarios().valueAt(0, "Enviar").toBool());
+    window->SelecionarTodos1Click();
+    EXPECT_TRUE(window->JvFuncionarios().valueAt(2, "Enviar").toBool());
+}
+
+TEST_F(DirfWindow, YearPrompt)
+{
+    // Emptied once: the message and the second prompt, without the comma.
+    ASSERT_TRUE(open({"", "2022"}));
+    EXPECT_EQ(boxes.errors(), QStringList{"Não informou ano base."});
+    EXPECT_EQ(window->eAnoBase->text(), "2022");
+    EXPECT_EQ(window->eAnoReferencia->text(), "2023");
+    EXPECT_EQ(window->eIdentificadorEstrutura->text(), "ARNZRXP");
+    EXPECT_EQ(window->JvFuncionarios().rowCount(), 4);
+
+    // Cancelled: the proposed year.
+    window = std::make_unique<TfoGeraDirf>(*this, &main);
+    boxes.clear();
+    EXPECT_TRUE(open({QString()}));
+    EXPECT_EQ(window->eAnoBase->text(), "2023");
+
+    // Emptied twice: the window closes with nothing listed.
+    window = std::make_unique<TfoGeraDirf>(*this, &main);
+    EXPECT_FALSE(open({"", ""}));
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_EQ(window->JvFuncionarios().rowCount(), 0);
+
+    // No whole number: refused with a message.
+    window = std::make_unique<TfoGeraDirf>(*this, &main);
+    boxes.clear();
+    EXPECT_FALSE(open({"20x3"}));
+    EXPECT_EQ(boxes.errors(), QStringList{dirf::notAYearMessage("20x3")});
+    EXPECT_EQ(window->JvFuncionarios().rowCount(), 0);
+}
+
+TEST_F(DirfWindow, ChangingAYearEditRenamesTheFile)
+{
+    ASSERT_TRUE(open());
+    window->eAnoReferencia->clear();
+    QTest::keyClicks(window->eAnoReferencia, "2025");
+    EXPECT_EQ(window->eArq->text(), dirf::changedFileName(kCgc, 2023));
+    EXPECT_TRUE(window->eArq->text().contains("\\Dirf2023\\"));
+    EXPECT_EQ(window->eIdentificadorEstrutura->text(), "R6GP3ZA");
+    // An identifier typed by the operator stays.
+    window->eIdentificadorEstrutura->setText("XYZ1234");
+    QTest::keyClicks(window->eftMesFiltroTeste, "05");
+    EXPECT_EQ(window->eIdentificadorEstrutura->text(), "XYZ1234");
+}
+
+TEST_F(DirfWindow, InputsShownAndHiddenByTheirBoxes)
+{
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(window->eNumReciboRetifica->isHidden());
+    window->chkRetificadora->click();
+    EXPECT_FALSE(window->eNumReciboRetifica->isHidden());
+    window->eNumReciboRetifica->setText("123");
+    window->chkRetificadora->click();
+    EXPECT_TRUE(window->eNumReciboRetifica->isHidden());
+    EXPECT_EQ(window->eNumReciboRetifica->text(), "Informe o recibo a retificar...");
+
+    EXPECT_TRUE(window->eResp_DataSitEspecial->isHidden());
+    window->chkResp_SitEspecial->click();
+    EXPECT_FALSE(window->eResp_DataSitEspecial->isHidden());
+    EXPECT_FALSE(window->LDataSitEspecial->isHidden());
+    EXPECT_EQ(window->inputs().eResp_DataSitEspecial, "  /  /    ");
+
+    boxes.clear();
+    boxes.answerInputs({"123456"});
+    window->chkDeclarantePlanoPrivSaudeAsstSaude->click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "Codigo");
+    EXPECT_EQ(window->nCodAMS_PSE(), "123456");
+    window->chkDeclarantePlanoPrivSaudeAsstSaude->click();
+    EXPECT_EQ(window->nCodAMS_PSE(), "");
+    window->chkDeclarantePlanoPrivSaudeAsstSaude->click();  // asked again, nothing proposed
+    EXPECT_EQ(window->nCodAMS_PSE(), "");
+}
+
+TEST_F(DirfWindow, CollectsChecksAndWritesTheFile)
+{
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(window->BotaoGerarArquivo->isEnabled());
+    boxes.clear();
+    window->BotaoObterDados->click();
+    EXPECT_EQ(window->TmpValoresExportar().rowCount(), 39);
+    EXPECT_EQ(boxes.informations(), QStringList{dirf::collectedMessage()});
+    ASSERT_EQ(boxes.errors().size(), 1);
+    EXPECT_TRUE(boxes.errors()[0].contains("mês \"00\"")) << boxes.errors()[0].toStdString();
+    EXPECT_TRUE(window->BotaoGerarArquivo->isEnabled());
+    EXPECT_TRUE(window->Pb2->isHidden());
+
+    // The check panel of the second employee, twice: the same totals.
+    for (int i = 0; i < 2; ++i) {
+        window->JvFuncionarios().setCurrentRow(1);
+        window->Dbg_foGeraDirfDblClick();
+        EXPECT_FALSE(window->PConfereValoresFunc->isHidden());
+        EXPECT_TRUE(window->GroupFuncionarios->isHidden());
+        EXPECT_TRUE(window->ButtonRow->isHidden());
+        EXPECT_EQ(window->DbgConfere->model()->rowCount(), 13);
+        EXPECT_EQ(window->LView_RendTrib->text(), "9.044,50");
+        EXPECT_EQ(window->LView_PrevOfic->text(), "1.455,50");
+        EXPECT_EQ(window->LView_ImpRet->text(), "120,25");
+        EXPECT_EQ(window->LView_PSE->text(), "0,00");
+        window->JvXPButton1->click();
+    }
+    EXPECT_TRUE(window->PConfereValoresFunc->isHidden());
+    EXPECT_FALSE(window->GroupFuncionarios->isHidden());
+    EXPECT_EQ(window->DbgConfere->model()->rowCount(), 39);
+
+    // The checks speak first.
+    boxes.clear();
+    window->BotaoGerarArquivo->click();
+    EXPECT_EQ(boxes.errors(), QStringList{"Selecione o responsavel pela declaração..."});
+
+    window->DblResponsavel->setCurrentText("Helena Prado");
+    window->eCpfDeclarante->setText("98765432100");
+    window->CbxNaturezaDeclarante->setCurrentIndex(0);
+    boxes.clear();
+    window->BotaoGerarArquivo->click();
+    const QString written = dir.path() + "/C/Lumera/Dirf2024/" + kCgc + "/2023/" + kCgc
+        + "-DIRF-2024-2023-ORIGI-NORMAL.TXT";
+    ASSERT_EQ(boxes.informations(), QStringList{dirf::successMessage(written)})
+        << boxes.errors().join("\n").toStdString();
+    EXPECT_FALSE(window->BotaoGerarArquivo->isEnabled());
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("RESPO|11144477735|Helena Prado|51|"));
+    // Below the minimum with tax withheld: in; below it without tax: out.
+    EXPECT_TRUE(bytes.contains("BPFDEC|11144477735|Alice Andrade||N|N|\r\n"));
+    EXPECT_FALSE(bytes.contains("22255588846"));
+}
+
+TEST_F(DirfWindow, NothingSelectedCollectsNothing)
+{
+    ASSERT_TRUE(open());
+    window->JvXPButton3->click();
+    boxes.clear();
+    window->BotaoObterDados->click();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(window->TmpValoresExportar().rowCount(), 0);
+    EXPECT_FALSE(window->BotaoGerarArquivo->isEnabled());
+}
+
+}  // namespace
