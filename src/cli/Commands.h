@@ -13,6 +13,9 @@ int runBranches(const QStringList &args, Io &io);
 int runEmployees(const QStringList &args, Io &io);
 int runValidate(const QStringList &args, Io &io);
 int runHomolognet(const QStringList &args, Io &io);
+int runRubricas(const QStringList &args, Io &io);
+int runRelacionar(const QStringList &args, Io &io);
+int runFuncionario(const QStringList &args, Io &io);
 
 inline const QVector<Command> &commands()
 {
@@ -33,6 +36,18 @@ inline const QVector<Command> &commands()
          "homolognet --employee CODFUN (--company CODIGO | --folder PASTA) [--branch NOME] [--input NOME=VALOR ...] "
          "[--out ARQUIVO] [--force] [--aceitar-erros-de-carga] [--config ARQUIVO]",
          "valida a rescisão do funcionário e grava o arquivo do Homolognet", runHomolognet},
+        {"rubricas", "rubricas (--company CODIGO | --folder PASTA) [--config ARQUIVO]",
+         "lista as rubricas do Homolognet (TabRubricas) e o relacionamento das rubricas da folha (HISTFP)",
+         runRubricas},
+        {"relacionar",
+         "relacionar (--company CODIGO | --folder PASTA) --hcodigo CODIGO [--homolognet CODIGO] [--trct CODIGO] "
+         "[--config ARQUIVO]",
+         "relaciona uma rubrica da folha a um código do Homolognet e a uma linha do TRCT (vazio desfaz)",
+         runRelacionar},
+        {"funcionario",
+         "funcionario (--company CODIGO | --folder PASTA) --employee CODFUN --set CAMPO=VALOR ... "
+         "[--config ARQUIVO]",
+         "corrige campos do cadastro do funcionário (CADFUN), com as regras do editor", runFuncionario},
     };
     return all;
 }
