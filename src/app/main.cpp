@@ -1,4 +1,5 @@
 #include "core/Locale.h"
+#include "maintenance/ui/uEditarFuncionario.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/ui/QtMessages.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     shell::TfoQuiravo foQuiravo(session);
     auto *casePage = new termination::ui::CasePage(foQuiravo);
     foQuiravo.setCasePage(casePage, [casePage] { casePage->JvXPButton2Click(); });
+    foQuiravo.setWindow(shell::WindowAction::EmployeeEditor, maintenance::ui::openEditarFuncionario);
     foQuiravo.show();
     const int result = app.exec();
     core::installMessages(nullptr);
