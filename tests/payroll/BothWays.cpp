@@ -124,8 +124,7 @@ QString readAndWrite(const QString &folder, const QString &table, const Expected
                 return QString("%1 aceita numa tabela recusada").arg(what);
             };
             const payroll::Row row = changedRow(intact, intactFirstRow);
-            if (const QString f = refusedAsRead([&] { payroll::updateRecord(db, 0, row); }, "alteração");
-                !f.isEmpty())
+            if (const QString f = refusedAsRead([&] { payroll::updateRecord(db, 0, row); }, "alteração"); !f.isEmpty())
                 return f;
             return refusedAsRead([&] { payroll::rewriteRecord(db, -1, row); }, "inclusão");
         }
