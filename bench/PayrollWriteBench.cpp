@@ -51,9 +51,9 @@ void BM_InsertIntoTable(benchmark::State &state)
     payroll::Row row = entries(1).first();
     row[0] = QString("2030");
     for (auto _ : state) {
-        payroll::rewriteRecord(db, -1, row, {});
+        payroll::rewriteRecord(db, -1, row);
         state.PauseTiming();
-        payroll::rewriteRecord(db, int(state.range(0)), std::nullopt, {});  // the new row sorts last
+        payroll::rewriteRecord(db, int(state.range(0)), std::nullopt);  // the new row sorts last
         state.ResumeTiming();
     }
 }
@@ -69,7 +69,7 @@ void BM_UpdateInPlace(benchmark::State &state)
     double value = 0;
     for (auto _ : state) {
         row[6] = ++value;
-        payroll::updateRecord(db, 5, row, {"VALOR"});
+        payroll::updateRecord(db, 5, row);
     }
 }
 BENCHMARK(BM_UpdateInPlace)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include "core/DateText.h"
 #include "payroll/DatabaseError.h"
+#include "payroll/SecondaryIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,9 @@ void writeCompany(const QString &seedFolder, const QString &referenceFolder, con
     writeTable(companyFolder, "OCORRENC", entries);
     writeTable(companyFolder, "TabRubricas", officialCodes(referenceFolder) + seedRows(seedFolder, "TabRubricas.tsv"));
     writeTable(companyFolder, "TabRubricaTRCT", readSeedFile(QDir(referenceFolder).filePath("TabRubricaTRCT.tsv")));
+    // As on a real base, the payroll's name indexes sit beside these tables.
+    payroll::createSecondaryIndex(QDir(companyFolder).filePath("CADFUN.DB"), "NOME");
+    payroll::createSecondaryIndex(QDir(companyFolder).filePath("HISTFP.DB"), "HNOME");
 }
 
 void writeDemoInstall(const QString &dataRoot, const QString &outDir)

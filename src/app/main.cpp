@@ -1,5 +1,6 @@
 #include "core/Locale.h"
 #include "dirf/ui/uGeraDirf.h"
+#include "maintenance/ui/uEditarFuncionario.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/ui/QtMessages.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
         trct::ui::openTermoRescisao(host, trctData, source, trct::ui::printPreview(host.messages()));
     });
     foQuiravo.setWindow(shell::WindowAction::Dirf, &dirf::ui::openGeraDirf);
+    foQuiravo.setWindow(shell::WindowAction::EmployeeEditor, maintenance::ui::openEditarFuncionario);
     foQuiravo.show();
     const int result = app.exec();
     core::installMessages(nullptr);

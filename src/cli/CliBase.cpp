@@ -74,4 +74,16 @@ void openBase(Args &reader, CliBase &base)
         fail(QStringLiteral("filial não encontrada: %1").arg(branch));
 }
 
+void printRow(Io &io, const QStringList &cells)
+{
+    QStringList clean;
+    for (QString text : cells) {
+        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        clean << text;
+    }
+    io.out << clean.join(QLatin1Char('\t')) << "\n";
+}
+
 }  // namespace cli

@@ -33,4 +33,8 @@ shell::Settings loadSettings(Args &reader);
 // UsageError.
 void openBase(Args &reader, CliBase &base);
 
+// One line of tab-separated output; tabs and line breaks inside a value
+// become blanks.
+void printRow(Io &io, const QStringList &cells);
+
 }  // namespace cli

@@ -36,6 +36,22 @@ QString Args::option(const QString &name)
     return take(key, at);
 }
 
+std::optional<QString> Args::clearableOption(const QString &name)
+{
+    const QString key = "--" + name;
+    const int at = find(key);
+    if (at < 0)
+        return std::nullopt;
+    if (at + 1 < m_args.size() && m_args.at(at + 1).isEmpty() && !m_taken.at(at + 1)) {
+        if (find(key, at + 1) >= 0)
+            throw UsageError{QStringLiteral("a opção %1 foi dada mais de uma vez").arg(key)};
+        m_taken[at] = true;
+        m_taken[at + 1] = true;
+        return QString();
+    }
+    return option(name);
+}
+
 QStringList Args::options(const QString &name)
 {
     const QString key = "--" + name;

@@ -5,6 +5,8 @@
 #include <QTextStream>
 #include <QVector>
 
+#include <optional>
+
 namespace cli {
 
 // Exit codes of quiravo-cli, as --help lists them.
@@ -44,6 +46,9 @@ public:
     // that is missing, empty or another option ("--out --force") is a
     // UsageError naming the option, and so is the option given twice.
     QString option(const QString &name);
+    // As option(), but an empty value is allowed (it clears something);
+    // nullopt when the option is absent.
+    std::optional<QString> clearableOption(const QString &name);
     QStringList options(const QString &name);  // every occurrence, each checked as above
     bool flag(const QString &name);            // takes every "--name"
     // What is left must be exactly `count` positional arguments.

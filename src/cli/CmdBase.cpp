@@ -8,23 +8,6 @@ namespace cli {
 
 namespace {
 
-// A value on one line of tab-separated output.
-QString cell(QString text)
-{
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
-void printRow(Io &io, const QStringList &cells)
-{
-    QStringList clean;
-    for (const QString &c : cells)
-        clean << cell(c);
-    io.out << clean.join(QLatin1Char('\t')) << "\n";
-}
-
 void printCurrentRow(Io &io, payroll::Dataset &data, const QStringList &fields)
 {
     QStringList cells;

@@ -17,6 +17,9 @@ int runTrct(const QStringList &args, Io &io);
 int runLote(const QStringList &args, Io &io);
 int runVerificar(const QStringList &args, Io &io);
 int runDirf(const QStringList &args, Io &io);
+int runRubricas(const QStringList &args, Io &io);
+int runRelacionar(const QStringList &args, Io &io);
+int runFuncionario(const QStringList &args, Io &io);
 
 inline const QVector<Command> &commands()
 {
@@ -60,6 +63,18 @@ inline const QVector<Command> &commands()
          "coleta os valores do ano e grava o arquivo da DIRF (--dump mostra os valores; saída 1 quando uma "
          "conferência falha ou ninguém se enquadra)",
          runDirf},
+        {"rubricas", "rubricas (--company CODIGO | --folder PASTA) [--config ARQUIVO]",
+         "lista as rubricas do Homolognet (TabRubricas) e o relacionamento das rubricas da folha (HISTFP)",
+         runRubricas},
+        {"relacionar",
+         "relacionar (--company CODIGO | --folder PASTA) --hcodigo CODIGO [--homolognet CODIGO] [--trct CODIGO] "
+         "[--config ARQUIVO]",
+         "relaciona uma rubrica da folha a um código do Homolognet e a uma linha do TRCT (vazio desfaz)",
+         runRelacionar},
+        {"funcionario",
+         "funcionario (--company CODIGO | --folder PASTA) --employee CODFUN --set CAMPO=VALOR ... "
+         "[--config ARQUIVO]",
+         "corrige campos do cadastro do funcionário (CADFUN), com as regras do editor", runFuncionario},
     };
     return all;
 }

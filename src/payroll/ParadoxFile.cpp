@@ -4,6 +4,8 @@
 #include "FieldCodec.h"
 #include "ParadoxIo.h"
 #include "ParadoxReader.h"
+#include "SecondaryIndex.h"
+#include "TableLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,19 +54,6 @@ QStringList siblings(const QString &dbPath, const QRegularExpression &extension)
     }
     found.sort();
     return found;
-}
-
-void refuseSecondaryIndexes(const QString &action, const QString &dbPath)
-{
-    const QStringList secondary = secondaryIndexFiles(dbPath);
-    if (!secondary.isEmpty()) {
-        QStringList names;
-        for (const QString &path : secondary)
-            names.append(QFileInfo(path).fileName());
-        fail(action, dbPath,
-             QString("ela tem índices secundários (%1) que ficariam desatualizados; nada foi alterado")
-                 .arg(names.join(", ")));
-    }
 }
 
 void sortByKey(const px::Layout &layout, QVector<QByteArray> &records)
@@ -130,6 +119,16 @@ QVector<QByteArray> recordsOf(const ParadoxReader &table)
     for (int i = 0; i < table.recordCount(); ++i)
         records.append(QByteArray(table.record(i), table.header().recordSize));
     return records;
+}
+
+// The fields whose bytes differ between two records of the table.
+QStringList changedFields(const ParadoxReader &table, const char *before, const char *after)
+{
+    QStringList changed;
+    for (const ColumnLayout &column : table.columns())
+        if (std::memcmp(before + column.offset, after + column.offset, column.bytes) != 0)
+            changed.append(column.info.name);
+    return changed;
 }
 
 QString uniqueTag()
@@ -302,12 +301,14 @@ void replaceTableFiles(const QString &dbPath, const px::Layout &layout, const QV
 
 }  // namespace
 
-void rewriteTable(const QString &dbPath, const QVector<Row> &rows, const QStringList &changedFields)
+void rewriteTable(const QString &dbPath, const QVector<Row> &rows)
 {
-    Q_UNUSED(changedFields);  // any rewrite moves records, so every secondary index would go stale
     const QString action = "Não foi possível gravar";
-    refuseSecondaryIndexes(action, dbPath);
-    const px::Layout layout = layoutOf(readForWriting(dbPath));
+    const TableWriteLock lock(dbPath);
+    const ParadoxReader table = readForWriting(dbPath);
+    // Any rewrite moves records, so every secondary index would go stale.
+    refuseStaleIndexes(dbPath, table.fields(), WriteKind::Rewrite, {});
+    const px::Layout layout = layoutOf(table);
     QVector<QByteArray> records;
     try {
         records = encodeInKeyOrder(layout, rows);
@@ -317,22 +318,38 @@ void rewriteTable(const QString &dbPath, const QVector<Row> &rows, const QString
     replaceTableFiles(dbPath, layout, records);
 }
 
-void rewriteRecord(const QString &dbPath, int recordNumber, const std::optional<Row> &row,
-                   const QStringList &changedFields)
+void rewriteRecord(const QString &dbPath, int recordNumber, const std::optional<Row> &row)
 {
-    Q_UNUSED(changedFields);
     const QString action = "Não foi possível gravar";
-    refuseSecondaryIndexes(action, dbPath);
+    const TableWriteLock lock(dbPath);
     const ParadoxReader table = readForWriting(dbPath);
     const px::Layout layout = layoutOf(table);
     QVector<QByteArray> records = recordsOf(table);
+    QByteArray record;
     try {
         if (recordNumber >= records.size() || recordNumber < -1 || (recordNumber == -1 && !row))
             throw DatabaseError(QString("o registro %1 não existe").arg(recordNumber + 1));
+        if (row)
+            record = px::encodeRecord(layout.fields, *row, layout.codePage);
+    } catch (const DatabaseError &error) {
+        fail(action, dbPath, error.message() + "; nada foi alterado");
+    }
+    if (recordNumber == -1) {
+        refuseStaleIndexes(dbPath, layout.fields, WriteKind::Insert, {});
+    } else if (!row) {
+        refuseStaleIndexes(dbPath, layout.fields, WriteKind::Delete, {});
+    } else {
+        const int keyBytes = px::keySize(layout.fields, layout.keyFieldCount);
+        const char *old = table.record(recordNumber);
+        const bool keyKept = std::memcmp(old, record.constData(), keyBytes) == 0;
+        refuseStaleIndexes(dbPath, layout.fields, keyKept ? WriteKind::Update : WriteKind::KeyChange,
+                           changedFields(table, old, record.constData()));
+    }
+    try {
         if (recordNumber == -1)
-            records.append(px::encodeRecord(layout.fields, *row, layout.codePage));
+            records.append(record);
         else if (row)
-            records[recordNumber] = px::encodeRecord(layout.fields, *row, layout.codePage);
+            records[recordNumber] = record;
         else
             records.removeAt(recordNumber);
         sortByKey(layout, records);
@@ -343,11 +360,10 @@ void rewriteRecord(const QString &dbPath, int recordNumber, const std::optional<
     replaceTableFiles(dbPath, layout, records);
 }
 
-void updateRecord(const QString &dbPath, int recordNumber, const Row &row, const QStringList &changedFields)
+void updateRecord(const QString &dbPath, int recordNumber, const Row &row)
 {
-    Q_UNUSED(changedFields);
     const QString action = "Não foi possível gravar";
-    refuseSecondaryIndexes(action, dbPath);
+    const TableWriteLock lock(dbPath);
     const ParadoxReader table = readForWriting(dbPath);
     const px::Layout layout = layoutOf(table);
     QByteArray record;
@@ -365,6 +381,8 @@ void updateRecord(const QString &dbPath, int recordNumber, const Row &row, const
         fail(action, dbPath, "a chave do registro mudou e não pode ser gravada no lugar; nada foi alterado");
     if (old == record)
         return;
+    refuseStaleIndexes(dbPath, layout.fields, WriteKind::Update,
+                       changedFields(table, old.constData(), record.constData()));
 
     auto writeAt = [&](const QByteArray &data) {
         QFile file(dbPath);

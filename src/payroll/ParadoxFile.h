@@ -31,22 +31,26 @@ QVector<Row> readRows(const QString &dbPath);
 void createTable(const QString &dbPath, const TableDefinition &definition, const QVector<Row> &rows = {},
                  const QString &codePage = "CP1252");
 
+// The writes below run under the table's write lock (TableLock.h): a table
+// the payroll program has open is refused, and Quiravo's own writers take
+// turns. Before anything is written they refuse a write that would leave a
+// secondary index beside the table (.X??/.Y??) out of date
+// (SecondaryIndex.h): only an in-place change of fields no index holds
+// passes such a table.
+
 // Replaces every row of an existing table: writes a temporary table in the
 // same folder, rebuilds its primary index, reads both back to check them,
-// and only then renames them over the old files. Refuses (before touching
-// anything) a table whose secondary index files (.X??/.Y??) exist when
-// `changedFields` could be covered by them.
-void rewriteTable(const QString &dbPath, const QVector<Row> &rows, const QStringList &changedFields);
+// and only then renames them over the old files.
+void rewriteTable(const QString &dbPath, const QVector<Row> &rows);
 
 // Rewrites the table (as rewriteTable) with one record replaced by `row`,
 // removed (no row) or added (recordNumber -1), every other record kept byte
 // for byte.
-void rewriteRecord(const QString &dbPath, int recordNumber, const std::optional<Row> &row,
-                   const QStringList &changedFields);
+void rewriteRecord(const QString &dbPath, int recordNumber, const std::optional<Row> &row);
 
 // Changes one record in place (record number in file order) when its key is
-// unchanged. Same secondary-index refusal as above.
-void updateRecord(const QString &dbPath, int recordNumber, const Row &row, const QStringList &changedFields);
+// unchanged.
+void updateRecord(const QString &dbPath, int recordNumber, const Row &row);
 
 // The most rows a table of this structure holds as the functions above lay
 // it out: data block numbers and index entries are 16-bit in the format.

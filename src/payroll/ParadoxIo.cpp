@@ -231,15 +231,14 @@ void placeWholeBlocks(pxdoc_t *doc, MemoryFile &file, const QVector<QByteArray> 
 // pxlib keeps the last block in memory and writes it when the document is
 // deleted, so a document goes before the file it writes to is closed.
 void writeData(const QString &dbPath, const QString &tableName, const FieldList &fields, int keyFieldCount,
-               int codePageNumber, const QVector<QByteArray> &records, const BlockPlan &plan)
+               int codePageNumber, const QVector<QByteArray> &records, const BlockPlan &plan, int fileType)
 {
     const core::CodePage page = codec::codePageOf(codePageNumber);
     MemoryFile file(capacityFor(records.size(), recordSize(fields), plan.dataKb));
     {
         PxDoc db;
         pxfield_t *pxFields = makePxFields(db.get(), fields, fields.size(), page);
-        const int type = keyFieldCount > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB;
-        if (PX_create_fp(db.get(), pxFields, fields.size(), file.get(), type) < 0)
+        if (PX_create_fp(db.get(), pxFields, fields.size(), file.get(), fileType) < 0)
             throw DatabaseError(db.error("o pxlib recusou a estrutura da tabela"));
         pxhead_t *head = db.get()->px_head;
         head->px_doscodepage = codePageNumber;
@@ -248,6 +247,7 @@ void writeData(const QString &dbPath, const QString &tableName, const FieldList 
         if (PX_set_tablename(db.get(), name.constData()) < 0
             || PX_set_value(db.get(), "numprimkeys", float(keyFieldCount)) < 0)
             throw DatabaseError(db.error("não foi possível gravar o cabeçalho"));
+        head->px_filetype = char(fileType);  // setting the key count makes it a keyed table
         if (records.size() >= kWholeBlocksFrom) {
             placeWholeBlocks(db.get(), file, records, plan);
         } else {
@@ -264,18 +264,20 @@ void writeData(const QString &dbPath, const QString &tableName, const FieldList 
 
 // The index is built by pxlib from the data file as written, read back.
 void writeIndex(const QString &dbPath, const QString &pxPath, const QString &tableName, const FieldList &fields,
-                int keyFieldCount, int codePageNumber, const BlockPlan &plan)
+                int keyFieldCount, int codePageNumber, const BlockPlan &plan, int fileType = pxfFileTypPrimIndex)
 {
     const core::CodePage page = codec::codePageOf(codePageNumber);
     PxDoc db;
     if (PX_open_file(db.get(), QFile::encodeName(dbPath).constData()) < 0)
         throw DatabaseError(db.error("a tabela gravada não abre"));
+    // A secondary index's header holds no key count pxlib reads back.
+    db.get()->px_head->px_primarykeyfields = keyFieldCount;
     const int entries = std::max(1, int(db.get()->px_head->px_fileblocks));
     MemoryFile file(capacityFor(entries * 2, keySize(fields, keyFieldCount) + 6, plan.indexKb));
     {
         PxDoc index;
         pxfield_t *keyFields = makePxFields(index.get(), fields, keyFieldCount, page);
-        if (PX_create_fp(index.get(), keyFields, keyFieldCount, file.get(), pxfFileTypPrimIndex) < 0)
+        if (PX_create_fp(index.get(), keyFields, keyFieldCount, file.get(), fileType) < 0)
             throw DatabaseError(index.error("o pxlib recusou o índice primário"));
         index.get()->px_head->px_maxtablesize = plan.indexKb;
         index.get()->px_head->px_doscodepage = codePageNumber;
@@ -389,7 +391,8 @@ void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString
     const bool keyed = keyFieldCount > 0;
     const BlockPlan plan = planBlocks(recordSize(fields), keySize(fields, keyFieldCount), records.size(), keyed);
     try {
-        writeData(dbPath, tableName, fields, keyFieldCount, codePageNumber, records, plan);
+        writeData(dbPath, tableName, fields, keyFieldCount, codePageNumber, records, plan,
+                  keyed ? pxfFileTypIndexDB : pxfFileTypNonIndexDB);
 
         const ParadoxReader back = readBack(dbPath);
         const FieldList backFields = back.fields();
@@ -417,6 +420,40 @@ void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString
         removeQuietly(dbPath);
         if (keyed)
             removeQuietly(pxPath);
+        throw;
+    }
+}
+
+void writeSecondaryIndexFiles(const QString &xPath, const QString &yPath, const QString &tableName,
+                              const FieldList &fields, int keyFieldCount, int codePageNumber,
+                              const QVector<QByteArray> &records)
+{
+    const BlockPlan plan = planBlocks(recordSize(fields), keySize(fields, keyFieldCount), records.size(), true);
+    try {
+        writeData(xPath, tableName, fields, keyFieldCount, codePageNumber, records, plan, pxfFileTypNonIncSecIndex);
+        ParadoxReader back = [&] {
+            try {
+                return ParadoxReader::readSecondaryIndex(xPath);
+            } catch (const TableFileError &error) {
+                throw DatabaseError(QString("o índice gravado não pôde ser lido de volta (%1)").arg(error.reason()));
+            }
+        }();
+        if (back.recordCount() != records.size())
+            throw DatabaseError("a quantidade de registros do índice lida de volta difere da gravada");
+        for (int i = 0; i < back.recordCount(); ++i)
+            if (std::memcmp(back.record(i), records[i].constData(), back.header().recordSize) != 0)
+                throw DatabaseError(QString("o registro %1 do índice lido de volta difere do gravado").arg(i + 1));
+        writeIndex(xPath, yPath, tableName, fields, keyFieldCount, codePageNumber, plan, pxfFileTypSecIndex);
+        // pxlib reads an index file back only as a primary index; its header must agree.
+        PxDoc index;
+        if (PX_open_file(index.get(), QFile::encodeName(yPath).constData()) < 0
+            || index.get()->px_head->px_filetype != pxfFileTypSecIndex
+            || index.get()->px_head->px_numfields != keyFieldCount
+            || (index.get()->px_head->px_numrecords < 1) != records.isEmpty())
+            throw DatabaseError(index.error("o arquivo .Y do índice gravado não confere"));
+    } catch (...) {
+        removeQuietly(xPath);
+        removeQuietly(yPath);
         throw;
     }
 }

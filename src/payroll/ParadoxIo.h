@@ -20,6 +20,13 @@ namespace payroll::px {
 void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString &tableName, const FieldList &fields,
                      int keyFieldCount, int codePageNumber, const QVector<QByteArray> &records);
 
+// Writes a secondary index of a table: the .Xnn data file (indexed field,
+// the table's key fields, the hint Short; records already in that order)
+// and the .Ynn index over its first `keyFieldCount` fields, read back.
+void writeSecondaryIndexFiles(const QString &xPath, const QString &yPath, const QString &tableName,
+                              const FieldList &fields, int keyFieldCount, int codePageNumber,
+                              const QVector<QByteArray> &records);
+
 // The most records a table of these fields holds as writeTableFiles lays
 // it out (block numbers and index counts are 16-bit); 0 when none fit.
 qsizetype largestRecordCount(const FieldList &fields, int keyFieldCount);

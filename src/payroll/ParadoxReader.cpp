@@ -118,7 +118,18 @@ int ParadoxReader::blockOf(int recordNumber) const
 
 ParadoxReader ParadoxReader::read(const QString &path)
 {
+    return read(path, false);
+}
+
+ParadoxReader ParadoxReader::readSecondaryIndex(const QString &path)
+{
+    return read(path, true);
+}
+
+ParadoxReader ParadoxReader::read(const QString &path, bool secondaryIndex)
+{
     ParadoxReader reader(path);
+    reader.m_secondaryIndex = secondaryIndex;
     reader.readFile();
     reader.readHeader();
     reader.readFields();
@@ -200,8 +211,12 @@ void ParadoxReader::readHeader()
     m_numFields = u16(f, 0x21);
     const int keyFields = u16(f, 0x23);
     h.versionId = u8(f, 0x39);
-    if ((h.fileType != pxfFileTypIndexDB && h.fileType != pxfFileTypNonIndexDB) || blockKb < 1 || blockKb > 32
-        || h.recordSize == 0 || m_numFields == 0 || m_numFields > 255 || h.headerSize < kCommonHeaderBytes)
+    const bool rightType = m_secondaryIndex
+        ? (h.fileType == pxfFileTypNonIncSecIndex || h.fileType == pxfFileTypIncSecIndex
+           || h.fileType == pxfFileTypNonIncSecIndexG || h.fileType == pxfFileTypIncSecIndexG)
+        : (h.fileType == pxfFileTypIndexDB || h.fileType == pxfFileTypNonIndexDB);
+    if (!rightType || blockKb < 1 || blockKb > 32 || h.recordSize == 0 || m_numFields == 0 || m_numFields > 255
+        || h.headerSize < kCommonHeaderBytes)
         notATable();
     if (!knownVersion(h.versionId))
         refuse(errors::unknownVersion(info.fileName(), info.absolutePath(), h.versionId),

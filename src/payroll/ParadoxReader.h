@@ -70,6 +70,9 @@ public:
     // TableFileError when it is missing, no regular file, unreadable,
     // damaged, protected by a password or no Paradox table.
     static ParadoxReader read(const QString &path);
+    // The same for the data file of a secondary index (.Xnn, .XGn): a
+    // Paradox file of records like a table's, of other file types.
+    static ParadoxReader readSecondaryIndex(const QString &path);
 
     const QString &path() const { return m_path; }
     const QByteArray &bytes() const { return m_file; }
@@ -90,6 +93,7 @@ private:
         int records = 0;
     };
     explicit ParadoxReader(const QString &path) : m_path(path) { }
+    static ParadoxReader read(const QString &path, bool secondaryIndex);
     void readFile();
     void readHeader();
     void readFields();
@@ -99,6 +103,7 @@ private:
     [[noreturn]] void refuse(const QString &message, const QString &reason) const;
 
     QString m_path;
+    bool m_secondaryIndex = false;
     QByteArray m_file;
     TableHeader m_header;
     int m_numFields = 0;

@@ -5,6 +5,7 @@
 #include "Dataset.h"
 #include "ParadoxFile.h"
 #include "ParadoxRecord.h"
+#include "TableLock.h"
 
 #include <QFileInfo>
 
@@ -44,6 +45,30 @@ void reloadAt(Table &table, const Row &posted, int keyCount)
             return;
     }
     table.first();
+}
+
+// The record of the file that still holds `loaded` as this table read it
+// (the same record number first). Other records may have changed since:
+// another writer's change is kept. Throws when the row itself changed or
+// went away.
+int recordOnDisk(const QVector<Row> &onDisk, const Row &loaded, int source, const QString &what)
+{
+    auto same = [&](const Row &row) {
+        if (row.size() != loaded.size())
+            return false;
+        for (int i = 0; i < row.size(); ++i)
+            if (!sameText(row[i], loaded[i]))
+                return false;
+        return true;
+    };
+    if (source < onDisk.size() && same(onDisk[source]))
+        return source;
+    for (int i = 0; i < onDisk.size(); ++i)
+        if (same(onDisk[i]))
+            return i;
+    throw DatabaseError(QString("Não foi possível %1: o arquivo foi alterado por outro programa depois de aberto; "
+                                "feche e abra a tabela de novo.")
+                            .arg(what));
 }
 
 }  // namespace
@@ -103,44 +128,30 @@ void Table::post()
     if (m_state == State::Browse)
         return;
     const QString path = filePath();
+    const TableWriteLock lock(path);
     const int keyCount = readDefinition(path).keyFieldCount;
     const FieldList &list = fields();
     QVector<Row> &loaded = rows();
 
-    // The file must still hold what this table loaded: record numbers are
-    // only meaningful if nobody rewrote it meanwhile.
-    const QVector<Row> onDisk = readRows(path);
-    auto requireUnchanged = [&](int source) {
-        bool same = onDisk.size() == loaded.size();
-        for (int i = 0; same && source >= 0 && i < list.size(); ++i)
-            same = sameText(onDisk[source].value(i), loaded[source].value(i));
-        if (!same)
-            throw DatabaseError(QString("Não foi possível gravar %1: o arquivo foi alterado por outro programa "
-                                        "depois de aberto; feche e abra a tabela de novo.")
-                                    .arg(tableLabel(m_name, folder())));
-    };
-
-    QStringList changed;
     if (m_state == State::Edit) {
         const int source = currentSourceRow();
-        requireUnchanged(source);
         bool keyKept = true;
+        bool changed = false;
         for (int i = 0; i < list.size(); ++i)
             if (!sameText(m_pending.value(i), loaded[source].value(i))) {
-                changed.append(list[i].name);
+                changed = true;
                 keyKept = keyKept && i >= keyCount;
             }
-        if (!changed.isEmpty()) {
+        if (changed) {
+            const int record = recordOnDisk(readRows(path), loaded[source], source,
+                                            "gravar " + tableLabel(m_name, folder()));
             if (keyKept)
-                updateRecord(path, source, m_pending, changed);
+                updateRecord(path, record, m_pending);
             else
-                rewriteRecord(path, source, m_pending, changed);
+                rewriteRecord(path, record, m_pending);
         }
     } else {
-        requireUnchanged(-1);
-        for (const FieldInfo &field : list)
-            changed.append(field.name);
-        rewriteRecord(path, -1, m_pending, changed);
+        rewriteRecord(path, -1, m_pending);
     }
 
     const Row posted = m_pending;
@@ -156,17 +167,12 @@ void Table::remove()
     if (m_state != State::Browse)
         cancel();
     const QString path = filePath();
+    const TableWriteLock lock(path);
     const int source = currentSourceRow();
     const int visible = recNo();
-    const QVector<Row> onDisk = readRows(path);
-    bool same = onDisk.size() == rows().size();
-    for (int i = 0; same && i < fields().size(); ++i)
-        same = sameText(onDisk[source].value(i), rows()[source].value(i));
-    if (!same)
-        throw DatabaseError(QString("Não foi possível excluir o registro de %1: o arquivo foi alterado por outro "
-                                    "programa depois de aberto; feche e abra a tabela de novo.")
-                                .arg(tableLabel(m_name, folder())));
-    rewriteRecord(path, source, std::nullopt, {});
+    const int record = recordOnDisk(readRows(path), rows()[source], source,
+                                    "excluir o registro de " + tableLabel(m_name, folder()));
+    rewriteRecord(path, record, std::nullopt);
     reload(*this);
     if (!isEmpty())
         setRecNo(std::min(visible, rowCount() - 1));

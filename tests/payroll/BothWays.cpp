@@ -124,17 +124,16 @@ QString readAndWrite(const QString &folder, const QString &table, const Expected
                 return QString("%1 aceita numa tabela recusada").arg(what);
             };
             const payroll::Row row = changedRow(intact, intactFirstRow);
-            if (const QString f = refusedAsRead([&] { payroll::updateRecord(db, 0, row, {}); }, "alteração");
-                !f.isEmpty())
+            if (const QString f = refusedAsRead([&] { payroll::updateRecord(db, 0, row); }, "alteração"); !f.isEmpty())
                 return f;
-            return refusedAsRead([&] { payroll::rewriteRecord(db, -1, row, {}); }, "inclusão");
+            return refusedAsRead([&] { payroll::rewriteRecord(db, -1, row); }, "inclusão");
         }
         const payroll::TableDefinition definition = payroll::readDefinition(db);
         const QVector<payroll::Row> rows = payroll::readRows(db);
         const payroll::Row row = rows.isEmpty() ? payroll::Row() : changedRow(definition, rows.first());
         if (!row.isEmpty()) {
             try {
-                payroll::updateRecord(db, 0, row, {});
+                payroll::updateRecord(db, 0, row);
             } catch (const payroll::DatabaseError &error) {
                 if (!namesTableAndFolder(error.message(), folder, table))
                     return "escrita recusada sem nome da tabela e da pasta: " + error.message();

@@ -71,24 +71,24 @@ protected:
 
 TEST_F(Rewrite, InsertDeleteAndKeyChangeKeepKeyOrderAndAMatchingIndex)
 {
-    rewriteRecord(db(), -1, Row{"010", "Gratificação", 1}, {});
+    rewriteRecord(db(), -1, Row{"010", "Gratificação", 1});
     QVector<Row> rows = readRows(db());
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1], (Row{"010", "Gratificação", 1}));
     EXPECT_TRUE(pxlibAttachesIndex(db(), px()));
 
-    rewriteRecord(db(), 0, std::nullopt, {});
+    rewriteRecord(db(), 0, std::nullopt);
     rows = readRows(db());
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0][0], QVariant("010"));
 
-    rewriteRecord(db(), 0, Row{"099", "Gratificação", 1}, {"HCODIGO"});
+    rewriteRecord(db(), 0, Row{"099", "Gratificação", 1});
     rows = readRows(db());
     EXPECT_EQ(rows.last()[0], QVariant("099"));
     EXPECT_TRUE(pxlibAttachesIndex(db(), px()));
     EXPECT_EQ(files(), QStringList({"HISTFP.DB", "HISTFP.PX"}));
 
-    rewriteTable(db(), {{"500", "Único", 0}}, {});
+    rewriteTable(db(), {{"500", "Único", 0}});
     EXPECT_EQ(readRows(db()), (QVector<Row>{{"500", "Único", 0}}));
     EXPECT_TRUE(pxlibAttachesIndex(db(), px()));
 }
@@ -103,7 +103,7 @@ TEST_F(Rewrite, AFailureAtAnyStepLeavesTheOldFilesByteForByte)
     for (const auto &[step, name] : steps) {
         faults::setFailurePoint(step);
         try {
-            rewriteRecord(db(), -1, Row{"010", "Gratificação", 1}, {});
+            rewriteRecord(db(), -1, Row{"010", "Gratificação", 1});
             ADD_FAILURE() << "no failure at " << name;
         } catch (const DatabaseError &error) {
             EXPECT_TRUE(error.message().contains("HISTFP")) << name;
@@ -111,31 +111,31 @@ TEST_F(Rewrite, AFailureAtAnyStepLeavesTheOldFilesByteForByte)
             EXPECT_TRUE(error.message().contains("ficou como estava")) << error.message().toStdString();
         }
         expectUntouched(name);
-        EXPECT_THROW(rewriteTable(db(), {}, {}), DatabaseError) << name;
+        EXPECT_THROW(rewriteTable(db(), {}), DatabaseError) << name;
         expectUntouched(name);
     }
 }
 
 TEST_F(Rewrite, RepeatedKeyIsRefusedBeforeAnythingIsWritten)
 {
-    EXPECT_THROW(rewriteRecord(db(), -1, Row{"040", "Outra", 0}, {}), DatabaseError);
-    EXPECT_THROW(rewriteRecord(db(), 0, Row{"020", "Salário", 1}, {"HCODIGO"}), DatabaseError);
-    EXPECT_THROW(rewriteRecord(db(), 7, std::nullopt, {}), DatabaseError);
+    EXPECT_THROW(rewriteRecord(db(), -1, Row{"040", "Outra", 0}), DatabaseError);
+    EXPECT_THROW(rewriteRecord(db(), 0, Row{"020", "Salário", 1}), DatabaseError);
+    EXPECT_THROW(rewriteRecord(db(), 7, std::nullopt), DatabaseError);
     expectUntouched("repeated key");
 }
 
 TEST_F(Rewrite, UpdateInPlaceKeepsTheKeyAndTheIndex)
 {
-    updateRecord(db(), 1, Row{"020", "Férias Gozadas", 3}, {"HNOME"});
+    updateRecord(db(), 1, Row{"020", "Férias Gozadas", 3});
     EXPECT_EQ(readRows(db())[1], (Row{"020", "Férias Gozadas", 3}));
     EXPECT_EQ(bytesOf(px()), m_oldPx);
     EXPECT_TRUE(pxlibAttachesIndex(db(), px()));
 
     const QByteArray before = bytesOf(db());
-    EXPECT_THROW(updateRecord(db(), 1, Row{"021", "Férias Gozadas", 3}, {"HCODIGO"}), DatabaseError);
-    EXPECT_THROW(updateRecord(db(), 1, Row{"020", "Férias Gozadas", 99999}, {"HFLAGIRRF"}), DatabaseError);
+    EXPECT_THROW(updateRecord(db(), 1, Row{"021", "Férias Gozadas", 3}), DatabaseError);
+    EXPECT_THROW(updateRecord(db(), 1, Row{"020", "Férias Gozadas", 99999}), DatabaseError);
     faults::setFailurePoint(faults::FailAt::RecordWritten);
-    EXPECT_THROW(updateRecord(db(), 1, Row{"020", "Outro nome", 3}, {"HNOME"}), DatabaseError);
+    EXPECT_THROW(updateRecord(db(), 1, Row{"020", "Outro nome", 3}), DatabaseError);
     EXPECT_EQ(bytesOf(db()), before);
 }
 
@@ -148,14 +148,14 @@ TEST_F(Rewrite, TableWithSecondaryIndexesIsRefused)
     }
     EXPECT_EQ(secondaryIndexFiles(db()).size(), 2);
     try {
-        updateRecord(db(), 0, Row{"001", "Salário Base", 1}, {"HNOME"});
+        updateRecord(db(), 0, Row{"001", "Salário Base", 1});
         FAIL() << "a table with secondary indexes was written";
     } catch (const DatabaseError &error) {
-        EXPECT_TRUE(error.message().contains("índices secundários")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("não pôde ser lido")) << error.message().toStdString();
         EXPECT_TRUE(error.message().contains("HISTFP.X02"));
     }
-    EXPECT_THROW(rewriteRecord(db(), -1, Row{"010", "Gratificação", 1}, {}), DatabaseError);
-    EXPECT_THROW(rewriteTable(db(), {}, {}), DatabaseError);
+    EXPECT_THROW(rewriteRecord(db(), -1, Row{"010", "Gratificação", 1}), DatabaseError);
+    EXPECT_THROW(rewriteTable(db(), {}), DatabaseError);
     EXPECT_EQ(bytesOf(db()), m_oldDb);
     EXPECT_EQ(bytesOf(px()), m_oldPx);
 }

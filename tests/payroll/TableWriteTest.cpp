@@ -120,7 +120,7 @@ TEST_F(TableWrite, RefusedPostKeepsTheChangePendingAndTheFileAsItWas)
 
 TEST_F(TableWrite, AFileChangedBehindTheTableIsNotOverwritten)
 {
-    rewriteRecord(m_db, 0, std::nullopt, {});  // another program deletes a row
+    rewriteRecord(m_db, 0, std::nullopt);  // another program deletes a row
     const QByteArray changed = bytesOf(m_db);
     m_table.first();
     m_table.setValue("HNOME", "Salário Base");

@@ -237,4 +237,72 @@ void writePayrollBase(const QString &folder)
                 {"301", "Vale-transporte", "S", "N", "N", "N", "N", "S", "1", "0", "1", "0", "0", "0"}});
 }
 
+QVector<QStringList> readWithPxlib(const QString &path, QStringList *names)
+{
+    pxdoc_t *doc = PX_new3(quiet, nullptr, nullptr, nullptr, nullptr);
+    if (!doc || PX_open_file(doc, QFile::encodeName(path).constData()) < 0) {
+        if (doc)
+            PX_delete(doc);
+        throw std::runtime_error("pxlib não abriu " + path.toStdString());
+    }
+    const int count = PX_get_num_fields(doc);
+    pxfield_t *fields = PX_get_fields(doc);
+    if (names) {
+        names->clear();
+        for (int f = 0; f < count; ++f)
+            names->append(QString::fromLatin1(fields[f].px_fname));
+    }
+    QVector<QStringList> rows;
+    std::vector<char> record(std::size_t(PX_get_recordsize(doc)));
+    for (int r = 0; r < PX_get_num_records(doc); ++r) {
+        if (!PX_get_record(doc, r, record.data())) {
+            PX_delete(doc);
+            throw std::runtime_error("pxlib não leu um registro de " + path.toStdString());
+        }
+        QStringList row;
+        char *at = record.data();
+        for (int f = 0; f < count; ++f) {
+            const pxfield_t &field = fields[f];
+            QString text;
+            switch (field.px_ftype) {
+            case pxfAlpha: {
+                char *value = nullptr;
+                if (PX_get_data_alpha(doc, at, field.px_flen, &value) > 0 && value) {
+                    text = core::decode(QByteArray(value), core::CodePage::Windows1252);
+                    doc->free(doc, value);
+                }
+                break;
+            }
+            case pxfShort: {
+                short value = 0;
+                if (PX_get_data_short(doc, at, field.px_flen, &value) > 0)
+                    text = QString::number(value);
+                break;
+            }
+            case pxfNumber: {
+                double value = 0;
+                if (PX_get_data_double(doc, at, field.px_flen, &value) > 0)
+                    text = QString::number(value, 'g', 15);
+                break;
+            }
+            case pxfDate: {
+                long days = 0;
+                if (PX_get_data_long(doc, at, field.px_flen, &days) > 0) {
+                    int year = 0, month = 0, day = 0;
+                    PX_SdnToGregorian(days + 1721425, &year, &month, &day);
+                    text = QDate(year, month, day).toString("dd/MM/yyyy");
+                }
+                break;
+            }
+            default: text = "?"; break;
+            }
+            row.append(text);
+            at += field.px_flen;
+        }
+        rows.append(row);
+    }
+    PX_delete(doc);
+    return rows;
+}
+
 }  // namespace fixture

@@ -40,6 +40,13 @@ QVector<Column> columnsOf(const QString &table);
 bool attachIndex(pxdoc_t *db, pxdoc_t *index);
 void detachIndex(pxdoc_t *db, pxdoc_t *index);
 
+// Reads a table (or a secondary index's .X file) with pxlib alone, not
+// through the program's reader: one text per field of each record in file
+// order (text decoded from CP1252, numbers in C form, dates dd/mm/yyyy,
+// empty for an empty field). With `names`, the field names. Throws
+// std::runtime_error when pxlib cannot open or read it.
+QVector<QStringList> readWithPxlib(const QString &path, QStringList *names = nullptr);
+
 // The tables the payroll queries read, with a few rows of known answers.
 void writePayrollBase(const QString &folder);
 

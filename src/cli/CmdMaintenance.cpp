@@ -1,0 +1,130 @@
+// The reference data maintenance without a window: the Homolognet codes and
+// the relations of the pay items, and an employee's record, with the same
+// checks and locks as the editors.
+
+#include "CliBase.h"
+#include "Commands.h"
+
+#include "maintenance/EmployeeRecord.h"
+#include "maintenance/Relations.h"
+#include "payroll/Dataset.h"
+
+namespace cli {
+
+namespace {
+
+void printTable(Io &io, payroll::Dataset &data, const QStringList &fields)
+{
+    printRow(io, fields);
+    for (data.first(); !data.isEmpty() && !data.eof(); data.next()) {
+        QStringList cells;
+        for (const QString &field : fields)
+            cells << data.text(field);
+        printRow(io, cells);
+    }
+}
+
+QStringList fieldNames(const payroll::Dataset &data)
+{
+    QStringList names;
+    for (const payroll::FieldInfo &field : data.fields())
+        names << field.name;
+    return names;
+}
+
+// The base of a maintenance command: --company or --folder, as the others.
+QString openFolder(Args &reader)
+{
+    CliBase base;
+    openBase(reader, base);
+    return base.folder;
+}
+
+}  // namespace
+
+int runRubricas(const QStringList &args, Io &io)
+{
+    Args reader(args);
+    const QString folder = openFolder(reader);
+    reader.positional(0);
+    payroll::Table rubricas(QStringLiteral("TabRubricas.DB"));
+    rubricas.setFolder(folder);
+    rubricas.open();
+    printTable(io, rubricas, fieldNames(rubricas));
+    io.out << "\n";
+    payroll::Table histfp(QStringLiteral("HISTFP.DB"));
+    histfp.setFolder(folder);
+    histfp.open();
+    printRow(io,
+             {QStringLiteral("HCODIGO"), QStringLiteral("HNOME"), QStringLiteral("HOMOLOGNET"),
+              QStringLiteral("DescRubrica"), QStringLiteral("COD_TRCT01"), QStringLiteral("DescRubricaTRCT")});
+    for (histfp.first(); !histfp.isEmpty() && !histfp.eof(); histfp.next()) {
+        const QString homolognet = histfp.text(QStringLiteral("HOMOLOGNET"));
+        const QString trct = histfp.text(QStringLiteral("COD_TRCT01"));
+        printRow(io,
+                 {histfp.text(QStringLiteral("HCODIGO")), histfp.text(QStringLiteral("HNOME")), homolognet,
+                  maintenance::homolognetDescription(folder, homolognet), trct,
+                  maintenance::trctDescription(folder, trct)});
+    }
+    return Ok;
+}
+
+int runRelacionar(const QStringList &args, Io &io)
+{
+    Args reader(args);
+    const QString hcodigo = reader.option(QStringLiteral("hcodigo"));
+    // An empty value clears the relation.
+    const std::optional<QString> homolognet = reader.clearableOption(QStringLiteral("homolognet"));
+    const std::optional<QString> trct = reader.clearableOption(QStringLiteral("trct"));
+    const QString folder = openFolder(reader);
+    reader.positional(0);
+    if (hcodigo.isEmpty())
+        throw UsageError{QStringLiteral("falta --hcodigo")};
+    if (!homolognet && !trct)
+        throw UsageError{QStringLiteral("dê --homolognet ou --trct (vazio desfaz a relação)")};
+    maintenance::setRelations(folder, hcodigo, homolognet, trct);
+    payroll::Table histfp(QStringLiteral("HISTFP.DB"));
+    histfp.setFolder(folder);
+    histfp.open();
+    histfp.locate(QStringLiteral("HCODIGO"), hcodigo);
+    printRow(io, {QStringLiteral("HCODIGO"), QStringLiteral("HOMOLOGNET"), QStringLiteral("COD_TRCT01")});
+    printRow(io,
+             {histfp.text(QStringLiteral("HCODIGO")), histfp.text(QStringLiteral("HOMOLOGNET")),
+              histfp.text(QStringLiteral("COD_TRCT01"))});
+    return Ok;
+}
+
+int runFuncionario(const QStringList &args, Io &io)
+{
+    Args reader(args);
+    const QString codfun = reader.option(QStringLiteral("employee"));
+    const QStringList sets = reader.options(QStringLiteral("set"));
+    const QString folder = openFolder(reader);
+    reader.positional(0);
+    if (codfun.isEmpty())
+        throw UsageError{QStringLiteral("falta --employee")};
+    if (sets.isEmpty())
+        throw UsageError{QStringLiteral("dê ao menos um --set CAMPO=VALOR")};
+    payroll::Table cadfun(QStringLiteral("CADFUN"));
+    cadfun.setFolder(folder);
+    cadfun.open();
+    if (!cadfun.locate(QStringLiteral("CODFUN"), codfun))
+        throw payroll::DatabaseError(QStringLiteral("O funcionário %1 não existe na tabela CADFUN.").arg(codfun));
+    QStringList fields;
+    for (const QString &set : sets) {
+        const int eq = set.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw UsageError{QStringLiteral("--set espera CAMPO=VALOR, não \"%1\"").arg(set)};
+        fields << set.left(eq).toUpper();
+        maintenance::setEmployeeField(cadfun, set.left(eq), set.mid(eq + 1));
+    }
+    cadfun.post();
+    printRow(io, QStringList{QStringLiteral("CODFUN")} + fields);
+    QStringList values{cadfun.text(QStringLiteral("CODFUN"))};
+    for (const QString &field : fields)
+        values << cadfun.text(field);
+    printRow(io, values);
+    return Ok;
+}
+
+}  // namespace cli

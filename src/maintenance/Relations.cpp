@@ -1,0 +1,101 @@
+#include "Relations.h"
+
+#include "payroll/DatabaseError.h"
+#include "payroll/Dataset.h"
+
+namespace maintenance {
+
+namespace {
+
+struct Reference {
+    QString table;
+    QString key;
+    QString description;
+    QString caption;
+};
+
+std::optional<Reference> referenceOf(const QString &field)
+{
+    if (field.compare(QLatin1String("HOMOLOGNET"), Qt::CaseInsensitive) == 0)
+        return Reference{QStringLiteral("TabRubricas.DB"), QStringLiteral("Codigo"), QStringLiteral("Desc"),
+                         QStringLiteral("Rubrica Homolognet")};
+    if (field.compare(QLatin1String("COD_TRCT01"), Qt::CaseInsensitive) == 0)
+        return Reference{QStringLiteral("TabRubricaTRCT.DB"), QStringLiteral("TRCT"), QStringLiteral("Descricao"),
+                         QStringLiteral("Rubrica TRCT")};
+    return std::nullopt;
+}
+
+QString describe(const QString &folder, const Reference &reference, const QString &code)
+{
+    if (code.isEmpty())
+        return {};
+    payroll::Table table(reference.table);
+    table.setFolder(folder);
+    table.open();
+    return table.locate(reference.key, code) ? table.text(reference.description) : QString();
+}
+
+}  // namespace
+
+QString relationProblem(const QString &folder, const QString &field, const QString &value)
+{
+    const auto reference = referenceOf(field);
+    if (!reference)
+        return QStringLiteral("O campo %1 não é uma relação da rubrica.").arg(field);
+    if (value.isEmpty())
+        return {};
+    payroll::Table table(reference->table);
+    table.setFolder(folder);
+    table.open();
+    if (table.locate(reference->key, value))
+        return {};
+    return QStringLiteral("O código \"%1\" não existe na tabela %2; escolha em %3 (%4) um código que exista nela "
+                          "ou deixe-o vazio.")
+        .arg(value, reference->table, reference->caption, field.toUpper());
+}
+
+void storeRelation(payroll::Table &histfp, const QString &field, const QString &value)
+{
+    const QString problem = relationProblem(histfp.folder(), field, value);
+    if (!problem.isEmpty())
+        throw payroll::DatabaseError(problem);
+    histfp.setValue(field, value);
+    try {
+        histfp.post();
+    } catch (...) {
+        histfp.cancel();
+        throw;
+    }
+}
+
+void setRelations(const QString &folder, const QString &hcodigo, const std::optional<QString> &homolognet,
+                  const std::optional<QString> &trct)
+{
+    payroll::Table histfp(QStringLiteral("HISTFP.DB"));
+    histfp.setFolder(folder);
+    histfp.open();
+    if (!histfp.locate(QStringLiteral("HCODIGO"), hcodigo))
+        throw payroll::DatabaseError(QStringLiteral("A rubrica %1 não existe na tabela HISTFP.").arg(hcodigo));
+    // Both checked before either is stored.
+    for (const auto &[field, value] :
+         {std::pair{QStringLiteral("HOMOLOGNET"), homolognet}, std::pair{QStringLiteral("COD_TRCT01"), trct}})
+        if (value) {
+            const QString problem = relationProblem(folder, field, *value);
+            if (!problem.isEmpty())
+                throw payroll::DatabaseError(problem);
+            histfp.setValue(field, *value);
+        }
+    histfp.post();
+}
+
+QString homolognetDescription(const QString &folder, const QString &codigo)
+{
+    return describe(folder, *referenceOf(QStringLiteral("HOMOLOGNET")), codigo);
+}
+
+QString trctDescription(const QString &folder, const QString &trct)
+{
+    return describe(folder, *referenceOf(QStringLiteral("COD_TRCT01")), trct);
+}
+
+}  // namespace maintenance

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace payroll {
+class Table;
+}
+
+namespace maintenance {
+
+// The relation of a payroll pay item (HISTFP) to a Homolognet code
+// (HOMOLOGNET, a Codigo of TabRubricas.DB) and to a TRCT line (COD_TRCT01,
+// a TRCT of TabRubricaTRCT.DB). The stored values are the codes.
+
+// Empty when `value` may be stored in the relation field `field`
+// (HOMOLOGNET or COD_TRCT01) of a pay item of `folder`: an empty text (no
+// relation) or a code of the reference table. Else the message naming the
+// field and the reference table.
+QString relationProblem(const QString &folder, const QString &field, const QString &value);
+
+// Sets one relation field of the current row of the open HISTFP table and
+// stores the row. Throws payroll::DatabaseError (nothing written) with the
+// message of relationProblem() or of the write.
+void storeRelation(payroll::Table &histfp, const QString &field, const QString &value);
+
+// Sets the relations of the pay item `hcodigo` of `folder`, each only when
+// given; as storeRelation. Throws payroll::DatabaseError when the pay item
+// is not there.
+void setRelations(const QString &folder, const QString &hcodigo, const std::optional<QString> &homolognet,
+                  const std::optional<QString> &trct);
+
+// The description of a related code, as the grid's looked-up columns show
+// it; empty when the code is empty or not in the reference table.
+QString homolognetDescription(const QString &folder, const QString &codigo);
+QString trctDescription(const QString &folder, const QString &trct);
+
+}  // namespace maintenance

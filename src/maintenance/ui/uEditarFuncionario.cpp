@@ -1,0 +1,182 @@
+#include "uEditarFuncionario.h"
+
+#include "core/Messages.h"
+#include "maintenance/EmployeeRecord.h"
+#include "payroll/DatabaseError.h"
+#include "shell/Session.h"
+#include "shell/host/WindowHost.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace maintenance::ui {
+
+namespace {
+
+QRadioButton *addChoice(QButtonGroup &group, QLayout *layout, const QString &caption, int id, const QString &name)
+{
+    auto *button = new QRadioButton(caption);
+    button->setObjectName(name);
+    group.addButton(button, id);
+    layout->addWidget(button);
+    return button;
+}
+
+}  // namespace
+
+TfoEditarFuncionario::TfoEditarFuncionario(shell::WindowHost &host, const QString &codfun, QWidget *parent)
+    : QDialog(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("foEditarFuncionario"));
+    setWindowTitle(QStringLiteral("Lumera - Editar Funcionário :"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    Tfuncionario.close();
+    Tfuncionario.setFolder(host.session().companyFolder());
+    Tfuncionario.open();
+    Tfuncionario.locate(QStringLiteral("CODFUN"), codfun);  // not found: the first row
+
+    auto *grid = new QGridLayout;
+    int at = 0;
+    for (const EmployeeField &f : employeeFields()) {
+        const QString field = QString::fromLatin1(f.field);
+        if (field == QLatin1String("SEXO") || field == QLatin1String("TIPO_PAG"))
+            continue;
+        auto *edit = new QLineEdit;
+        edit->setObjectName(QStringLiteral("Dbe") + field);
+        edit->setReadOnly(field == QLatin1String("CODFUN"));
+        m_edits.insert(field, edit);
+        const int row = at % 13;
+        const int column = at / 13 * 2;
+        grid->addWidget(new QLabel(QString::fromUtf8(f.label)), row, column);
+        grid->addWidget(edit, row, column + 1);
+        ++at;
+    }
+    auto *sexo = new QGroupBox(QStringLiteral("Sexo"));
+    sexo->setObjectName(QStringLiteral("RgSexo"));
+    auto *sexoLayout = new QHBoxLayout(sexo);
+    addChoice(m_sexo, sexoLayout, QStringLiteral("Masculino"), 0, QStringLiteral("RgSexoM"));
+    addChoice(m_sexo, sexoLayout, QStringLiteral("Feminino"), 1, QStringLiteral("RgSexoF"));
+    auto *tipo = new QGroupBox(QStringLiteral("Tipo Salario"));
+    tipo->setObjectName(QStringLiteral("RgTipoSalario"));
+    auto *tipoLayout = new QHBoxLayout(tipo);
+    addChoice(m_tipoPag, tipoLayout, QStringLiteral("Mensalista"), 1, QStringLiteral("RgTipoSalarioMensalista"));
+    addChoice(m_tipoPag, tipoLayout, QStringLiteral("Horista"), 5, QStringLiteral("RgTipoSalarioHorista"));
+
+    auto *salvar = new QPushButton(QStringLiteral("  Salvar"));
+    salvar->setObjectName(QStringLiteral("JvXPButton3"));
+    auto *cancelar = new QPushButton(QStringLiteral("  Cancelar"));
+    cancelar->setObjectName(QStringLiteral("Btn_Validar"));
+    connect(salvar, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
+    connect(cancelar, &QPushButton::clicked, this, [this] { Btn_ValidarClick(); });
+    salvar->setAutoDefault(false);
+    cancelar->setAutoDefault(false);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(sexo);
+    groups->addWidget(tipo);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(salvar);
+    buttons->addWidget(cancelar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(groups);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    showRow();
+}
+
+void TfoEditarFuncionario::showRow()
+{
+    const bool any = !Tfuncionario.isEmpty();
+    for (auto it = m_edits.begin(); it != m_edits.end(); ++it) {
+        const QString text = any ? Tfuncionario.text(it.key()) : QString();
+        it.value()->setText(text);
+        m_shown.insert(it.key(), text);
+    }
+    const QString sexo = any ? Tfuncionario.text(QStringLiteral("SEXO")) : QString();
+    if (auto *button = m_sexo.button(sexo == QLatin1String("F") ? 1 : sexo == QLatin1String("M") ? 0 : -1))
+        button->setChecked(true);
+    const QString tipo = any ? Tfuncionario.text(QStringLiteral("TIPO_PAG")) : QString();
+    if (auto *button = m_tipoPag.button(tipo.toInt()))
+        button->setChecked(true);
+    m_shown.insert(QStringLiteral("SEXO"), sexo);
+    m_shown.insert(QStringLiteral("TIPO_PAG"), tipo);
+}
+
+bool TfoEditarFuncionario::gather()
+{
+    if (Tfuncionario.isEmpty())
+        return true;
+    try {
+        for (auto it = m_edits.begin(); it != m_edits.end(); ++it)
+            if (it.key() != QLatin1String("CODFUN") && it.value()->text() != m_shown.value(it.key()))
+                setEmployeeField(Tfuncionario, it.key(), it.value()->text());
+        const QString sexo = m_sexo.checkedId() == 0 ? QStringLiteral("M")
+            : m_sexo.checkedId() == 1                ? QStringLiteral("F")
+                                                     : m_shown.value(QStringLiteral("SEXO"));
+        if (sexo != m_shown.value(QStringLiteral("SEXO")))
+            setEmployeeField(Tfuncionario, QStringLiteral("SEXO"), sexo);
+        const QString tipo = m_tipoPag.checkedId() > 0 ? QString::number(m_tipoPag.checkedId())
+                                                       : m_shown.value(QStringLiteral("TIPO_PAG"));
+        if (tipo != m_shown.value(QStringLiteral("TIPO_PAG")))
+            setEmployeeField(Tfuncionario, QStringLiteral("TIPO_PAG"), tipo);
+    } catch (const payroll::DatabaseError &error) {
+        m_host.messages().error(error.message());
+        return false;
+    }
+    return true;
+}
+
+void TfoEditarFuncionario::JvXPButton3Click()
+{
+    if (!gather())
+        return;
+    if (Tfuncionario.state() != payroll::Table::State::Browse) {
+        try {
+            Tfuncionario.post();
+        } catch (const payroll::DatabaseError &error) {
+            m_host.messages().error(error.message());
+            return;
+        }
+    }
+    Tfuncionario.close();
+    m_leaving = true;
+    accept();
+}
+
+void TfoEditarFuncionario::Btn_ValidarClick()
+{
+    Tfuncionario.cancel();
+    Tfuncionario.close();
+    m_leaving = true;
+    QDialog::reject();
+}
+
+void TfoEditarFuncionario::reject()
+{
+    if (m_leaving)
+        QDialog::reject();
+}
+
+void openEditarFuncionario(shell::WindowHost &host)
+{
+    core::runHandler([&host] {
+        payroll::Query &list = host.session().QFunc();
+        const QString codfun = list.isOpen() && !list.isEmpty() ? list.text(QStringLiteral("CODFUN")) : QString();
+        {
+            TfoEditarFuncionario editor(host, codfun, host.mainWindow());
+            editor.exec();
+        }
+        host.session().reopenEmployees();
+    });
+}
+
+}  // namespace maintenance::ui

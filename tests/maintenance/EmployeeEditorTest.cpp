@@ -1,0 +1,101 @@
+// The employee record editor on a copy of the demo company, through a test
+// double of the window host: a date saved beside the payroll's name index,
+// a refused value and "  Cancelar" leaving the files as they were.
+
+#include "maintenance/ui/uEditarFuncionario.h"
+
+#include "core/Messages.h"
+#include "shell/BaseSelection.h"
+#include "shell/Session.h"
+#include "shell/host/WindowHost.h"
+#include "support/PxTables.h"
+#include "tools/DemoBase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EmployeeEditor : public ::testing::Test, public shell::WindowHost {
+protected:
+    EmployeeEditor()
+    {
+        const QDir data(QStringLiteral(QUIRAVO_DATA_DIR));
+        demo::writeCompany(data.filePath("demo/EMP01"), data.filePath("reference"), base.path());
+        EXPECT_TRUE(shell::pointAtBase(hostSession.QFunc(), hostSession.QFilial(), base.path(),
+                                       QStringLiteral("CONFECÇÕES AURORA LTDA")));
+        hostSession.AbrirQueryFuncionario(QString(), QString(), QStringLiteral("NR_CPF"));
+        EXPECT_TRUE(hostSession.QFunc().locate(QStringLiteral("CODFUN"), QStringLiteral("010001")));
+    }
+    shell::Session &session() override { return hostSession; }
+    void showEmployeePage() override { }
+    void showCasePage() override { }
+    void openWindow(shell::WindowAction) override { }
+    core::Messages &messages() override { return hostBoxes; }
+    QWidget *mainWindow() override { return &main; }
+
+    QByteArray bytesOf(const QString &name) const
+    {
+        QFile file(QDir(base.path()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString storedAfast() const
+    {
+        QStringList names;
+        for (const QStringList &row : fixture::readWithPxlib(QDir(base.path()).filePath("CADFUN.DB"), &names))
+            if (row.value(0) == "010001")
+                return row.value(names.indexOf("DT_AFAST"));
+        return "?";
+    }
+
+    QTemporaryDir base;
+    QTemporaryDir program;
+    core::ScriptedMessages hostBoxes;
+    shell::Session hostSession{shell::Settings{}};
+    QWidget main;
+};
+
+TEST_F(EmployeeEditor, ADateIsSavedBesideTheNameIndexAndTheListShowsIt)
+{
+    const QByteArray index = bytesOf("CADFUN.X02");
+    // The editor runs modally; it is driven once it shows.
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<maintenance::ui::TfoEditarFuncionario *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        editor->findChild<QLineEdit *>("DbeDT_AFAST")->setText("20/05/2024");
+        editor->findChild<QPushButton *>("JvXPButton3")->click();
+    });
+    maintenance::ui::openEditarFuncionario(*this);
+    EXPECT_TRUE(hostBoxes.errors().isEmpty()) << hostBoxes.errors().join("\n").toStdString();
+    EXPECT_EQ(storedAfast(), "20/05/2024");
+    EXPECT_EQ(bytesOf("CADFUN.X02"), index);
+    EXPECT_EQ(hostSession.QFunc().text("CODFUN"), "010001");
+    EXPECT_EQ(hostSession.QFunc().text("DT_AFAST"), "20/05/2024");
+}
+
+TEST_F(EmployeeEditor, ARefusedValueKeepsItOpenAndCancelWritesNothing)
+{
+    const QByteArray before = bytesOf("CADFUN.DB");
+    maintenance::ui::TfoEditarFuncionario editor(*this, "010001", &main);
+    editor.show();
+    editor.findChild<QLineEdit *>("DbeNR_CPF")->setText("12a");
+    editor.findChild<QPushButton *>("JvXPButton3")->click();
+    ASSERT_EQ(hostBoxes.errors().size(), 1);
+    EXPECT_TRUE(hostBoxes.errors().first().contains("Num CPF (NR_CPF)")) << hostBoxes.errors().first().toStdString();
+    EXPECT_TRUE(editor.isVisible());
+    static_cast<QDialog &>(editor).reject();  // Esc does not leave
+    EXPECT_TRUE(editor.isVisible());
+    editor.findChild<QPushButton *>("Btn_Validar")->click();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(bytesOf("CADFUN.DB"), before);
+}
+
+}  // namespace

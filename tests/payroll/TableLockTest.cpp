@@ -1,0 +1,146 @@
+// Writes and the locks around them: a table the payroll program has open
+// (its .LCK file beside it) is refused with nothing written; Quiravo's own
+// writers take turns and keep each other's changes.
+
+#include "payroll/TableLock.h"
+#include "payroll/Database.h"
+#include "payroll/DatabaseError.h"
+#include "payroll/Dataset.h"
+#include "payroll/ParadoxFile.h"
+#include "support/PxTables.h"
+#include "tools/FixtureBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace payroll;
+
+namespace {
+
+// A row of HISTFP: code, name and the income-tax flag.
+Row histfp(const char *code, const char *name, int flag)
+{
+    return Row{code, name, QVariant(), QVariant(), flag, QVariant()};
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class TableLocks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_db = demo::writeTable(m_dir.path(), "HISTFP",
+                                {{{"HCODIGO", "001"}, {"HNOME", "Salário"}, {"HFLAGIRRF", 1}},
+                                 {{"HCODIGO", "040"}, {"HNOME", "INSS"}, {"HFLAGIRRF", 1}}});
+    }
+    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+
+    QTemporaryDir m_dir;
+    QString m_db;
+};
+
+TEST_F(TableLocks, ATableOpenInThePayrollIsRefusedWithNothingWritten)
+{
+    const std::pair<const char *, std::function<void(const QString &)>> writes[] = {
+        {"in place", [](const QString &db) { updateRecord(db, 0, histfp("001", "Salário Base", 1)); }},
+        {"insert", [](const QString &db) { rewriteRecord(db, -1, histfp("010", "Gratificação", 1)); }},
+        {"delete", [](const QString &db) { rewriteRecord(db, 0, std::nullopt); }},
+        {"through a table",
+         [](const QString &db) {
+             Table table("HISTFP");
+             table.setFolder(QFileInfo(db).absolutePath());
+             table.open();
+             table.setValue("HNOME", "Salário Base");
+             table.post();
+         }},
+    };
+    for (const char *lockName : {"HISTFP.LCK", "histfp.lck"}) {
+        QFile lock(path(lockName));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.close();
+        const QByteArray db = bytesOf(m_db);
+        const QByteArray px = bytesOf(path("HISTFP.PX"));
+        for (const auto &[name, write] : writes) {
+            try {
+                write(m_db);
+                ADD_FAILURE() << lockName << " " << name << ": written";
+            } catch (const DatabaseError &error) {
+                const QString text = error.message();
+                EXPECT_TRUE(text.contains("em uso pela folha de pagamento")) << text.toStdString();
+                EXPECT_TRUE(text.contains(lockName)) << text.toStdString();
+                EXPECT_TRUE(text.contains("Feche a folha e tente de novo")) << text.toStdString();
+                EXPECT_TRUE(text.contains("pode ser apagado")) << text.toStdString();
+            }
+            EXPECT_EQ(bytesOf(m_db), db) << name;
+            EXPECT_EQ(bytesOf(path("HISTFP.PX")), px) << name;
+        }
+        QFile::remove(path(lockName));
+    }
+    updateRecord(m_db, 0, histfp("001", "Salário Base", 1));
+    EXPECT_EQ(fixture::readWithPxlib(m_db)[0][1], "Salário Base");
+    EXPECT_FALSE(QFile::exists(path("HISTFP.quiravo-lock")));
+}
+
+TEST_F(TableLocks, TwoWritersOfOneTableBothKeepTheirChange)
+{
+    Table first("HISTFP");
+    Table second("HISTFP");
+    for (Table *table : {&first, &second}) {
+        table->setFolder(m_dir.path());
+        table->open();
+    }
+    ASSERT_TRUE(first.locate("HCODIGO", "001"));
+    ASSERT_TRUE(second.locate("HCODIGO", "040"));
+    first.setValue("HOMOLOGNET", "001");
+    second.setValue("HOMOLOGNET", "300");
+    first.post();
+    second.post();  // opened before the first change and still finds its row
+    second.insert();
+    second.setValue("HCODIGO", "050");
+    second.post();
+    first.insert();
+    first.setValue("HCODIGO", "060");
+    first.post();  // its table did not show 050, which stays
+    const QVector<QStringList> rows = fixture::readWithPxlib(m_db);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0][2], "001");
+    EXPECT_EQ(rows[1][2], "300");
+    EXPECT_EQ(rows[2][0], "050");
+    EXPECT_EQ(rows[3][0], "060");
+}
+
+TEST_F(TableLocks, AWriterWaitsForAnotherAndTakesOverALockLeftBehind)
+{
+    QLockFile other(path("HISTFP.quiravo-lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    QThread *release = QThread::create([&other] {
+        QThread::msleep(300);
+        other.unlock();
+    });
+    release->start();
+    updateRecord(m_db, 0, histfp("001", "Salário", 5));  // waits for the other writer
+    release->wait();
+    delete release;
+    EXPECT_EQ(fixture::readWithPxlib(m_db)[0][4], "5");
+
+    // A lock file whose process is gone is stale at once.
+    QFile stale(path("HISTFP.quiravo-lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("999999\nquiravo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    updateRecord(m_db, 0, histfp("001", "Salário", 6));
+    EXPECT_EQ(fixture::readWithPxlib(m_db)[0][4], "6");
+}
+
+}  // namespace
