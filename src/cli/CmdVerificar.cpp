@@ -24,8 +24,8 @@ int runVerificar(const QStringList &args, Io &io)
         ++counts[f.severity];
     }
     io.out << "# " << counts.value(health::Severity::Error) << " erro(s), " << counts.value(health::Severity::Warning)
-           << " aviso(s)\n";
-    return findings.isEmpty() ? Ok : Findings;
+           << " aviso(s), " << counts.value(health::Severity::Info) << " informação(ões)\n";
+    return std::any_of(findings.cbegin(), findings.cend(), health::isProblem) ? Findings : Ok;
 }
 
 }  // namespace cli

@@ -193,7 +193,17 @@ void checkEmployees(const QString &folder, QVector<Finding> &findings)
 
 QString severityName(Severity severity)
 {
-    return severity == Severity::Error ? QStringLiteral("ERRO") : QStringLiteral("AVISO");
+    switch (severity) {
+    case Severity::Error: return QStringLiteral("ERRO");
+    case Severity::Warning: return QStringLiteral("AVISO");
+    case Severity::Info: break;
+    }
+    return QStringLiteral("INFO");
+}
+
+bool isProblem(const Finding &finding)
+{
+    return finding.severity != Severity::Info;
 }
 
 QVector<Finding> checkBase(const QString &companyFolder)

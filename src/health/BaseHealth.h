@@ -8,8 +8,9 @@ namespace health {
 enum class Severity {
     Error,    // a job will fail or write something wrong
     Warning,  // a job will refuse or leave something out
+    Info,     // worth knowing, nothing wrong (the secondary indexes of a table)
 };
-QString severityName(Severity severity);  // "ERRO", "AVISO"
+QString severityName(Severity severity);  // "ERRO", "AVISO", "INFO"
 
 // One thing that will go wrong with a company base.
 struct Finding {
@@ -18,6 +19,8 @@ struct Finding {
     QString key;    // the row ("CODFUN 010015"), empty for the whole table
     QString problem;
 };
+
+bool isProblem(const Finding &finding);  // an error or a warning
 
 // One pass over the company folder, reading only: the tables the jobs
 // read, the pay-item relations, the groups of the DIRF and the dismissed

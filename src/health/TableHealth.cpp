@@ -3,6 +3,8 @@
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
+#include "payroll/ParadoxTable.h"
+#include "payroll/SecondaryIndex.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,6 +46,30 @@ QStringList lockFilesOf(const QString &dbPath)
     return locks;
 }
 
+// Lists each secondary index with the fields it holds; beside a table the
+// editors write, says which writes it refuses.
+void checkSecondaryIndexes(const QString &name, const QString &path, const payroll::FieldList &fields, bool written,
+                           QVector<Finding> &findings)
+{
+    const QVector<payroll::SecondaryIndex> indexes = payroll::secondaryIndexes(path, fields);
+    for (const payroll::SecondaryIndex &index : indexes) {
+        if (!index.problem.isEmpty()) {
+            findings.append({written ? Severity::Error : Severity::Warning, name, index.fileName(),
+                             QStringLiteral("o índice secundário não pôde ser lido (%1)%2")
+                                 .arg(index.problem,
+                                      written ? QStringLiteral(": toda gravação na tabela é recusada") : QString())});
+            continue;
+        }
+        findings.append(
+            {Severity::Info, name, index.fileName(),
+             QStringLiteral("índice secundário com os campos %1").arg(index.fields.join(QStringLiteral(", ")))});
+    }
+    if (written && !indexes.isEmpty())
+        findings.append({Severity::Warning, name, QString(),
+                         QStringLiteral("há índices secundários ao lado da tabela: alterar os campos que eles contêm, "
+                                        "mudar a chave, incluir ou excluir registros é recusado (faça-o na folha)")});
+}
+
 }  // namespace
 
 QVector<Finding> checkTables(const QString &companyFolder)
@@ -60,20 +86,17 @@ QVector<Finding> checkTables(const QString &companyFolder)
             continue;
         }
         const QString path = table.filePath();
+        const QString indexProblem = payroll::primaryIndexProblem(path);
+        if (!indexProblem.isEmpty())
+            findings.append({Severity::Error, name, QString(),
+                             QStringLiteral("o índice primário não confere com os dados (%1): reconstrua-o na folha")
+                                 .arg(indexProblem)});
         for (const QString &lock : lockFilesOf(path))
             findings.append({Severity::Warning, name, QString(),
                              QStringLiteral("o arquivo de bloqueio %1 está ao lado da tabela: a folha a tem aberta (ou "
                                             "deixou o bloqueio ao cair); o Quiravo não grava nela enquanto ele existir")
                                  .arg(lock)});
-        if (!use.written)
-            continue;
-        const QStringList indexes = payroll::secondaryIndexFiles(path);
-        if (!indexes.isEmpty())
-            findings.append(
-                {Severity::Warning, name, QString(),
-                 QStringLiteral("há índices secundários ao lado da tabela (%1): gravações que os alterariam "
-                                "são recusadas")
-                     .arg(indexes.join(QStringLiteral(", ")))});
+        checkSecondaryIndexes(name, path, table.fields(), use.written, findings);
     }
     return findings;
 }

@@ -189,6 +189,16 @@ QStringList secondaryIndexFiles(const QString &dbPath)
     return siblings(dbPath, QRegularExpression("^[xy][0-9a-z]{2}$", QRegularExpression::CaseInsensitiveOption));
 }
 
+QString primaryIndexProblem(const QString &dbPath)
+{
+    try {
+        px::verifyPrimaryIndex(dbPath, primaryIndexPath(dbPath));
+        return QString();
+    } catch (const DatabaseError &e) {
+        return e.message();
+    }
+}
+
 TableDefinition readDefinition(const QString &dbPath)
 {
     const ParadoxReader table = ParadoxReader::read(dbPath);

@@ -62,6 +62,10 @@ void dropTable(const QString &dbPath);
 // The index file beside a .DB (any letter case), or where a new one goes:
 // CADFUN.DB -> CADFUN.PX, TabRubricas.DB -> TabRubricas.px.
 QString primaryIndexPath(const QString &dbPath);
+// Why the table's primary index does not agree with its data (missing for a
+// keyed table, not attachable by pxlib, an entry naming the wrong block or
+// first key); empty when it agrees or the table has no key.
+QString primaryIndexProblem(const QString &dbPath);
 // Secondary index files (.X??, .Y??) beside a .DB.
 QStringList secondaryIndexFiles(const QString &dbPath);
 

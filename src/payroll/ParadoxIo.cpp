@@ -5,6 +5,7 @@
 #include "ParadoxReader.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 extern "C" {
 #include <paradox.h>
@@ -269,7 +270,7 @@ void writeIndex(const QString &dbPath, const QString &pxPath, const QString &tab
     const core::CodePage page = codec::codePageOf(codePageNumber);
     PxDoc db;
     if (PX_open_file(db.get(), QFile::encodeName(dbPath).constData()) < 0)
-        throw DatabaseError(db.error("a tabela gravada não abre"));
+        throw DatabaseError(db.error("a tabela não abre"));
     // A secondary index's header holds no key count pxlib reads back.
     db.get()->px_head->px_primarykeyfields = keyFieldCount;
     const int entries = std::max(1, int(db.get()->px_head->px_fileblocks));
@@ -314,18 +315,18 @@ void verifyIndex(const QString &dbPath, const QString &pxPath, const ParadoxRead
     PxDoc index;
     const IndexKeys keys{index.get()};
     if (PX_open_file(db.get(), QFile::encodeName(dbPath).constData()) < 0)
-        throw DatabaseError(db.error("a tabela gravada não abre"));
+        throw DatabaseError(db.error("a tabela não abre"));
     if (PX_open_file(index.get(), QFile::encodeName(pxPath).constData()) < 0 || PX_read_primary_index(index.get()) < 0)
-        throw DatabaseError(index.error("o índice primário gravado não abre"));
+        throw DatabaseError(index.error("o índice primário não abre"));
     if (index.get()->px_head->px_numindexlevels > 2)
-        throw DatabaseError("o índice primário gravado tem níveis demais");
+        throw DatabaseError("o índice primário tem níveis demais");
     // The index's entries take the place of the list of blocks pxlib built
     // on opening the data, which it would not free.
     db.get()->free(db.get(), db.get()->px_indexdata);
     db.get()->px_indexdata = nullptr;
     db.get()->px_indexdatalen = 0;
     if (PX_add_primary_index(db.get(), index.get()) < 0)
-        throw DatabaseError(db.error("o índice primário gravado não corresponde à tabela"));
+        throw DatabaseError(db.error("o índice primário não corresponde à tabela"));
     // The data document now points at the index data; detach before both go.
     db.get()->px_pindex = nullptr;
     db.get()->px_indexdata = nullptr;
@@ -344,7 +345,7 @@ void verifyIndex(const QString &dbPath, const QString &pxPath, const ParadoxRead
             ++entry;
         if (entry >= entryCount || entries[entry].blocknumber != block || entries[entry].numrecords != end - i
             || std::memcmp(entries[entry].data, data.record(i), keyBytes) != 0)
-            throw DatabaseError(QString("o índice primário gravado não aponta o bloco %1").arg(block));
+            throw DatabaseError(QString("o índice primário não aponta o bloco %1").arg(block));
         ++entry;
         i = end;
     }
@@ -422,6 +423,17 @@ void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString
             removeQuietly(pxPath);
         throw;
     }
+}
+
+void verifyPrimaryIndex(const QString &dbPath, const QString &pxPath)
+{
+    const ParadoxReader data = ParadoxReader::read(dbPath);
+    if (data.header().keyFieldCount == 0)
+        return;
+    if (pxPath.isEmpty() || !QFileInfo::exists(pxPath))
+        throw DatabaseError("a tabela tem chave e não tem índice primário (.PX)");
+    if (data.recordCount() > 0)
+        verifyIndex(dbPath, pxPath, data);
 }
 
 void writeSecondaryIndexFiles(const QString &xPath, const QString &yPath, const QString &tableName,

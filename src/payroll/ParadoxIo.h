@@ -20,6 +20,12 @@ namespace payroll::px {
 void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString &tableName, const FieldList &fields,
                      int keyFieldCount, int codePageNumber, const QVector<QByteArray> &records);
 
+// Checks a table's primary index against its data as the writer checks what
+// it wrote: pxlib attaches it, and each entry names the blocks in chain
+// order with their first key. Throws DatabaseError; nothing for a table
+// without key.
+void verifyPrimaryIndex(const QString &dbPath, const QString &pxPath);
+
 // Writes a secondary index of a table: the .Xnn data file (indexed field,
 // the table's key fields, the hint Short; records already in that order)
 // and the .Ynn index over its first `keyFieldCount` fields, read back.
