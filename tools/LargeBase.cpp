@@ -189,6 +189,7 @@ void writeTables(const QString &folder, int employees, int years, Undo &undo)
                      {"NR_CPF", cpfFrom(100000000LL + e * 7919LL).toDouble()},
                      {"VLR_SALAR", 1500.0 + e % 50 * 100},
                      {"DT_ADMIS", admission},
+                     {"DT_NASC", QDate(1960 + e % 40, 1 + e % 12, 1 + e % 28)},
                      {"TIPO_PAG", 1},
                      {"Cod_sind", "7"},
                      {"Vinculo", "1"},
@@ -228,6 +229,12 @@ void writeTables(const QString &folder, int employees, int years, Undo &undo)
             add(year, 12, "D", "030", e, 12, salary);
             add(year, 12, "D", "041", e, 9, salary * 0.09);
             add(year, 1 + e % 12, "I", "020", e, 30, salary);
+            // The acquisition period ends the month before, the holidays start then.
+            const QDate start(year, 1 + e % 12, 1);
+            entries.last()[9] = start.addYears(-1);
+            entries.last()[10] = start.addDays(-1);
+            entries.last()[11] = start;
+            entries.last()[12] = start.addDays(29);
             add(year, 1 + e % 12, "I", "021", e, 0, salary / 3);
         }
     }
