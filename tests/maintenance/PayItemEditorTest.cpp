@@ -148,7 +148,7 @@ TEST_F(PayItemEditor, OpensOnTheRelationshipPageWithTheLookedUpDescriptions)
     EXPECT_TRUE(hostBoxes.errors().isEmpty()) << hostBoxes.errors().join("\n").toStdString();
 }
 
-TEST_F(PayItemEditor, TheTrctLinesAreSeededAtTheFirstOpeningOnly)
+TEST_F(PayItemEditor, TheTrctLinesAreSeededAtTheFirstFreeOpeningOnly)
 {
     {
         payroll::Table trct(QStringLiteral("TabRubricaTRCT.DB"));
@@ -163,6 +163,21 @@ TEST_F(PayItemEditor, TheTrctLinesAreSeededAtTheFirstOpeningOnly)
         trct.post();
     }
     const int before = fixture::readWithPxlib(path("TabRubricaTRCT.DB")).size();
+    // While the payroll holds the table the window opens unseeded and says why.
+    QFile lock(path("TABRUBRICATRCT.LCK"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    const QMap<QString, QByteArray> locked = snapshot();
+    auto unseeded = openEditor();
+    EXPECT_TRUE(unseeded->isVisible());
+    ASSERT_EQ(hostBoxes.errors().size(), 1);
+    EXPECT_TRUE(hostBoxes.errors().first().contains("em uso pela folha de pagamento"))
+        << hostBoxes.errors().first().toStdString();
+    unseeded.reset();
+    EXPECT_EQ(snapshot(), locked);
+    ASSERT_TRUE(QFile::remove(path("TABRUBRICATRCT.LCK")));
+    hostBoxes.clear();
+
     openEditor().reset();
     EXPECT_EQ(fixture::readWithPxlib(path("TabRubricaTRCT.DB")).size(), before + 2);
     EXPECT_EQ(rowWithPxlib("TabRubricaTRCT.DB", "116"), QStringList({"116", "Desconto judicial", "S"}));
