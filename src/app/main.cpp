@@ -1,6 +1,7 @@
 #include "core/Locale.h"
 #include "dirf/ui/uGeraDirf.h"
 #include "maintenance/ui/uEditarFuncionario.h"
+#include "maintenance/ui/uEditarRubricas.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/ui/QtMessages.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     });
     foQuiravo.setWindow(shell::WindowAction::Dirf, &dirf::ui::openGeraDirf);
     foQuiravo.setWindow(shell::WindowAction::EmployeeEditor, maintenance::ui::openEditarFuncionario);
+    foQuiravo.setWindow(shell::WindowAction::PayItemRelations, maintenance::ui::openEditarRubricas);
     foQuiravo.show();
     const int result = app.exec();
     core::installMessages(nullptr);

@@ -56,11 +56,28 @@ QString relationProblem(const QString &folder, const QString &field, const QStri
 
 void storeRelation(payroll::Table &histfp, const QString &field, const QString &value)
 {
-    const QString problem = relationProblem(histfp.folder(), field, value);
-    if (!problem.isEmpty())
-        throw payroll::DatabaseError(problem);
-    histfp.setValue(field, value);
+    if (!referenceOf(field))
+        throw payroll::DatabaseError(relationProblem(histfp.folder(), field, value));
+    const bool homolognet = field.compare(QLatin1String("HOMOLOGNET"), Qt::CaseInsensitive) == 0;
+    storeRelations(histfp, homolognet ? std::optional(value) : std::nullopt,
+                   homolognet ? std::nullopt : std::optional(value));
+}
+
+void storeRelations(payroll::Table &histfp, const std::optional<QString> &homolognet,
+                    const std::optional<QString> &trct)
+{
+    const std::pair<QString, std::optional<QString>> relations[] = {{QStringLiteral("HOMOLOGNET"), homolognet},
+                                                                    {QStringLiteral("COD_TRCT01"), trct}};
+    for (const auto &[field, value] : relations)
+        if (value) {
+            const QString problem = relationProblem(histfp.folder(), field, *value);
+            if (!problem.isEmpty())
+                throw payroll::DatabaseError(problem);
+        }
     try {
+        for (const auto &[field, value] : relations)
+            if (value)
+                histfp.setValue(field, *value);
         histfp.post();
     } catch (...) {
         histfp.cancel();
@@ -76,16 +93,21 @@ void setRelations(const QString &folder, const QString &hcodigo, const std::opti
     histfp.open();
     if (!histfp.locate(QStringLiteral("HCODIGO"), hcodigo))
         throw payroll::DatabaseError(QStringLiteral("A rubrica %1 não existe na tabela HISTFP.").arg(hcodigo));
-    // Both checked before either is stored.
-    for (const auto &[field, value] :
-         {std::pair{QStringLiteral("HOMOLOGNET"), homolognet}, std::pair{QStringLiteral("COD_TRCT01"), trct}})
-        if (value) {
-            const QString problem = relationProblem(folder, field, *value);
-            if (!problem.isEmpty())
-                throw payroll::DatabaseError(problem);
-            histfp.setValue(field, *value);
-        }
-    histfp.post();
+    storeRelations(histfp, homolognet, trct);
+}
+
+QVector<ReferenceCode> referenceCodes(const QString &folder, const QString &field)
+{
+    const auto reference = referenceOf(field);
+    if (!reference)
+        throw payroll::DatabaseError(relationProblem(folder, field, QString()));
+    payroll::Table table(reference->table);
+    table.setFolder(folder);
+    table.open();
+    QVector<ReferenceCode> codes;
+    for (table.first(); !table.isEmpty() && !table.eof(); table.next())
+        codes.append({table.text(reference->key), table.text(reference->description)});
+    return codes;
 }
 
 QString homolognetDescription(const QString &folder, const QString &codigo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 #include <optional>
 
@@ -25,11 +26,27 @@ QString relationProblem(const QString &folder, const QString &field, const QStri
 // message of relationProblem() or of the write.
 void storeRelation(payroll::Table &histfp, const QString &field, const QString &value);
 
+// Sets the relation fields given (HOMOLOGNET, COD_TRCT01) of the current
+// row of the open HISTFP table, both checked before either is set, and
+// stores the row; on failure the row is back to its stored values. Throws
+// as storeRelation.
+void storeRelations(payroll::Table &histfp, const std::optional<QString> &homolognet,
+                    const std::optional<QString> &trct);
+
 // Sets the relations of the pay item `hcodigo` of `folder`, each only when
 // given; as storeRelation. Throws payroll::DatabaseError when the pay item
 // is not there.
 void setRelations(const QString &folder, const QString &hcodigo, const std::optional<QString> &homolognet,
                   const std::optional<QString> &trct);
+
+// The codes a relation field (HOMOLOGNET or COD_TRCT01) may hold, in the
+// reference table's key order, with their descriptions: the grid's pick
+// lists. Throws payroll::DatabaseError.
+struct ReferenceCode {
+    QString code;
+    QString description;
+};
+QVector<ReferenceCode> referenceCodes(const QString &folder, const QString &field);
 
 // The description of a related code, as the grid's looked-up columns show
 // it; empty when the code is empty or not in the reference table.

@@ -144,6 +144,9 @@ public:
     void edit();
     void insert();                                               // an empty row, written on post()
     void setValue(const QString &field, const QVariant &value);  // starts an edit when browsing
+    // What a data-bound control shows: the pending value while editing or
+    // inserting, else the current row's.
+    QVariant editValue(const QString &field) const;
     void post();  // writes to the file; on failure the file is as before and the change stays pending
     void cancel();
     void remove();  // deletes the current row from the file

@@ -117,6 +117,16 @@ void Table::setValue(const QString &field, const QVariant &value)
     m_pending[index] = stored;
 }
 
+QVariant Table::editValue(const QString &field) const
+{
+    if (m_state == State::Browse)
+        return value(field);
+    const int index = fieldIndex(field);
+    if (index < 0)
+        throw DatabaseError(QString("O campo %1 não existe na tabela %2.").arg(field, m_name));
+    return m_pending.value(index);
+}
+
 void Table::cancel()
 {
     m_state = State::Browse;

@@ -9,6 +9,8 @@
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
 #include "support/PxTables.h"
+#include "termination/CaseLoader.h"
+#include "termination/CaseTables.h"
 #include "tools/DemoBase.h"
 
 #include <QApplication>
@@ -79,6 +81,37 @@ TEST_F(EmployeeEditor, ADateIsSavedBesideTheNameIndexAndTheListShowsIt)
     EXPECT_EQ(bytesOf("CADFUN.X02"), index);
     EXPECT_EQ(hostSession.QFunc().text("CODFUN"), "010001");
     EXPECT_EQ(hostSession.QFunc().text("DT_AFAST"), "20/05/2024");
+}
+
+TEST_F(EmployeeEditor, ACaseLoadingAfterTheEditSeesTheNewTerminationDate)
+{
+    auto load = [this](QStringList &reported) {
+        termination::CaseInputs inputs;
+        termination::CaseTables tables;
+        termination::LoadedCase loaded;
+        const termination::CaseSource source{termination::Record::current(hostSession.QFunc(), "CADFUN"),
+                                             termination::Record::current(hostSession.QFilial(), "Filial"), base.path(),
+                                             program.path()};
+        const auto status = termination::loadCase(source, inputs, tables, loaded,
+                                                  [&](const QString &m) { reported << m; });
+        return std::pair{status, loaded.employee.text("DT_AFAST")};
+    };
+    QStringList reported;
+    EXPECT_EQ(load(reported).first, termination::LoadStatus::NoTerminationDate);
+    EXPECT_EQ(reported, QStringList({termination::kNoTerminationDate}));
+
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<maintenance::ui::TfoEditarFuncionario *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        editor->findChild<QLineEdit *>("DbeDT_AFAST")->setText("15/03/2024");
+        editor->findChild<QPushButton *>("JvXPButton3")->click();
+    });
+    maintenance::ui::openEditarFuncionario(*this);
+    reported.clear();
+    const auto [status, afast] = load(reported);
+    EXPECT_EQ(status, termination::LoadStatus::Loaded) << reported.join("\n").toStdString();
+    EXPECT_EQ(afast, "15/03/2024");
 }
 
 TEST_F(EmployeeEditor, ARefusedValueKeepsItOpenAndCancelWritesNothing)
