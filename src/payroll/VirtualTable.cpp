@@ -188,16 +188,21 @@ int disconnect(sqlite3_vtab *vtab)
     return SQLITE_OK;
 }
 
+// The index compares bytes: an equality under another collation (NOCASE)
+// is left to SQLite record by record.
+bool binaryCollation(sqlite3_index_info *info, int constraint)
+{
+    const char *collation = sqlite3_vtab_collation(info, constraint);
+    return collation && sqlite3_stricmp(collation, "BINARY") == 0;
+}
+
 // A text key finds exactly the records SQLite's own comparison would keep
 // (the code pages map bytes one to one, and a key that cannot be encoded
 // matches nothing), so SQLite need not read and compare the field again.
-// Other kinds, and other collations, are left for SQLite to check.
-bool exactKey(const ColumnLayout &column, sqlite3_index_info *info, int constraint)
+// Other kinds are left for SQLite to check.
+bool exactKey(const ColumnLayout &column)
 {
-    if (column.info.kind != FieldKind::Alpha)
-        return false;
-    const char *collation = sqlite3_vtab_collation(info, constraint);
-    return collation && sqlite3_stricmp(collation, "BINARY") == 0;
+    return column.info.kind == FieldKind::Alpha;
 }
 
 int bestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
@@ -213,10 +218,10 @@ int bestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
         if (!table || constraint.iColumn >= int(table->columns().size()))
             continue;
         const ColumnLayout &column = table->columns()[std::size_t(constraint.iColumn)];
-        if (!indexable(column))
+        if (!indexable(column) || !binaryCollation(info, i))
             continue;
         info->aConstraintUsage[i].argvIndex = ++used;
-        info->aConstraintUsage[i].omit = exactKey(column, info, i) ? 1 : 0;
+        info->aConstraintUsage[i].omit = exactKey(column) ? 1 : 0;
         if (!columns.isEmpty())
             columns.append(',');
         columns.append(QByteArray::number(constraint.iColumn));
