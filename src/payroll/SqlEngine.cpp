@@ -202,6 +202,11 @@ FieldKind kindOfValues(const QVector<Row> &rows, int column)
 
 SqlEngine::SqlEngine(TableCache &cache) : m_cache(cache)
 {
+    // SQLite's memory statistics take a lock around every allocation, and
+    // a query of a large table allocates for every row; nothing reads them.
+    // Only possible before SQLite starts; later it is refused, harmlessly.
+    static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)noStatistics;
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         sqlite3_close(m_db);
         m_db = nullptr;
