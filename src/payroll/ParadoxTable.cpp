@@ -19,6 +19,20 @@ std::span<const std::uint32_t> ColumnIndex::find(std::string_view key) const
     return {m_records.data() + it->second.start, it->second.count};
 }
 
+std::optional<ColumnIndex::Membership> ColumnIndex::membership(std::string_view key) const
+{
+    const bool wide = !m_wideGroupOf.empty();
+    if (!wide && m_narrowGroupOf.empty())
+        return std::nullopt;
+    Membership m;
+    m.m_index = this;
+    m.m_wide = wide;
+    const auto it = m_groups.find(key);
+    // No record is in the group numbered past the last one.
+    m.m_group = it == m_groups.end() ? std::uint16_t(wide ? 0xFFFF : 0xFF) : std::uint16_t(it->second.id);
+    return m;
+}
+
 std::shared_ptr<ParadoxTable> ParadoxTable::load(const QString &path, const QString &tableName, const QString &folder)
 {
     std::shared_ptr<ParadoxTable> table(new ParadoxTable(ParadoxReader::read(path), tableName, folder));
@@ -130,8 +144,24 @@ void ParadoxTable::buildIndexes(const std::vector<int> &columns) const
         }
         for (auto &[k, group] : index.m_groups) {
             const std::uint32_t id = group.start;
+            group.id = id;
             group.start = starts[id];
             group.count = groupSizes[m][id];
+        }
+        // Group numbers 0xFF and 0xFFFF are left free: no group, an empty field.
+        const std::size_t groups = groupSizes[m].size();
+        if (groups < 0xFF) {
+            index.m_narrowGroupOf.resize(std::size_t(count));
+            for (int r = 0; r < count; ++r) {
+                const std::uint32_t g = groupOf[m][std::size_t(r)];
+                index.m_narrowGroupOf[std::size_t(r)] = std::uint8_t(g == kNoGroup ? 0xFF : g);
+            }
+        } else if (groups < 0xFFFF) {
+            index.m_wideGroupOf.resize(std::size_t(count));
+            for (int r = 0; r < count; ++r) {
+                const std::uint32_t g = groupOf[m][std::size_t(r)];
+                index.m_wideGroupOf[std::size_t(r)] = std::uint16_t(g == kNoGroup ? 0xFFFF : g);
+            }
         }
         index.m_records.resize(total);
         for (int r = 0; r < count; ++r) {

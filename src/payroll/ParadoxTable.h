@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -28,14 +29,39 @@ public:
     std::span<const std::uint32_t> find(std::string_view key) const;
     std::size_t distinctCount() const { return m_groups.size(); }
 
+    // Whether a record's field holds the key, answered from a small array
+    // of group numbers instead of the record itself: checking a group of
+    // records scattered over a large file against a second key then stays
+    // in the cache. Nothing (std::nullopt) when the column has too many
+    // distinct values for that array.
+    class Membership {
+    public:
+        bool heldBy(std::uint32_t record) const
+        {
+            return m_wide ? m_index->m_wideGroupOf[record] == m_group : m_index->m_narrowGroupOf[record] == m_group;
+        }
+
+    private:
+        friend class ColumnIndex;
+        const ColumnIndex *m_index = nullptr;
+        std::uint16_t m_group = 0;
+        bool m_wide = false;
+    };
+    std::optional<Membership> membership(std::string_view key) const;
+
 private:
     friend class ParadoxTable;
     struct Group {
         std::uint32_t start = 0;
         std::uint32_t count = 0;
+        std::uint32_t id = 0;  // its number in the group arrays
     };
     std::unordered_map<std::string_view, Group> m_groups;
     std::vector<std::uint32_t> m_records;  // record numbers, grouped, each group in file order
+    // The group of every record (the last number for an empty field): bytes
+    // when there are few groups, 16 bits when there are more, else none.
+    std::vector<std::uint8_t> m_narrowGroupOf;
+    std::vector<std::uint16_t> m_wideGroupOf;
 };
 
 class ParadoxTable {

@@ -16,6 +16,10 @@
 
 #include <sqlite3.h>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace payroll {
 
 namespace {
@@ -94,16 +98,51 @@ void bind(sqlite3_stmt *statement, int position, const QVariant &value)
     }
 }
 
-QString columnText(sqlite3_stmt *statement, int i)
+// A text cell's UTF-8 bytes. Read as a BLOB, which SQLite hands over as
+// it holds them: as text it would first copy them to add a closing zero.
+std::string_view cellBytes(sqlite3_stmt *statement, int i)
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)),
-                             sqlite3_column_bytes(statement, i));
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, i));
+    const int size = sqlite3_column_bytes(statement, i);
+    return data ? std::string_view(data, std::size_t(size)) : std::string_view("", 0);
 }
 
-QVariant typedValue(sqlite3_stmt *statement, int i, FieldKind kind)
+QString columnText(sqlite3_stmt *statement, int i)
+{
+    const std::string_view bytes = cellBytes(statement, i);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+// The texts of one result column: a column of codes repeats a few values
+// over many rows, and each row shares the one copy of its value instead of
+// allocating its own. Long or many distinct values are not kept.
+class TextColumn {
+public:
+    QString text(sqlite3_stmt *statement, int i)
+    {
+        const std::string_view bytes = cellBytes(statement, i);
+        if (bytes.size() > kLongest)
+            return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        m_key.assign(bytes);
+        if (const auto found = m_seen.find(m_key); found != m_seen.end())
+            return found->second;
+        QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (m_seen.size() < kMostValues)
+            m_seen.emplace(m_key, text);
+        return text;
+    }
+
+private:
+    static constexpr std::size_t kLongest = 15;  // what std::string holds without allocating
+    static constexpr std::size_t kMostValues = 4096;
+    std::string m_key;
+    std::unordered_map<std::string, QString> m_seen;
+};
+
+QVariant typedValue(sqlite3_stmt *statement, int i, FieldKind kind, TextColumn &texts)
 {
     switch (kind) {
-    case FieldKind::Alpha:
+    case FieldKind::Alpha: return texts.text(statement, i);
     case FieldKind::Memo: return columnText(statement, i);
     case FieldKind::Short:
     case FieldKind::Long:
@@ -135,7 +174,9 @@ QVariant plainValue(sqlite3_stmt *statement, int i)
         return n >= INT_MIN && n <= INT_MAX ? QVariant(int(n)) : QVariant(double(n));
     }
     case SQLITE_FLOAT: return sqlite3_column_double(statement, i);
-    case SQLITE_BLOB: return typedValue(statement, i, FieldKind::Blob);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, i)),
+                          sqlite3_column_bytes(statement, i));
     default: return columnText(statement, i);
     }
 }
@@ -161,6 +202,11 @@ FieldKind kindOfValues(const QVector<Row> &rows, int column)
 
 SqlEngine::SqlEngine(TableCache &cache) : m_cache(cache)
 {
+    // SQLite's memory statistics take a lock around every allocation, and
+    // a query of a large table allocates for every row; nothing reads them.
+    // Only possible before SQLite starts; later it is refused, harmlessly.
+    static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)noStatistics;
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -377,6 +423,7 @@ void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldL
             fields.append(info);
         }
 
+        std::vector<TextColumn> texts(static_cast<std::size_t>(columns));
         int stepped = SQLITE_ROW;
         while ((stepped = sqlite3_step(statement)) == SQLITE_ROW) {
             Row row(columns);
@@ -384,7 +431,7 @@ void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldL
                 if (sqlite3_column_type(statement, i) == SQLITE_NULL)
                     continue;
                 const auto &d = declared[std::size_t(i)];
-                row[i] = d ? typedValue(statement, i, d->kind) : plainValue(statement, i);
+                row[i] = d ? typedValue(statement, i, d->kind, texts[std::size_t(i)]) : plainValue(statement, i);
             }
             rows.append(std::move(row));
         }

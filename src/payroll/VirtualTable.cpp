@@ -95,9 +95,12 @@ Lookup keyFor(const ColumnLayout &column, core::CodePage page, sqlite3_value *va
     std::optional<std::string> found;
     switch (column.info.kind) {
     case FieldKind::Alpha: {
+        // Text never equals a BLOB, whatever the affinities.
         if (sqlite3_value_type(value) == SQLITE_BLOB)
-            return Lookup::Unusable;
+            return Lookup::NoMatch;
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        if (!text)
+            return Lookup::Unusable;  // out of memory
         found = codec::textKey(QString::fromUtf8(text, sqlite3_value_bytes(value)), column.bytes, page);
         break;
     }
@@ -185,6 +188,23 @@ int disconnect(sqlite3_vtab *vtab)
     return SQLITE_OK;
 }
 
+// The index compares bytes: an equality under another collation (NOCASE)
+// is left to SQLite record by record.
+bool binaryCollation(sqlite3_index_info *info, int constraint)
+{
+    const char *collation = sqlite3_vtab_collation(info, constraint);
+    return collation && sqlite3_stricmp(collation, "BINARY") == 0;
+}
+
+// A text key finds exactly the records SQLite's own comparison would keep
+// (the code pages map bytes one to one, and a key that cannot be encoded
+// matches nothing), so SQLite need not read and compare the field again.
+// Other kinds are left for SQLite to check.
+bool exactKey(const ColumnLayout &column)
+{
+    return column.info.kind == FieldKind::Alpha;
+}
+
 int bestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
 {
     auto *vtab = static_cast<Vtab *>(base);
@@ -195,11 +215,13 @@ int bestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
         const auto &constraint = info->aConstraint[i];
         if (!constraint.usable || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ || constraint.iColumn < 0)
             continue;
-        if (!table || constraint.iColumn >= int(table->columns().size())
-            || !indexable(table->columns()[std::size_t(constraint.iColumn)]))
+        if (!table || constraint.iColumn >= int(table->columns().size()))
+            continue;
+        const ColumnLayout &column = table->columns()[std::size_t(constraint.iColumn)];
+        if (!indexable(column) || !binaryCollation(info, i))
             continue;
         info->aConstraintUsage[i].argvIndex = ++used;
-        info->aConstraintUsage[i].omit = 0;  // SQLite checks again with its own rules
+        info->aConstraintUsage[i].omit = exactKey(column) ? 1 : 0;
         if (!columns.isEmpty())
             columns.append(',');
         columns.append(QByteArray::number(constraint.iColumn));
@@ -239,7 +261,7 @@ int close(sqlite3_vtab_cursor *cursor)
 class KeyCheck {
 public:
     KeyCheck(const ParadoxTable &table, int column, std::string_view key)
-        : m_table(&table), m_column(column), m_key(key)
+        : m_table(&table), m_column(column), m_key(key), m_member(table.index(column).membership(key))
     {
         const ColumnLayout &layout = table.columns()[std::size_t(column)];
         m_alpha = layout.info.kind == FieldKind::Alpha;
@@ -250,6 +272,8 @@ public:
 
     bool heldBy(std::uint32_t record) const
     {
+        if (m_member)
+            return m_member->heldBy(record);
         if (!m_alpha)
             return m_table->key(int(record), m_column) == m_key;
         if (m_impossible)
@@ -266,6 +290,7 @@ private:
     std::size_t m_width = 0;
     bool m_alpha = false;
     bool m_impossible = false;
+    std::optional<ColumnIndex::Membership> m_member;
 };
 
 // Appends, in their order, the candidates that hold every key but
@@ -397,7 +422,13 @@ int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
             keyColumns.push_back(column);
             keys.push_back(std::move(key));
             break;
-        case Lookup::Unusable: break;
+        case Lookup::Unusable:
+            // SQLite was told not to check a text key again.
+            if (table.columns()[std::size_t(column)].info.kind == FieldKind::Alpha) {
+                setError(vtab, QStringLiteral("memória insuficiente"));
+                return SQLITE_NOMEM;
+            }
+            break;
         }
     }
     if (keyColumns.empty()) {
@@ -459,7 +490,12 @@ int column(sqlite3_vtab_cursor *base, sqlite3_context *context, int index)
         bool ascii = true;
         for (int i = 0; i < length && ascii; ++i)
             ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
-        if (ascii)
+        // The table outlives the statement, so its bytes need no copy; a
+        // field shorter than its width ends in a zero byte, which SQLite
+        // takes as the text's end without adding one of its own.
+        if (ascii && length < c.bytes)
+            sqlite3_result_text(context, bytes, -1, SQLITE_STATIC);
+        else if (ascii)
             sqlite3_result_text(context, bytes, length, SQLITE_TRANSIENT);
         else
             resultText(context, core::decode(QByteArray(bytes, length), table.codePage()));

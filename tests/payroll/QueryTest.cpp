@@ -205,7 +205,8 @@ TEST_F(PayrollQuery, IndexedEqualityFindsWhatAFullScanFinds)
     for (int i = 0; i < 400; ++i)
         rows.append({QString::number(i % 7).rightJustified(3, '0'), i % 5 - 2, i % 11 * 1000 - 3000, (i % 9) * 0.5 - 1,
                      QDate(2020, 1, 1).addDays(i % 13), i % 3 == 0, QTime(8, i % 4 * 15),
-                     i % 10 == 0 ? QVariant() : QVariant("x")});
+                     i % 10 == 0 ? QVariant() : QVariant(i % 4 == 0 ? "X" : "x"),
+                     QStringList({"JOSÉ", "José", "ANA", "ana"})[i % 4]});
     fixture::writeTable(dir.path() + "/MISTURA.DB",
                         {{"TEXTO", pxfAlpha, 3},
                          {"CURTO", pxfShort},
@@ -214,17 +215,20 @@ TEST_F(PayrollQuery, IndexedEqualityFindsWhatAFullScanFinds)
                          {"DATA", pxfDate},
                          {"LOGICO", pxfLogical},
                          {"HORA", pxfTime},
-                         {"RARO", pxfAlpha, 1}},
+                         {"RARO", pxfAlpha, 1},
+                         {"NOME", pxfAlpha, 6}},
                         rows);
     const QVector<QPair<QString, QVariantList>> probes = {
-        {"TEXTO", {"003", "3", 3, "999", "", QVariant()}},
+        {"TEXTO", {"003", "3", 3, 3.0, "999", "", QVariant(), QByteArray("003"), "003 ", "0030", "00"}},
         {"CURTO", {-2, 0, 2, "1", 1.0, 1.5, 99999, "x"}},
         {"LONGO", {-3000, 7000, "7000", 7000.0, 123}},
         {"NUMERO", {-1, -1.0, 0.5, 0, 3, "0.5", 2.5}},
         {"DATA", {QDate(2020, 1, 5), "2020-01-05", QDate(2019, 1, 1), "05/01/2020"}},
         {"LOGICO", {true, false, 1, 0, 2}},
         {"HORA", {QTime(8, 15), "08:15:00.000"}},
-        {"RARO", {"x", QVariant()}},
+        {"RARO", {"x", "X", QVariant()}},
+        {"NOME", {"JOSÉ", "José", "JOSE", "ANA", "Ana", "JOSÉ€"}},
+        {"NOME COLLATE NOCASE", {"JOSÉ", "josé", "ana"}},
     };
     for (const auto &[column, values] : probes) {
         for (const QVariant &value : values) {
