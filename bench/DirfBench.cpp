@@ -11,7 +11,7 @@
 // Without --base a base of 1000 employees and 5 years is generated in a
 // temporary folder with quiravo-demogen.
 
-#include "support/PayrollSql.h"
+#include "BenchClock.h"
 
 #include "dirf/Collection.h"
 #include "dirf/DirfBase.h"
@@ -39,25 +39,6 @@ long peakRssKb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-template <typename F>
-double millis(F &&work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The reference: bench_payroll's first query, on a process of its own so
-// that this one stays cold.
-int runReference(const QString &base)
-{
-    const double ms = millis([&] {
-        payroll::openQuery(base, payrollsql::holidayQuery(), {"I", "100001", "026"})->rowCount();
-    });
-    std::printf("%.3f\n", ms);
-    return 0;
 }
 
 struct Outcome {
@@ -117,7 +98,7 @@ int main(int argc, char **argv)
         return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
     };
     if (args.contains("--reference"))
-        return runReference(option("--reference", QString()));
+        return bench::runReference(option("--reference", QString()));
 
     QTemporaryDir scratch;
     QString base = option("--base", QString());
@@ -133,20 +114,15 @@ int main(int argc, char **argv)
     const int year = option("--year", "2024").toInt();
     const bool caixa = args.contains("--caixa");
 
-    QProcess reference;
-    reference.start(app.applicationFilePath(), {"--reference", base});
-    reference.waitForFinished(-1);
-    const double first = reference.readAllStandardOutput().trimmed().toDouble();
-    if (reference.exitCode() != 0 || first <= 0) {
-        std::fprintf(stderr, "a consulta de referência falhou: %s\n", reference.readAllStandardError().constData());
+    const double first = bench::referenceMillis(app.applicationFilePath(), base);
+    if (first <= 0)
         return 1;
-    }
 
     const QString outFile = scratch.filePath("dirf.txt");
     Outcome cold, warm;
     try {
-        const double coldMs = millis([&] { cold = declare(base, year, caixa, outFile); });
-        const double warmMs = millis([&] { warm = declare(base, year, caixa, outFile); });
+        const double coldMs = bench::millis([&] { cold = declare(base, year, caixa, outFile); });
+        const double warmMs = bench::millis([&] { warm = declare(base, year, caixa, outFile); });
         if (!cold.problem.isEmpty() || !warm.problem.isEmpty()) {
             std::fprintf(stderr, "a DIRF não foi gravada: %s\n", qPrintable(cold.problem + warm.problem));
             return 1;

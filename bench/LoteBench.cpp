@@ -9,7 +9,7 @@
 // Without --base a base of 1000 employees and 5 years is generated in a
 // temporary folder with quiravo-demogen; its May of 2024 has 84 dismissals.
 
-#include "support/PayrollSql.h"
+#include "BenchClock.h"
 
 #include "payroll/Database.h"
 
@@ -24,24 +24,6 @@
 
 namespace {
 
-template <typename F>
-double millis(F &&work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The reference: bench_payroll's first query, on a process of its own.
-int runReference(const QString &base)
-{
-    const double ms = millis([&] {
-        payroll::openQuery(base, payrollsql::holidayQuery(), {"I", "100001", "026"})->rowCount();
-    });
-    std::printf("%.3f\n", ms);
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -53,7 +35,7 @@ int main(int argc, char **argv)
         return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
     };
     if (args.contains("--reference"))
-        return runReference(option("--reference", QString()));
+        return bench::runReference(option("--reference", QString()));
 
     QTemporaryDir scratch;
     QString base = option("--base", QString());
@@ -68,18 +50,13 @@ int main(int argc, char **argv)
     }
     const QString month = option("--mes", "05/2024");
 
-    QProcess reference;
-    reference.start(app.applicationFilePath(), {"--reference", base});
-    reference.waitForFinished(-1);
-    const double first = reference.readAllStandardOutput().trimmed().toDouble();
-    if (reference.exitCode() != 0 || first <= 0) {
-        std::fprintf(stderr, "a consulta de referência falhou: %s\n", reference.readAllStandardError().constData());
+    const double first = bench::referenceMillis(app.applicationFilePath(), base);
+    if (first <= 0)
         return 1;
-    }
 
     QProcess batch;
     const QString out = scratch.filePath("lote");
-    const double ms = millis([&] {
+    const double ms = bench::millis([&] {
         batch.start(QUIRAVO_CLI,
                     {"lote", "--folder", base, "--mes", month, "--out", out, "--input", "ChkNaoQueroValidarOArquivo=1",
                      "--aceitar-erros-de-carga"});

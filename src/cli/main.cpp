@@ -18,13 +18,15 @@ void printHelp(QTextStream &out)
         out << "  " << c.usage << "\n      " << QString::fromUtf8(c.summary) << "\n";
     out << "\nOpções:\n"
            "  --config ARQUIVO          o arquivo de configuração (em vez de quiravo.ini ao lado do programa)\n"
-           "  --aceitar-erros-de-carga  validate e homolognet seguem mesmo quando a carga do caso não leu as\n"
-           "                            férias ou os 13º salários (sem ela, esse erro encerra com saída 3)\n"
+           "  --aceitar-erros-de-carga  validate, homolognet, trct e lote seguem mesmo quando a carga do caso\n"
+           "                            não leu as férias ou os 13º salários (sem ela, esse erro encerra com\n"
+           "                            saída 3; no lote, é uma pendência do funcionário)\n"
            "  --help                    mostra esta ajuda (depois do comando: o uso do comando)\n"
            "\nCódigos de saída:\n"
            "  0  concluído\n"
            "  1  concluído, mas o caso tem erros de validação (dirf: uma conferência falhou ou nenhum\n"
-           "     funcionário se enquadrou; nada foi gravado)\n"
+           "     funcionário se enquadrou; nada foi gravado; lote: algum funcionário ficou com pendências;\n"
+           "     verificar: há erro ou aviso)\n"
            "  2  uso incorreto: comando ou opção desconhecidos, valor ausente ou inválido\n"
            "  3  não foi possível executar: base, tabela ou funcionário ausentes ou danificados,\n"
            "     funcionário recusado na carga, erro na carga do caso, gravação recusada ou com erro\n";

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the plain benchmarks share: a wall clock and the reference they are
+// measured against, bench_payroll's cold first query (an employee's holiday
+// query) run in a child process so that the measuring one stays cold.
+
+#include "support/PayrollSql.h"
+
+#include "payroll/Database.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+
+namespace bench {
+
+template <typename F>
+double millis(F &&work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// In the child (started with --reference BASE): runs the query and prints
+// its milliseconds.
+inline int runReference(const QString &base)
+{
+    const double ms = millis([&] {
+        payroll::openQuery(base, payrollsql::holidayQuery(), {"I", "100001", "026"})->rowCount();
+    });
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
+// In the parent: the child's milliseconds, or 0 when it failed (reported).
+inline double referenceMillis(const QString &program, const QString &base)
+{
+    QProcess reference;
+    reference.start(program, {"--reference", base});
+    reference.waitForFinished(-1);
+    const double first = reference.readAllStandardOutput().trimmed().toDouble();
+    if (reference.exitCode() != 0 || first <= 0) {
+        std::fprintf(stderr, "a consulta de referência falhou: %s\n", reference.readAllStandardError().constData());
+        return 0;
+    }
+    return first;
+}
+
+}  // namespace bench
