@@ -12,14 +12,6 @@
 
 namespace bothways {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))  // a pipe would block
-        return {};
-    return file.readAll();
-}
-
 bool namesTableAndFolder(const QString &message, const QString &folder, const QString &table)
 {
     return message.contains(QFileInfo(table).completeBaseName(), Qt::CaseInsensitive)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/FileBytes.h"
+
 // The two ways into a table file, for tests of damaged and odd files:
 // reading it through payroll::Table (the table cache) and through the
 // writer's own reading (readRows, and writes beside it). Both must give the
@@ -12,9 +14,6 @@
 #include <QString>
 
 namespace bothways {
-
-// The file's bytes; empty for a missing file or one that is no regular file.
-QByteArray fileBytes(const QString &path);
 
 bool namesTableAndFolder(const QString &message, const QString &folder, const QString &table);
 

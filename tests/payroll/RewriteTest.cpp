@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/FileBytes.h"
+
 #include <gtest/gtest.h>
 extern "C" {
 #include <paradox.h>
@@ -35,12 +37,6 @@ bool pxlibAttachesIndex(const QString &db, const QString &px)
     return ok;
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class Rewrite : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,8 +44,8 @@ protected:
         const TableDefinition definition{
             {{"HCODIGO", FieldKind::Alpha, 3}, {"HNOME", FieldKind::Alpha, 30}, {"HFLAGIRRF", FieldKind::Short, 0}}, 1};
         createTable(db(), definition, {{"001", "Salário", 1}, {"040", "INSS", 1}, {"020", "Férias", 3}});
-        m_oldDb = bytesOf(db());
-        m_oldPx = bytesOf(px());
+        m_oldDb = fileBytes(db());
+        m_oldPx = fileBytes(px());
     }
     void TearDown() override { faults::setFailurePoint(faults::FailAt::Nothing); }
 
@@ -59,8 +55,8 @@ protected:
 
     void expectUntouched(const char *step) const
     {
-        EXPECT_EQ(bytesOf(db()), m_oldDb) << step;
-        EXPECT_EQ(bytesOf(px()), m_oldPx) << step;
+        EXPECT_EQ(fileBytes(db()), m_oldDb) << step;
+        EXPECT_EQ(fileBytes(px()), m_oldPx) << step;
         EXPECT_EQ(files(), QStringList({"HISTFP.DB", "HISTFP.PX"})) << step;
     }
 
@@ -128,15 +124,15 @@ TEST_F(Rewrite, UpdateInPlaceKeepsTheKeyAndTheIndex)
 {
     updateRecord(db(), 1, Row{"020", "Férias Gozadas", 3});
     EXPECT_EQ(readRows(db())[1], (Row{"020", "Férias Gozadas", 3}));
-    EXPECT_EQ(bytesOf(px()), m_oldPx);
+    EXPECT_EQ(fileBytes(px()), m_oldPx);
     EXPECT_TRUE(pxlibAttachesIndex(db(), px()));
 
-    const QByteArray before = bytesOf(db());
+    const QByteArray before = fileBytes(db());
     EXPECT_THROW(updateRecord(db(), 1, Row{"021", "Férias Gozadas", 3}), DatabaseError);
     EXPECT_THROW(updateRecord(db(), 1, Row{"020", "Férias Gozadas", 99999}), DatabaseError);
     faults::setFailurePoint(faults::FailAt::RecordWritten);
     EXPECT_THROW(updateRecord(db(), 1, Row{"020", "Outro nome", 3}), DatabaseError);
-    EXPECT_EQ(bytesOf(db()), before);
+    EXPECT_EQ(fileBytes(db()), before);
 }
 
 TEST_F(Rewrite, TableWithSecondaryIndexesIsRefused)
@@ -156,8 +152,8 @@ TEST_F(Rewrite, TableWithSecondaryIndexesIsRefused)
     }
     EXPECT_THROW(rewriteRecord(db(), -1, Row{"010", "Gratificação", 1}), DatabaseError);
     EXPECT_THROW(rewriteTable(db(), {}), DatabaseError);
-    EXPECT_EQ(bytesOf(db()), m_oldDb);
-    EXPECT_EQ(bytesOf(px()), m_oldPx);
+    EXPECT_EQ(fileBytes(db()), m_oldDb);
+    EXPECT_EQ(fileBytes(px()), m_oldPx);
 }
 
 TEST_F(Rewrite, DropRemovesTheTableAndItsIndexes)

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include "support/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace payroll;
@@ -25,12 +27,6 @@ namespace {
 Row histfp(const char *code, const char *name, int flag)
 {
     return Row{code, name, QVariant(), QVariant(), flag, QVariant()};
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class SecondaryIndexes : public ::testing::Test {
@@ -48,7 +44,7 @@ protected:
     {
         QMap<QString, QByteArray> files;
         for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
-            files.insert(name, bytesOf(path(name)));
+            files.insert(name, fileBytes(path(name)));
         return files;
     }
 
@@ -80,7 +76,7 @@ TEST_F(SecondaryIndexes, OnlyAnInPlaceChangeOfAFieldNoIndexHoldsIsWritten)
     updateRecord(m_db, 2, histfp("040", "INSS", 2));
     EXPECT_EQ(fixture::readWithPxlib(m_db)[2], QStringList({"040", "INSS", "", "", "2", ""}));
     for (const char *name : {"HISTFP.PX", "HISTFP.X02", "HISTFP.Y02"})
-        EXPECT_EQ(bytesOf(path(name)), before.value(name)) << name;
+        EXPECT_EQ(fileBytes(path(name)), before.value(name)) << name;
 }
 
 TEST_F(SecondaryIndexes, EveryOtherWriteIsRefusedNamingTableIndexAndField)
@@ -159,7 +155,7 @@ TEST_F(SecondaryIndexes, AnIndexThatCannotBeReadRefusesEveryWrite)
         const QString db = demo::writeTable(dir.path(), "HISTFP", {{{"HCODIGO", "001"}, {"HNOME", "Salário"}}});
         createSecondaryIndex(db, "HNOME");
         c.damage(dir.path());
-        const QByteArray table = bytesOf(db);
+        const QByteArray table = fileBytes(db);
         try {
             updateRecord(db, 0, histfp("001", "Salário", 7));
             ADD_FAILURE() << c.name << ": written";
@@ -168,7 +164,7 @@ TEST_F(SecondaryIndexes, AnIndexThatCannotBeReadRefusesEveryWrite)
                 << c.name << ": " << error.message().toStdString();
             EXPECT_TRUE(error.message().contains("não pôde ser lido")) << c.name;
         }
-        EXPECT_EQ(bytesOf(db), table) << c.name;
+        EXPECT_EQ(fileBytes(db), table) << c.name;
     }
 }
 

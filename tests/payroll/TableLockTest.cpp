@@ -18,6 +18,8 @@
 
 #include <functional>
 
+#include "support/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace payroll;
@@ -28,12 +30,6 @@ namespace {
 Row histfp(const char *code, const char *name, int flag)
 {
     return Row{code, name, QVariant(), QVariant(), flag, QVariant()};
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class TableLocks : public ::testing::Test {
@@ -69,8 +65,8 @@ TEST_F(TableLocks, ATableOpenInThePayrollIsRefusedWithNothingWritten)
         QFile lock(path(lockName));
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
         lock.close();
-        const QByteArray db = bytesOf(m_db);
-        const QByteArray px = bytesOf(path("HISTFP.PX"));
+        const QByteArray db = fileBytes(m_db);
+        const QByteArray px = fileBytes(path("HISTFP.PX"));
         for (const auto &[name, write] : writes) {
             try {
                 write(m_db);
@@ -82,8 +78,8 @@ TEST_F(TableLocks, ATableOpenInThePayrollIsRefusedWithNothingWritten)
                 EXPECT_TRUE(text.contains("Feche a folha e tente de novo")) << text.toStdString();
                 EXPECT_TRUE(text.contains("pode ser apagado")) << text.toStdString();
             }
-            EXPECT_EQ(bytesOf(m_db), db) << name;
-            EXPECT_EQ(bytesOf(path("HISTFP.PX")), px) << name;
+            EXPECT_EQ(fileBytes(m_db), db) << name;
+            EXPECT_EQ(fileBytes(path("HISTFP.PX")), px) << name;
         }
         QFile::remove(path(lockName));
     }

@@ -11,17 +11,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace payroll;
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class TableWrite : public ::testing::Test {
 protected:
@@ -51,7 +47,7 @@ protected:
 
 TEST_F(TableWrite, EditWithTheKeyKeptIsWrittenInPlace)
 {
-    const QByteArray index = bytesOf(primaryIndexPath(m_db));
+    const QByteArray index = fileBytes(primaryIndexPath(m_db));
     ASSERT_TRUE(m_table.locate("HCODIGO", "020"));
     m_table.setValue("HOMOLOGNET", "021");
     EXPECT_EQ(m_table.state(), Table::State::Edit);
@@ -60,7 +56,7 @@ TEST_F(TableWrite, EditWithTheKeyKeptIsWrittenInPlace)
     EXPECT_EQ(m_table.text("HCODIGO"), "020");
     EXPECT_EQ(m_table.text("HOMOLOGNET"), "021");
     EXPECT_EQ(readRows(m_db)[1][2], QVariant("021"));
-    EXPECT_EQ(bytesOf(primaryIndexPath(m_db)), index);
+    EXPECT_EQ(fileBytes(primaryIndexPath(m_db)), index);
 }
 
 TEST_F(TableWrite, InsertRemoveAndKeyChangeRewriteTheTable)
@@ -90,7 +86,7 @@ TEST_F(TableWrite, InsertRemoveAndKeyChangeRewriteTheTable)
 
 TEST_F(TableWrite, RefusedPostKeepsTheChangePendingAndTheFileAsItWas)
 {
-    const QByteArray before = bytesOf(m_db);
+    const QByteArray before = fileBytes(m_db);
     m_table.insert();
     m_table.setValue("HCODIGO", "040");
     try {
@@ -100,7 +96,7 @@ TEST_F(TableWrite, RefusedPostKeepsTheChangePendingAndTheFileAsItWas)
         EXPECT_TRUE(error.message().contains("HISTFP")) << error.message().toStdString();
     }
     EXPECT_EQ(m_table.state(), Table::State::Insert);
-    EXPECT_EQ(bytesOf(m_db), before);
+    EXPECT_EQ(fileBytes(m_db), before);
     m_table.cancel();
     EXPECT_EQ(m_table.state(), Table::State::Browse);
     EXPECT_EQ(m_table.rowCount(), 3);
@@ -110,7 +106,7 @@ TEST_F(TableWrite, RefusedPostKeepsTheChangePendingAndTheFileAsItWas)
     faults::setFailurePoint(faults::FailAt::RecordWritten);
     EXPECT_THROW(m_table.post(), DatabaseError);
     EXPECT_EQ(m_table.state(), Table::State::Edit);
-    EXPECT_EQ(bytesOf(m_db), before);
+    EXPECT_EQ(fileBytes(m_db), before);
     faults::setFailurePoint(faults::FailAt::Nothing);
     m_table.post();
     EXPECT_EQ(readRows(m_db)[0][1], QVariant("Salário Base"));
@@ -121,12 +117,12 @@ TEST_F(TableWrite, RefusedPostKeepsTheChangePendingAndTheFileAsItWas)
 TEST_F(TableWrite, AFileChangedBehindTheTableIsNotOverwritten)
 {
     rewriteRecord(m_db, 0, std::nullopt);  // another program deletes a row
-    const QByteArray changed = bytesOf(m_db);
+    const QByteArray changed = fileBytes(m_db);
     m_table.first();
     m_table.setValue("HNOME", "Salário Base");
     EXPECT_THROW(m_table.post(), DatabaseError);
     EXPECT_THROW(m_table.remove(), DatabaseError);
-    EXPECT_EQ(bytesOf(m_db), changed);
+    EXPECT_EQ(fileBytes(m_db), changed);
 }
 
 TEST(TableWriteEmployee, EditorValuesAreTypedByTheFieldOrRefused)
