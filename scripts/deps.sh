@@ -2,10 +2,11 @@
 # Installs the Debian packages that building and testing Quiravo needs,
 # when any is missing. fonts-liberation2 makes "Arial" resolve to a font of
 # the same metrics (the TRCT layouts are measured in it); poppler-utils
-# gives pdftotext and pdftoppm to the tests that read the PDFs back.
+# gives pdftotext and pdftoppm to the tests that read the PDFs back; lld
+# links the test programs faster.
 # Sourced by ./run and ./test.
 quiravo_packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ lld pkg-config
   qt6-base-dev libgl-dev
   pxlib-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev
