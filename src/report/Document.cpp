@@ -2,7 +2,7 @@
 
 namespace report {
 
-QFont FontSpec::toFont() const
+QFont FontChoice::toFont() const
 {
     QFont font(family);
     font.setPointSizeF(pointSize);

@@ -16,7 +16,7 @@ inline constexpr double kMmPerPixel = 25.4 / 96.0;
 // Millimetres per typographic point.
 inline constexpr double kMmPerPoint = 25.4 / 72.0;
 
-struct FontSpec {
+struct FontChoice {
     QString family = QStringLiteral("Arial");
     double pointSize = 10;
     bool bold = false;
@@ -25,7 +25,7 @@ struct FontSpec {
     bool strikeOut = false;
 
     QFont toFont() const;
-    bool operator==(const FontSpec &) const = default;
+    bool operator==(const FontChoice &) const = default;
 };
 
 // One line of text, already broken and placed: the drawing layer only puts
@@ -44,7 +44,7 @@ struct Item {
     QRectF rect;               // Text: the box (clip box when clip); shapes: the shape
     QLineF line;               // Line
     QVector<TextLine> lines;   // Text
-    FontSpec font;             // Text
+    FontChoice font;           // Text
     QColor color = Qt::black;  // text colour, or the pen of a line or shape
     QColor fill;               // shapes; invalid = no fill
     double penWidth = 0.2;     // mm; 0 = no outline (shapes)

@@ -2,9 +2,9 @@
 
 namespace report {
 
-FontSpec TemplateFont::spec() const
+FontChoice TemplateFont::choice() const
 {
-    FontSpec font;
+    FontChoice font;
     font.family = name;
     // The height is minus the size in 96-dpi pixels; sizes are whole points
     // (Arial 10 is saved as -13).

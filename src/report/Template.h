@@ -27,7 +27,7 @@ struct TemplateFont {
     int style = 0;         // bits: 1 bold, 2 italic, 4 underline, 8 strike-out
     QColor color = Qt::black;
 
-    FontSpec spec() const;
+    FontChoice choice() const;
 };
 
 struct TemplateFrame {

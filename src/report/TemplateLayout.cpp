@@ -18,7 +18,7 @@ QRectF toMm(const QRectF &px)
 TextStyle memoStyle(const TemplateObject &memo)
 {
     TextStyle style;
-    style.font = memo.font.spec();
+    style.font = memo.font.choice();
     style.color = memo.font.color.isValid() ? memo.font.color : QColor(Qt::black);
     style.align = memo.align;
     style.wordWrap = memo.wordWrap;

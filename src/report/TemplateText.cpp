@@ -63,8 +63,8 @@ QString ungrouped(double value, int decimals, const QLocale &locale)
 // Delphi's Format with one number: %d %f %n %m %g %e, width and precision.
 QString formatPercent(double value, const QString &format, const QLocale &locale)
 {
-    static const QRegularExpression spec(QStringLiteral("%(-?)(\\d*)(?:\\.(\\d+))?([dDfFnNmMgGeE])"));
-    const QRegularExpressionMatch m = spec.match(format);
+    static const QRegularExpression directive(QStringLiteral("%(-?)(\\d*)(?:\\.(\\d+))?([dDfFnNmMgGeE])"));
+    const QRegularExpressionMatch m = directive.match(format);
     if (!m.hasMatch())
         return format;
     const bool hasPrecision = !m.captured(3).isEmpty();

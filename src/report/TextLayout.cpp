@@ -49,9 +49,9 @@ QString trimmedRight(const QString &text)
     return text.left(end);
 }
 
-Lines breakLines(const QString &text, const FontSpec &spec, bool wrap, double width)
+Lines breakLines(const QString &text, const FontChoice &choice, bool wrap, double width)
 {
-    const QFont font = spec.toFont();
+    const QFont font = choice.toFont();
     const QFontMetricsF metrics(font, reference());
     Lines result;
     result.ascent = metrics.ascent() * kMmPerDot;
@@ -80,12 +80,12 @@ Lines breakLines(const QString &text, const FontSpec &spec, bool wrap, double wi
 
 }  // namespace
 
-double textWidth(const QString &text, const FontSpec &font)
+double textWidth(const QString &text, const FontChoice &font)
 {
     return QFontMetricsF(font.toFont(), reference()).horizontalAdvance(text) * kMmPerDot;
 }
 
-double lineHeight(const FontSpec &font)
+double lineHeight(const FontChoice &font)
 {
     return QFontMetricsF(font.toFont(), reference()).height() * kMmPerDot;
 }

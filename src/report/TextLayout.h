@@ -9,7 +9,7 @@ namespace report {
 
 // How a text sits in its box.
 struct TextStyle {
-    FontSpec font;
+    FontChoice font;
     QColor color = Qt::black;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
@@ -22,9 +22,9 @@ struct TextStyle {
 // the printer and the screen preview then show the same line breaks.
 
 // Width of `text` on one line, mm.
-double textWidth(const QString &text, const FontSpec &font);
+double textWidth(const QString &text, const FontChoice &font);
 // Height of one line of `font`, mm.
-double lineHeight(const FontSpec &font);
+double lineHeight(const FontChoice &font);
 // Height the text needs in a box `width` mm wide, gaps included.
 double textHeight(const QString &text, const TextStyle &style, double width);
 // The text broken into lines and placed in `box` (mm).

@@ -8,7 +8,7 @@
 namespace trct {
 
 using report::Block;
-using report::FontSpec;
+using report::FontChoice;
 using report::Item;
 using report::TextStyle;
 
@@ -20,16 +20,16 @@ constexpr double kPad = 0.8;        // text inside a frame, mm
 constexpr double kCells = 3;
 constexpr double kValueWidth = 19;  // the "Valor" part of a grid cell
 
-FontSpec arial(double points, bool bold = false)
+FontChoice arial(double points, bool bold = false)
 {
-    FontSpec font;
+    FontChoice font;
     font.family = QStringLiteral("Arial");
     font.pointSize = points;
     font.bold = bold;
     return font;
 }
 
-TextStyle style(const FontSpec &font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
+TextStyle style(const FontChoice &font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
 {
     TextStyle s;
     s.font = font;
@@ -261,7 +261,7 @@ Block summaryBlock(const report::DataSet &record, const QString &amountInWords)
 
 }  // namespace
 
-void RLDetailGrid1BeforePrint(const QString &rubrica, FontSpec &font)
+void RLDetailGrid1BeforePrint(const QString &rubrica, FontChoice &font)
 {
     font.bold = false;
     if (rubrica == QString::fromUtf8(kTotalEarningsLine) || rubrica == QString::fromUtf8(kTotalDeductionsLine)

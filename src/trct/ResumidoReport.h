@@ -25,6 +25,6 @@ report::Document buildResumidoReport(const report::DataSet &termoRescisao, const
 
 // Before each cell of the grid is printed: the line's name in the regular
 // font, bold for the three totals.
-void RLDetailGrid1BeforePrint(const QString &rubrica, report::FontSpec &font);
+void RLDetailGrid1BeforePrint(const QString &rubrica, report::FontChoice &font);
 
 }  // namespace trct

@@ -49,7 +49,7 @@ TEST(TemplateReader, ReadsPageBandsAndMemoAttributes)
     const TemplateObject &m = band.objects.first();
     EXPECT_DOUBLE_EQ(m.rect.left(), 3.78);
     EXPECT_EQ(m.text, QStringLiteral("a\r\nb"));
-    const FontSpec font = m.font.spec();
+    const FontChoice font = m.font.choice();
     EXPECT_DOUBLE_EQ(font.pointSize, 12.0);  // 16 px at 96 dpi
     EXPECT_TRUE(font.bold);
     EXPECT_TRUE(font.italic);
@@ -70,7 +70,7 @@ TEST(TemplateReader, AbsentAttributesTakeTheFormatDefaults)
                                          "</TfrxReportTitle>"));
     const TemplateObject &m = t.pages.first().bands.first().objects.first();
     EXPECT_EQ(m.font.name, QStringLiteral("Arial"));
-    EXPECT_DOUBLE_EQ(m.font.spec().pointSize, 10.0);
+    EXPECT_DOUBLE_EQ(m.font.choice().pointSize, 10.0);
     EXPECT_DOUBLE_EQ(m.gapX, 2);
     EXPECT_DOUBLE_EQ(m.gapY, 1);
     EXPECT_TRUE(m.wordWrap);

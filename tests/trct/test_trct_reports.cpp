@@ -95,7 +95,7 @@ TEST(TrctResumido, BoldRuleForTheThreeTotalsOnly)
         {QStringLiteral("total rescisório bruto"), false},  {QString(), false},
     };
     for (const auto &[rubrica, bold] : cases) {
-        report::FontSpec font;
+        report::FontChoice font;
         font.bold = !bold;  // whatever the previous cell left
         trct::RLDetailGrid1BeforePrint(rubrica, font);
         EXPECT_EQ(font.bold, bold) << rubrica.toStdString();
