@@ -12,8 +12,10 @@
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -235,3 +237,22 @@ TEST_F(DirfWindow, NothingSelectedCollectsNothing)
 }
 
 }  // namespace
+
+// Pictures of the window for a person to look at (QUIRAVO_DIRF_SNAPSHOTS=folder).
+TEST_F(DirfWindow, Snapshots)
+{
+    const QString pictures = qEnvironmentVariable("QUIRAVO_DIRF_SNAPSHOTS");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "QUIRAVO_DIRF_SNAPSHOTS not set";
+    ASSERT_TRUE(open());
+    QDir().mkpath(pictures);
+    window->resize(1366, 768);
+    window->show();
+    window->BotaoObterDados->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(pictures + "/dirf-list.png"));
+    window->JvFuncionarios().setCurrentRow(1);
+    window->Dbg_foGeraDirfDblClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(pictures + "/dirf-check.png"));
+}

@@ -471,6 +471,8 @@ void TfoGeraDirf::Dbg_foGeraDirfDblClick()
         {LView_PSE, PSE_ValorPagoAnoTitular}};
     for (const auto &[label, field] : labels)
         label->setText(total(*m_valores, rows, field).formatGrouped2());
+    // Each column as wide as its heading or its widest amount.
+    DbgConfere->resizeColumnsToContents();
     showCheckPanel(true);
 }
 
