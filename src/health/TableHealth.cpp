@@ -5,8 +5,8 @@
 #include "payroll/ParadoxFile.h"
 #include "payroll/ParadoxTable.h"
 #include "payroll/SecondaryIndex.h"
+#include "payroll/TableLock.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace health {
@@ -33,18 +33,6 @@ const TableUse kTables[] = {
     {"TabRubricas.DB", true, true},
     {"TabRubricaTRCT.DB", true, true},
 };
-
-// Lock files of the Paradox engine beside the table (CADFUN.LCK, any case).
-QStringList lockFilesOf(const QString &dbPath)
-{
-    const QFileInfo db(dbPath);
-    QStringList locks;
-    const QStringList entries = db.dir().entryList(QDir::Files);
-    for (const QString &entry : entries)
-        if (entry.compare(db.completeBaseName() + QStringLiteral(".LCK"), Qt::CaseInsensitive) == 0)
-            locks << entry;
-    return locks;
-}
 
 // Lists each secondary index with the fields it holds; beside a table the
 // editors write, says which writes it refuses.
@@ -91,11 +79,12 @@ QVector<Finding> checkTables(const QString &companyFolder)
             findings.append({Severity::Error, name, QString(),
                              QStringLiteral("o índice primário não confere com os dados (%1): reconstrua-o na folha")
                                  .arg(indexProblem)});
-        for (const QString &lock : lockFilesOf(path))
+        const QString lock = payroll::paradoxLockFile(path);
+        if (!lock.isEmpty())
             findings.append({Severity::Warning, name, QString(),
                              QStringLiteral("o arquivo de bloqueio %1 está ao lado da tabela: a folha a tem aberta (ou "
                                             "deixou o bloqueio ao cair); o Quiravo não grava nela enquanto ele existir")
-                                 .arg(lock)});
+                                 .arg(QFileInfo(lock).fileName())});
         checkSecondaryIndexes(name, path, table.fields(), use.written, findings);
     }
     return findings;
