@@ -10,6 +10,8 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -47,6 +49,30 @@ inline double referenceMillis(const QString &program, const QString &base)
         return 0;
     }
     return first;
+}
+
+// The value after `name` in the program's arguments, or `fallback`.
+inline QString option(const QStringList &args, const QString &name, const QString &fallback = {})
+{
+    const int at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+}
+
+// The base given with --base, or a base of 1000 employees and 5 years
+// generated into `scratch` by `demogen`; empty when generating failed.
+inline QString largeBase(const QStringList &args, const QTemporaryDir &scratch, const QString &demogen)
+{
+    const QString given = option(args, "--base");
+    if (!given.isEmpty())
+        return given;
+    const QString base = scratch.filePath("base");
+    std::fprintf(stderr, "Gerando base grande em %s...\n", qPrintable(base));
+    const int rc = QProcess::execute(demogen, {"--large", base, "--employees", "1000", "--years", "5"});
+    if (rc != 0) {
+        std::fprintf(stderr, "quiravo-demogen falhou (%d)\n", rc);
+        return {};
+    }
+    return base;
 }
 
 }  // namespace bench

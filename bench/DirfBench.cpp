@@ -93,25 +93,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const auto option = [&](const QString &name, const QString &fallback) {
-        const int at = args.indexOf(name);
-        return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
-    };
     if (args.contains("--reference"))
-        return bench::runReference(option("--reference", QString()));
+        return bench::runReference(bench::option(args, "--reference"));
 
     QTemporaryDir scratch;
-    QString base = option("--base", QString());
-    if (base.isEmpty()) {
-        base = scratch.filePath("base");
-        std::fprintf(stderr, "Gerando base grande em %s...\n", qPrintable(base));
-        const int rc = QProcess::execute(QUIRAVO_DEMOGEN, {"--large", base, "--employees", "1000", "--years", "5"});
-        if (rc != 0) {
-            std::fprintf(stderr, "quiravo-demogen falhou (%d)\n", rc);
-            return 1;
-        }
-    }
-    const int year = option("--year", "2024").toInt();
+    const QString base = bench::largeBase(args, scratch, QUIRAVO_DEMOGEN);
+    if (base.isEmpty())
+        return 1;
+    const int year = bench::option(args, "--year", "2024").toInt();
     const bool caixa = args.contains("--caixa");
 
     const double first = bench::referenceMillis(app.applicationFilePath(), base);

@@ -22,33 +22,18 @@
 #include <chrono>
 #include <cstdio>
 
-namespace {
-
-}  // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const auto option = [&](const QString &name, const QString &fallback) {
-        const int at = args.indexOf(name);
-        return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
-    };
     if (args.contains("--reference"))
-        return bench::runReference(option("--reference", QString()));
+        return bench::runReference(bench::option(args, "--reference"));
 
     QTemporaryDir scratch;
-    QString base = option("--base", QString());
-    if (base.isEmpty()) {
-        base = scratch.filePath("base");
-        std::fprintf(stderr, "Gerando base grande em %s...\n", qPrintable(base));
-        const int rc = QProcess::execute(QUIRAVO_DEMOGEN, {"--large", base, "--employees", "1000", "--years", "5"});
-        if (rc != 0) {
-            std::fprintf(stderr, "quiravo-demogen falhou (%d)\n", rc);
-            return 1;
-        }
-    }
-    const QString month = option("--mes", "05/2024");
+    const QString base = bench::largeBase(args, scratch, QUIRAVO_DEMOGEN);
+    if (base.isEmpty())
+        return 1;
+    const QString month = bench::option(args, "--mes", "05/2024");
 
     const double first = bench::referenceMillis(app.applicationFilePath(), base);
     if (first <= 0)
