@@ -39,4 +39,18 @@ QString fileKindText(FileKind kind);
 // failure (some file systems only report a full disk here).
 bool syncToDisk(int handle, int &errorNumber);
 
+// What tells one state of a file from another: its size, its time of last
+// change to the nanosecond where the system keeps it, and the identity of
+// the file itself (inode; on Windows the volume's file index), which a
+// rename of another file into its place changes.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    quint64 identity = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of `path`, links followed; false when it cannot be read.
+bool fileStamp(const QString &path, FileStamp &stamp);
+
 }  // namespace core

@@ -7,6 +7,8 @@
 #include "SecondaryIndex.h"
 #include "TableLock.h"
 
+#include "core/SystemFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -17,7 +19,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace payroll {
 
@@ -398,7 +399,8 @@ void updateRecord(const QString &dbPath, int recordNumber, const Row &row)
         QFile file(dbPath);
         if (!file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(data) != data.size() || !file.flush())
             return false;
-        return ::fsync(file.handle()) == 0;
+        int syncError = 0;
+        return core::syncToDisk(file.handle(), syncError);
     };
     try {
         if (!writeAt(record))

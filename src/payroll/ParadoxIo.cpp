@@ -4,6 +4,8 @@
 #include "FieldCodec.h"
 #include "ParadoxReader.h"
 
+#include "core/SystemFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,7 +17,6 @@ extern "C" {
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace payroll::px {
 
@@ -174,8 +175,9 @@ public:
         if (size <= 0 || size >= m_buffer.size())
             throw DatabaseError("a tabela montada não coube no espaço previsto");
         QFile out(path);
+        int syncError = 0;
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(m_buffer.constData(), size) != size
-            || !out.flush() || ::fsync(out.handle()) != 0)
+            || !out.flush() || !core::syncToDisk(out.handle(), syncError))
             throw DatabaseError(QString("erro ao gravar o arquivo %1").arg(path));
     }
 

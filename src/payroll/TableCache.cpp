@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <sys/stat.h>
-
 namespace payroll {
 
 namespace {
@@ -45,7 +43,7 @@ QString TableCache::resolve(const QString &name) const
     // Listing the folder is the slow way; its answer stands while the
     // folder's entries stay as they were.
     Stamp folderNow;
-    if (!stampOf(m_folder, folderNow))
+    if (!core::fileStamp(m_folder, folderNow))
         folderNow = Stamp{};
     if (folderNow != m_listedStamp) {
         m_listed.clear();
@@ -64,17 +62,6 @@ QString TableCache::resolve(const QString &name) const
     return {};
 }
 
-bool TableCache::stampOf(const QString &path, Stamp &stamp)
-{
-    struct stat info { };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    stamp.size = qint64(info.st_size);
-    stamp.mtimeNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.inode = quint64(info.st_ino);
-    return true;
-}
-
 std::shared_ptr<const ParadoxTable> TableCache::table(const QString &name)
 {
     const QString path = resolve(name);
@@ -84,7 +71,7 @@ std::shared_ptr<const ParadoxTable> TableCache::table(const QString &name)
         throw DatabaseError(errors::tableNotFound(name, m_folder));
     }
     Stamp stamp;
-    if (!stampOf(path, stamp))
+    if (!core::fileStamp(path, stamp))
         throw DatabaseError(errors::tableNotFound(name, m_folder));
     const auto it = m_entries.constFind(path);
     if (it != m_entries.constEnd() && it->stamp == stamp)
@@ -98,13 +85,13 @@ std::shared_ptr<const ParadoxTable> TableCache::table(const QString &name)
             loaded = ParadoxTable::load(path, name, m_folder);
         } catch (const DatabaseError &) {
             Stamp now;
-            if (attempt == 2 || !stampOf(path, now) || now == stamp)
+            if (attempt == 2 || !core::fileStamp(path, now) || now == stamp)
                 throw;
             stamp = now;
             continue;
         }
         Stamp after;
-        if (!stampOf(path, after))
+        if (!core::fileStamp(path, after))
             break;
         if (after == stamp) {
             m_entries.insert(path, Entry{loaded, stamp});

@@ -5,6 +5,8 @@
 
 #include "ParadoxTable.h"
 
+#include "core/SystemFiles.h"
+
 #include <QHash>
 #include <QString>
 
@@ -29,17 +31,11 @@ public:
     void invalidate(const QString &name);
 
 private:
-    struct Stamp {
-        qint64 size = -1;
-        qint64 mtimeNs = 0;
-        quint64 inode = 0;
-        bool operator==(const Stamp &) const = default;
-    };
+    using Stamp = core::FileStamp;
     struct Entry {
         std::shared_ptr<const ParadoxTable> table;
         Stamp stamp;
     };
-    static bool stampOf(const QString &path, Stamp &stamp);
 
     QString m_folder;
     QHash<QString, Entry> m_entries;  // by file path

@@ -2,7 +2,6 @@
 
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
 
 namespace report {
 
@@ -62,21 +61,6 @@ void paintPage(QPainter &painter, const Page &page)
     const QPaintDevice *device = painter.device();
     const double dpi = device ? device->logicalDpiX() : 96;
     paintPage(painter, page, dpi / 25.4);
-}
-
-bool printDocument(const Document &document, QPrinter &printer)
-{
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    for (int i = 0; i < document.pages.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        paintPage(painter, document.pages.at(i));
-    }
-    painter.end();
-    return true;
 }
 
 }  // namespace report

@@ -8,11 +8,31 @@
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QToolBar>
 
 namespace report::ui {
+
+namespace {
+
+// Every page on `printer` (set up by the dialog), the paper's corner as the origin.
+void printDocument(const Document &document, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    for (int i = 0; i < document.pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        paintPage(painter, document.pages.at(i));
+    }
+    painter.end();
+}
+
+}  // namespace
 
 QPrintPreviewDialog *createPreview(QWidget *parent, const Document &document, const QString &title,
                                    const QString &suggestedPdfName)

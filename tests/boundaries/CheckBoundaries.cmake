@@ -1,0 +1,54 @@
+# Fails when a logic target reaches Qt Widgets or PrintSupport, when
+# quiravo-cli loads either at run time, or when a source file outside the
+# one platform file calls the operating system directly.
+#   cmake -DCLOSURES=file -DCLI=path -DSOURCES=dir -P CheckBoundaries.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+set(failures "")
+
+file(STRINGS ${CLOSURES} lines)
+list(LENGTH lines count)
+if(count EQUAL 0)
+  list(APPEND failures "no logic target listed in ${CLOSURES}")
+endif()
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^:]+): (.*)$")
+    set(target ${CMAKE_MATCH_1})
+    set(closure ${CMAKE_MATCH_2})
+    foreach(forbidden Qt6::Widgets Qt6::PrintSupport)
+      if(forbidden IN_LIST closure)
+        list(APPEND failures "${target} links ${forbidden}")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+
+find_program(LDD ldd)
+if(LDD)
+  execute_process(COMMAND ${LDD} ${CLI} OUTPUT_VARIABLE loaded RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    list(APPEND failures "ldd could not read ${CLI}")
+  elseif(loaded MATCHES "libQt6(Widgets|PrintSupport)")
+    list(APPEND failures "quiravo-cli loads libQt6${CMAKE_MATCH_1}")
+  endif()
+endif()
+
+# Operating-system calls go through src/core/SystemFiles.cpp only.
+file(GLOB_RECURSE sources ${SOURCES}/*.cpp ${SOURCES}/*.h)
+foreach(source IN LISTS sources)
+  if(source MATCHES "/core/SystemFiles\\.cpp$")
+    continue()
+  endif()
+  file(STRINGS ${source} calls REGEX
+       "#include <(unistd|fcntl|io|windows|sys/[a-z]+)\\.h>|::(fsync|fstat|stat|_commit|pread|mmap)\\(|st_mtim")
+  if(calls)
+    list(APPEND failures "${source}: ${calls}")
+  endif()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "Boundaries broken:\n  ${text}")
+endif()
+message(STATUS "${count} logic targets free of Widgets; quiravo-cli and the sources keep their boundaries")
