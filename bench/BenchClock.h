@@ -4,9 +4,8 @@
 // measured against, bench_payroll's cold first query (an employee's holiday
 // query) run in a child process so that the measuring one stays cold.
 
-#include "support/PayrollSql.h"
-
 #include "payroll/Database.h"
+#include "termination/CaseQueries.h"
 
 #include <QProcess>
 #include <QString>
@@ -17,6 +16,13 @@
 #include <cstdio>
 
 namespace bench {
+
+// An employee's holiday query, with the case loading's own SQL.
+inline std::unique_ptr<payroll::Query> holidayQueryOf(const QString &base, const QString &employeeCode)
+{
+    const termination::SqlText sql = termination::feriasSql(employeeCode);
+    return payroll::openQuery(base, sql.lines, sql.params);
+}
 
 template <typename F>
 double millis(F &&work)
@@ -31,7 +37,7 @@ double millis(F &&work)
 inline int runReference(const QString &base)
 {
     const double ms = millis([&] {
-        payroll::openQuery(base, payrollsql::holidayQuery(), {"I", "100001", "026"})->rowCount();
+        holidayQueryOf(base, "100001")->rowCount();
     });
     std::printf("%.3f\n", ms);
     return 0;

@@ -9,7 +9,7 @@
 // Without --base a base is generated in a temporary folder (by a child
 // process, so that its memory does not count).
 
-#include "support/PayrollSql.h"
+#include "BenchClock.h"
 #include "support/PxTables.h"
 
 #include "payroll/Database.h"
@@ -267,12 +267,12 @@ int main(int argc, char **argv)
     int firstRows = 0, secondRows = 0;
     const double first = millis(
         [&] {
-            firstRows = payroll::openQuery(base, payrollsql::holidayQuery(), {"I", codes[0], "026"})->rowCount();
+            firstRows = bench::holidayQueryOf(base, codes[0])->rowCount();
         },
         firstCpu);
     const double second = millis(
         [&] {
-            secondRows = payroll::openQuery(base, payrollsql::holidayQuery(), {"I", codes[1], "026"})->rowCount();
+            secondRows = bench::holidayQueryOf(base, codes[1])->rowCount();
         },
         secondCpu);
     const double peakMb = double(peakRssKb()) / 1024;

@@ -68,3 +68,20 @@ function(quiravo_write_link_closures file)
   endforeach()
   file(WRITE ${file} "${text}")
 endfunction()
+
+# Gives every test declared by quiravo_add_test the main of the lightest
+# application its link closure allows: a logic test runs without the GUI
+# side of Qt, so a logic library that needed it would fail there.
+function(quiravo_choose_test_mains)
+  get_property(tests GLOBAL PROPERTY QUIRAVO_TESTS_WITH_OUR_MAIN)
+  foreach(t IN LISTS tests)
+    _quiravo_link_closure(${t} closure)
+    if(Qt6::Widgets IN_LIST closure)
+      target_link_libraries(${t} PRIVATE quiravo_testmain_widgets)
+    elseif(Qt6::Gui IN_LIST closure)
+      target_link_libraries(${t} PRIVATE quiravo_testmain_gui)
+    else()
+      target_link_libraries(${t} PRIVATE quiravo_testmain_core)
+    endif()
+  endforeach()
+endfunction()

@@ -32,10 +32,8 @@ termination::LoadStatus loadEmployeeCase(CliBase &base, const QString &employeeC
 std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io)
 {
     auto c = std::make_unique<CaseFromBase>();
-    c->employeeCode = reader.option(QStringLiteral("employee"));
-    const QStringList overrides = reader.options(QStringLiteral("input"));
-    if (c->employeeCode.isEmpty())
-        throw UsageError{QStringLiteral("informe --employee CODFUN")};
+    c->employeeCode = reader.option(QStringLiteral("funcionario"));
+    const QStringList overrides = reader.options(QStringLiteral("entrada"));
     const bool acceptLoadErrors = reader.flag(QStringLiteral("aceitar-erros-de-carga"));
     openBase(reader, *c);
     const termination::LoadStatus status = loadEmployeeCase(*c, c->employeeCode, c->inputs, c->tables, c->loaded,

@@ -17,12 +17,11 @@ namespace {
     throw std::runtime_error(message.toStdString());
 }
 
-// The company folder from --folder, or from --company through the register
-// and the alias, as the login window derives it.
+// The company folder from --pasta, or from --empresa through the register
+// and the alias, as the login window derives it (the declaration of the
+// options makes sure exactly one is given).
 QString companyFolder(const shell::Settings &settings, const QString &company, const QString &folder)
 {
-    if (company.isEmpty() == folder.isEmpty())
-        throw UsageError{QStringLiteral("informe --company CODIGO ou --folder PASTA")};
     QString folderText = folder;
     if (!company.isEmpty()) {
         payroll::Table empresas;
@@ -52,7 +51,7 @@ shell::Settings loadSettings(Args &reader)
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
     shell::Settings settings = shell::Settings::load(
-        shell::Settings::locate(reader.option(QStringLiteral("config")), programFolder), programFolder);
+        shell::Settings::locate(reader.option(QStringLiteral("configuracao")), programFolder), programFolder);
     // A missing file still lets --folder work; one that is there and was
     // not read is a mistake to report, whatever the command needs.
     if (settings.refused)
@@ -63,9 +62,9 @@ shell::Settings loadSettings(Args &reader)
 void openBase(Args &reader, CliBase &base)
 {
     base.settings = loadSettings(reader);
-    const QString company = reader.option(QStringLiteral("company"));
-    const QString folder = reader.option(QStringLiteral("folder"));
-    const QString branch = reader.option(QStringLiteral("branch"));
+    const QString company = reader.option(QStringLiteral("empresa"));
+    const QString folder = reader.option(QStringLiteral("pasta"));
+    const QString branch = reader.option(QStringLiteral("filial"));
     base.folder = companyFolder(base.settings, company, folder);
     // As the window does after the login: the commands read them there.
     shell::copyMissingReferenceTables(base.settings.programFolder, base.folder);

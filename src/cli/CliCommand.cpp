@@ -1,91 +1,181 @@
 #include "CliCommand.h"
 
+#include <stdexcept>
+
 namespace cli {
 
-int Args::find(const QString &key, int from) const
+namespace {
+
+QString valueText(const Option &o)
 {
-    for (int i = from; i < m_args.size(); ++i) {
-        if (!m_taken.at(i) && m_args.at(i) == key)
-            return i;
-    }
-    return -1;
+    if (o.kind == ValueKind::Flag)
+        return {};
+    return QLatin1Char(' ') + (o.valueName.isEmpty() ? QStringLiteral("VALOR") : o.valueName);
 }
 
-QString Args::take(const QString &key, int at)
+QString optionUsage(const Option &o)
 {
-    m_taken[at] = true;
-    if (at + 1 >= m_args.size())
-        throw UsageError{QStringLiteral("a opção %1 precisa de um valor").arg(key)};
-    const QString value = m_args.at(at + 1);
-    if (value.isEmpty())
-        throw UsageError{QStringLiteral("a opção %1 precisa de um valor, não de um texto vazio").arg(key)};
-    if (m_taken.at(at + 1) || value.startsWith(QLatin1String("--")))
-        throw UsageError{QStringLiteral("a opção %1 precisa de um valor, mas veio seguida de %2").arg(key, value)};
-    m_taken[at + 1] = true;
-    return value;
+    QString text = Args::spelled(o.name) + valueText(o);
+    if (o.kind == ValueKind::Repeated)
+        text += QStringLiteral(" ...");
+    return text;
+}
+
+}  // namespace
+
+const Option *Command::option(const QString &spelling) const
+{
+    for (const Option &o : options) {
+        if (o.name == spelling || o.aliases.contains(spelling))
+            return &o;
+    }
+    return nullptr;
+}
+
+QString Command::usage() const
+{
+    QStringList parts{name};
+    QStringList groupsShown;
+    for (const Option &o : options) {
+        if (o.group.isEmpty()) {
+            parts << (o.required ? optionUsage(o) : QLatin1Char('[') + optionUsage(o) + QLatin1Char(']'));
+            continue;
+        }
+        if (groupsShown.contains(o.group))
+            continue;
+        groupsShown << o.group;
+        QStringList members;
+        bool required = false;
+        for (const Option &member : options) {
+            if (member.group == o.group) {
+                members << optionUsage(member);
+                required = required || member.required;
+            }
+        }
+        const QString joined = members.join(QStringLiteral(" | "));
+        parts << (required ? QLatin1Char('(') + joined + QLatin1Char(')')
+                           : QLatin1Char('[') + joined + QLatin1Char(']'));
+    }
+    if (!positional.isEmpty())
+        parts << positional;
+    return parts.join(QLatin1Char(' '));
+}
+
+Args::Args(QStringList args, const Command &command) : m_command(command)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        // A lone "-" or a negative number is a value, not an option.
+        if (!arg.startsWith(QLatin1String("--"))) {
+            m_positional << arg;
+            continue;
+        }
+        const Option *o = command.option(arg.mid(2));
+        if (!o)
+            throw UsageError{QStringLiteral("opção desconhecida: %1").arg(arg)};
+        if (o->kind == ValueKind::Flag) {
+            m_given.append(Given{o, arg, QString()});
+            continue;
+        }
+        if (i + 1 >= args.size())
+            throw UsageError{QStringLiteral("a opção %1 precisa de um valor").arg(arg)};
+        const QString value = args.at(++i);
+        if (value.isEmpty() && o->kind != ValueKind::Clearable)
+            throw UsageError{QStringLiteral("a opção %1 precisa de um valor, não de um texto vazio").arg(arg)};
+        if (value.startsWith(QLatin1String("--")))
+            throw UsageError{QStringLiteral("a opção %1 precisa de um valor, mas veio seguida de %2").arg(arg, value)};
+        m_given.append(Given{o, arg, value});
+    }
+
+    for (const Option &o : command.options) {
+        const QVector<Given> occurrences = occurrencesOf(o.name);
+        const int count = int(occurrences.size());
+        if (count > 1 && o.kind != ValueKind::Repeated && o.kind != ValueKind::Flag)
+            throw UsageError{QStringLiteral("a opção %1 foi dada mais de uma vez").arg(occurrences.last().typed)};
+        if (o.group.isEmpty()) {
+            if (o.required && count == 0)
+                throw UsageError{QStringLiteral("informe %1").arg(optionUsage(o))};
+            continue;
+        }
+        QStringList members, givenMembers;
+        bool required = false;
+        for (const Option &member : command.options) {
+            if (member.group != o.group)
+                continue;
+            members << optionUsage(member);
+            required = required || member.required;
+            const QVector<Given> memberGiven = occurrencesOf(member.name);
+            if (!memberGiven.isEmpty())
+                givenMembers << memberGiven.first().typed;
+        }
+        if (givenMembers.size() > 1)
+            throw UsageError{
+                QStringLiteral("%1 não podem ser usados juntos").arg(givenMembers.join(QStringLiteral(" e ")))};
+        if (required && givenMembers.isEmpty())
+            throw UsageError{QStringLiteral("informe %1").arg(members.join(QStringLiteral(" ou ")))};
+    }
+}
+
+const Option &Args::declared(const QString &name) const
+{
+    for (const Option &o : m_command.options) {
+        if (o.name == name)
+            return o;
+    }
+    throw std::logic_error("option not declared by its command: " + name.toStdString());
+}
+
+QVector<Args::Given> Args::occurrencesOf(const QString &name) const
+{
+    QVector<Given> found;
+    for (const Given &g : m_given) {
+        if (g.option->name == name)
+            found << g;
+    }
+    return found;
 }
 
 QString Args::option(const QString &name)
 {
-    const QString key = "--" + name;
-    const int at = find(key);
-    if (at < 0)
-        return {};
-    if (find(key, at + 1) >= 0)
-        throw UsageError{QStringLiteral("a opção %1 foi dada mais de uma vez").arg(key)};
-    return take(key, at);
+    declared(name);
+    const QVector<Given> found = occurrencesOf(name);
+    return found.isEmpty() ? QString() : found.first().value;
 }
 
 std::optional<QString> Args::clearableOption(const QString &name)
 {
-    const QString key = "--" + name;
-    const int at = find(key);
-    if (at < 0)
+    declared(name);
+    const QVector<Given> found = occurrencesOf(name);
+    if (found.isEmpty())
         return std::nullopt;
-    if (at + 1 < m_args.size() && m_args.at(at + 1).isEmpty() && !m_taken.at(at + 1)) {
-        if (find(key, at + 1) >= 0)
-            throw UsageError{QStringLiteral("a opção %1 foi dada mais de uma vez").arg(key)};
-        m_taken[at] = true;
-        m_taken[at + 1] = true;
-        return QString();
-    }
-    return option(name);
+    return found.first().value;
 }
 
 QStringList Args::options(const QString &name)
 {
-    const QString key = "--" + name;
+    declared(name);
     QStringList values;
-    for (int at = find(key); at >= 0; at = find(key, at + 1))
-        values << take(key, at);
+    for (const Given &g : occurrencesOf(name))
+        values << g.value;
     return values;
 }
 
 bool Args::flag(const QString &name)
 {
-    const QString key = "--" + name;
-    bool found = false;
-    for (int at = find(key); at >= 0; at = find(key, at + 1)) {
-        m_taken[at] = true;
-        found = true;
-    }
-    return found;
+    return given(name);
+}
+
+bool Args::given(const QString &name) const
+{
+    declared(name);
+    return !occurrencesOf(name).isEmpty();
 }
 
 QStringList Args::positional(int count)
 {
-    QStringList left;
-    for (int i = 0; i < m_args.size(); ++i) {
-        if (m_taken.at(i))
-            continue;
-        // A lone "-" or a negative number is a value, not an option.
-        if (m_args.at(i).startsWith(QLatin1String("--")))
-            throw UsageError{QStringLiteral("opção desconhecida: %1").arg(m_args.at(i))};
-        left << m_args.at(i);
-    }
-    if (left.size() != count)
-        throw UsageError{QStringLiteral("esperados %1 argumento(s), recebidos %2").arg(count).arg(left.size())};
-    return left;
+    if (m_positional.size() != count)
+        throw UsageError{QStringLiteral("esperados %1 argumento(s), recebidos %2").arg(count).arg(m_positional.size())};
+    return m_positional;
 }
 
 }  // namespace cli

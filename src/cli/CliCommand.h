@@ -28,38 +28,79 @@ struct Io {
     QTextStream &err;
 };
 
-// One sub-command: `run` gets the arguments after the command name.
-struct Command {
-    const char *name;
-    const char *usage;    // "words AMOUNT [--lower]"
-    const char *summary;  // one line for --help
-    int (*run)(const QStringList &args, Io &io);
+// What an option takes after its name.
+enum class ValueKind {
+    Flag,       // nothing: "--substituir"
+    Value,      // one value, at most once: "--ano 2023"
+    Repeated,   // one value, any number of times: "--entrada NOME=VALOR ..."
+    Clearable,  // one value that may be an empty text, which clears something
 };
 
-// Small argument reader shared by the commands. Arguments taken stay in
-// place, so what an option is followed by is what the operator typed,
-// whatever the order in which the command reads its options.
+// One option of a command, as the operator types it. `name` is the
+// Portuguese name that --help shows; `aliases` are older names that
+// scripts may still use. Options of the same `group` exclude each other;
+// a required group (or a required option alone) must be given.
+struct Option {
+    QString name;
+    QStringList aliases;
+    ValueKind kind = ValueKind::Value;
+    QString valueName;  // "CODIGO", shown in the usage line
+    QString help;
+    bool required = false;
+    QString group;
+    bool draws = false;  // giving it makes the command draw pages (the GUI side of Qt)
+};
+
+class Args;
+
+// One sub-command with everything --help, the option checks and the
+// choice of application need to know about it.
+struct Command {
+    QString name;  // Portuguese
+    QStringList aliases;
+    QString summary;     // one line for --help
+    QString positional;  // "VALOR" for the commands that take one; empty when none
+    QVector<Option> options;
+    int (*run)(Args &args, Io &io);
+
+    const Option *option(const QString &spelling) const;  // by name or alias, without "--"
+    QString usage() const;                                // "trct --funcionario CODFUN ... "
+};
+
+// The arguments of one command, checked against its declaration: an
+// option the command does not declare, a value missing, empty (unless the
+// option is clearable) or that is another option ("--saida --substituir"),
+// an option of single value given twice, two options of one group, or a
+// required option missing are UsageErrors naming the option. Options are
+// read by their Portuguese name; an older name typed by the operator is the
+// same option.
 class Args {
 public:
-    explicit Args(QStringList args) : m_args(std::move(args)), m_taken(m_args.size(), false) { }
-    // Takes "--name VALUE" and returns VALUE (empty when absent). A value
-    // that is missing, empty or another option ("--out --force") is a
-    // UsageError naming the option, and so is the option given twice.
-    QString option(const QString &name);
-    // As option(), but an empty value is allowed (it clears something);
-    // nullopt when the option is absent.
-    std::optional<QString> clearableOption(const QString &name);
-    QStringList options(const QString &name);  // every occurrence, each checked as above
-    bool flag(const QString &name);            // takes every "--name"
-    // What is left must be exactly `count` positional arguments.
+    Args(QStringList args, const Command &command);
+
+    QString option(const QString &name);                          // empty when absent
+    std::optional<QString> clearableOption(const QString &name);  // nullopt when absent
+    QStringList options(const QString &name);                     // every occurrence
+    bool flag(const QString &name);
+    bool given(const QString &name) const;
+    // What is not an option: exactly as many values as the command declares.
     QStringList positional(int count);
 
-private:
-    int find(const QString &key, int from = 0) const;  // first argument not taken equal to key; -1
-    QString take(const QString &key, int at);          // the value after m_args[at], checked
+    // "--ano", for messages about an option.
+    static QString spelled(const QString &name) { return QStringLiteral("--") + name; }
 
-    QStringList m_args;
-    QVector<bool> m_taken;
+private:
+    struct Given {
+        const Option *option;
+        QString typed;  // "--company": messages name the option as the operator typed it
+        QString value;
+    };
+    const Option &declared(const QString &name) const;  // a name the command never declared is a program error
+    QVector<Given> occurrencesOf(const QString &name) const;
+
+    const Command &m_command;
+    QVector<Given> m_given;
+    QStringList m_positional;
 };
 
 }  // namespace cli

@@ -18,9 +18,8 @@ void printCurrentRow(Io &io, payroll::Dataset &data, const QStringList &fields)
 
 }  // namespace
 
-int runCompanies(const QStringList &args, Io &io)
+int runCompanies(Args &reader, Io &io)
 {
-    Args reader(args);
     const shell::Settings settings = loadSettings(reader);
     reader.positional(0);
     payroll::Table empresas;
@@ -36,10 +35,9 @@ int runCompanies(const QStringList &args, Io &io)
     return Ok;
 }
 
-int runBranches(const QStringList &args, Io &io)
+int runBranches(Args &reader, Io &io)
 {
-    Args reader(args);
-    const bool chosenOnly = args.contains(QStringLiteral("--branch"));
+    const bool chosenOnly = reader.given(QStringLiteral("filial"));
     CliBase base;
     openBase(reader, base);
     reader.positional(0);
@@ -56,11 +54,10 @@ int runBranches(const QStringList &args, Io &io)
     return Ok;
 }
 
-int runEmployees(const QStringList &args, Io &io)
+int runEmployees(Args &reader, Io &io)
 {
-    Args reader(args);
-    const QString code = reader.option(QStringLiteral("code"));
-    const QString name = reader.option(QStringLiteral("name"));
+    const QString code = reader.option(QStringLiteral("codigo"));
+    const QString name = reader.option(QStringLiteral("nome"));
     CliBase base;
     openBase(reader, base);
     reader.positional(0);

@@ -67,11 +67,11 @@ int yearOption(Args &reader, const QString &name, int fallback)
     if (text.isEmpty()) {
         if (fallback > 0)
             return fallback;
-        throw UsageError{QStringLiteral("informe --%1 ANO").arg(name)};
+        throw UsageError{QStringLiteral("informe %1 ANO").arg(Args::spelled(name))};
     }
     const std::optional<int> year = dirf::parseYear(text);
     if (!year)
-        throw UsageError{QStringLiteral("--%1: %2").arg(name, dirf::notAYearMessage(text))};
+        throw UsageError{QStringLiteral("%1: %2").arg(Args::spelled(name), dirf::notAYearMessage(text))};
     return *year;
 }
 
@@ -92,15 +92,14 @@ void selectOnly(core::MemTable &list, const QString &cpfs, int year)
 
 // Collects the year's values of the employees, as "Obter dados" does, and
 // writes the DIRF file as "Gerar Arquivo" does; --dump prints the values.
-int runDirf(const QStringList &args, Io &io)
+int runDirf(Args &reader, Io &io)
 {
-    Args reader(args);
     dirf::DeclarationInputs in;
-    const int year = yearOption(reader, QStringLiteral("year"), 0);
-    const int refYear = yearOption(reader, QStringLiteral("ref-year"), year + 1);
+    const int year = yearOption(reader, QStringLiteral("ano"), 0);
+    const int refYear = yearOption(reader, QStringLiteral("ano-referencia"), year + 1);
     in.eAnoBase = QString::number(year);
     in.eAnoReferencia = QString::number(refYear);
-    in.eIdentificadorEstrutura = reader.option(QStringLiteral("id"));
+    in.eIdentificadorEstrutura = reader.option(QStringLiteral("estrutura"));
     const QString responsavel = reader.option(QStringLiteral("responsavel"));
     in.DblResponsavel = responsavel;
     in.eCpfDeclarante = reader.option(QStringLiteral("cpf-declarante"));
@@ -108,8 +107,6 @@ int runDirf(const QStringList &args, Io &io)
     in.chkRegimedeCaixa = reader.flag(QStringLiteral("caixa"));
     const QString teto = reader.option(QStringLiteral("teto"));
     const bool semTeto = reader.flag(QStringLiteral("sem-teto"));
-    if (semTeto && !teto.isEmpty())
-        throw UsageError{QStringLiteral("--teto e --sem-teto não podem ser usados juntos")};
     in.eTetoMinimo = semTeto ? QString() : teto.isEmpty() ? QString::fromUtf8(dirf::kTetoPadrao) : teto;
     in.eftMesFiltroTeste = reader.option(QStringLiteral("mes-teste"));
     const QString recibo = reader.option(QStringLiteral("retificadora"));
@@ -122,9 +119,9 @@ int runDirf(const QStringList &args, Io &io)
         in.eResp_DataSitEspecial = situacao;
     in.nCodAMS_PSE = reader.option(QStringLiteral("pse"));
     in.chkDeclarantePlanoPrivSaudeAsstSaude = !in.nCodAMS_PSE.isEmpty();
-    const QString only = reader.option(QStringLiteral("only"));
-    const QString out = reader.option(QStringLiteral("out"));
-    const bool dumpOnly = reader.flag(QStringLiteral("dump"));
+    const QString only = reader.option(QStringLiteral("somente"));
+    const QString out = reader.option(QStringLiteral("saida"));
+    const bool dumpOnly = reader.flag(QStringLiteral("mostrar"));
 
     QString refused;
     dirf::parseThreshold(in.eTetoMinimo, &refused);
@@ -134,7 +131,8 @@ int runDirf(const QStringList &args, Io &io)
         in.eIdentificadorEstrutura = dirf::structureIdentifierFor(refYear);
     if (in.eIdentificadorEstrutura.isEmpty() && !dumpOnly)
         throw UsageError{
-            QStringLiteral("não há identificador de estrutura conhecido para o ano %1: informe --id").arg(refYear)};
+            QStringLiteral("não há identificador de estrutura conhecido para o ano %1: informe --estrutura")
+                .arg(refYear)};
 
     CliBase base;
     openBase(reader, base);

@@ -12,11 +12,10 @@ namespace cli {
 
 // Loads the employee's case, validates it and writes its Homolognet file, as
 // "Gerar Arquivo" does; prints the file's path.
-int runHomolognet(const QStringList &args, Io &io)
+int runHomolognet(Args &reader, Io &io)
 {
-    Args reader(args);
-    const QString out = reader.option(QStringLiteral("out"));
-    const bool force = reader.flag(QStringLiteral("force"));
+    const QString out = reader.option(QStringLiteral("saida"));
+    const bool force = reader.flag(QStringLiteral("substituir"));
     std::unique_ptr<CaseFromBase> c = loadCaseFromBase(reader, io);
     reader.positional(0);
     if (!c)

@@ -115,19 +115,16 @@ QString gatherTrct(const termination::CaseInputs &inputs, const termination::Loa
 // Every employee dismissed in the month, in code order: the case loaded and
 // validated, its Homolognet file written, the TRCT gathered (and with
 // --trct written as PDF), and a summary.
-int runLote(const QStringList &args, Io &io)
+int runLote(Args &reader, Io &io)
 {
-    Args reader(args);
     const QString month = reader.option(QStringLiteral("mes"));
-    const QString outDir = reader.option(QStringLiteral("out"));
-    const QStringList overrides = reader.options(QStringLiteral("input"));
-    const bool force = reader.flag(QStringLiteral("force"));
+    const QString outDir = reader.option(QStringLiteral("saida"));
+    const QStringList overrides = reader.options(QStringLiteral("entrada"));
+    const bool force = reader.flag(QStringLiteral("substituir"));
     const bool acceptLoadErrors = reader.flag(QStringLiteral("aceitar-erros-de-carga"));
     const std::optional<trct::Model> model = modelOf(reader.option(QStringLiteral("trct")));
     if (!QRegularExpression(QStringLiteral("^(0[1-9]|1[0-2])/[0-9]{4}$")).match(month).hasMatch())
         throw UsageError{QStringLiteral("informe --mes MM/AAAA (por exemplo 09/2023)")};
-    if (outDir.isEmpty())
-        throw UsageError{QStringLiteral("informe --out PASTA")};
     for (const QString &assignment : overrides)
         checkBatchInput(assignment);
     CliBase base;

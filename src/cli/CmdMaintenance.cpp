@@ -42,9 +42,8 @@ QString openFolder(Args &reader)
 
 }  // namespace
 
-int runRubricas(const QStringList &args, Io &io)
+int runRubricas(Args &reader, Io &io)
 {
-    Args reader(args);
     const QString folder = openFolder(reader);
     reader.positional(0);
     payroll::Table rubricas(QStringLiteral("TabRubricas.DB"));
@@ -69,17 +68,14 @@ int runRubricas(const QStringList &args, Io &io)
     return Ok;
 }
 
-int runRelacionar(const QStringList &args, Io &io)
+int runRelacionar(Args &reader, Io &io)
 {
-    Args reader(args);
     const QString hcodigo = reader.option(QStringLiteral("hcodigo"));
     // An empty value clears the relation.
     const std::optional<QString> homolognet = reader.clearableOption(QStringLiteral("homolognet"));
     const std::optional<QString> trct = reader.clearableOption(QStringLiteral("trct"));
     const QString folder = openFolder(reader);
     reader.positional(0);
-    if (hcodigo.isEmpty())
-        throw UsageError{QStringLiteral("falta --hcodigo")};
     if (!homolognet && !trct)
         throw UsageError{QStringLiteral("dê --homolognet ou --trct (vazio desfaz a relação)")};
     maintenance::setRelations(folder, hcodigo, homolognet, trct);
@@ -94,17 +90,12 @@ int runRelacionar(const QStringList &args, Io &io)
     return Ok;
 }
 
-int runFuncionario(const QStringList &args, Io &io)
+int runFuncionario(Args &reader, Io &io)
 {
-    Args reader(args);
-    const QString codfun = reader.option(QStringLiteral("employee"));
-    const QStringList sets = reader.options(QStringLiteral("set"));
+    const QString codfun = reader.option(QStringLiteral("funcionario"));
+    const QStringList sets = reader.options(QStringLiteral("campo"));
     const QString folder = openFolder(reader);
     reader.positional(0);
-    if (codfun.isEmpty())
-        throw UsageError{QStringLiteral("falta --employee")};
-    if (sets.isEmpty())
-        throw UsageError{QStringLiteral("dê ao menos um --set CAMPO=VALOR")};
     payroll::Table cadfun(QStringLiteral("CADFUN"));
     cadfun.setFolder(folder);
     cadfun.open();
@@ -114,7 +105,7 @@ int runFuncionario(const QStringList &args, Io &io)
     for (const QString &set : sets) {
         const int eq = set.indexOf(QLatin1Char('='));
         if (eq <= 0)
-            throw UsageError{QStringLiteral("--set espera CAMPO=VALOR, não \"%1\"").arg(set)};
+            throw UsageError{QStringLiteral("--campo espera CAMPO=VALOR, não \"%1\"").arg(set)};
         fields << set.left(eq).toUpper();
         maintenance::setEmployeeField(cadfun, set.left(eq), set.mid(eq + 1));
     }

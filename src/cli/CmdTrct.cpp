@@ -40,15 +40,12 @@ QString writeTrctPdf(const TrctFromBase &t, const QString &file)
 // Gathers the employee's TRCT as "  Termo Rescisão" does and either prints
 // the record (field, display text), the summarised table and the two line
 // lists, or writes the chosen layout as PDF.
-int runTrct(const QStringList &args, Io &io)
+int runTrct(Args &reader, Io &io)
 {
-    Args reader(args);
-    const bool dump = reader.flag(QStringLiteral("dump"));
+    // --mostrar or --pdf, one of them (the declaration sees to that).
     const QString pdf = reader.option(QStringLiteral("pdf"));
     std::unique_ptr<TrctFromBase> t = prepareTrctFromBase(reader, io);
     reader.positional(0);
-    if (dump == !pdf.isEmpty())
-        throw UsageError{QStringLiteral("informe --dump ou --pdf ARQUIVO")};
     if (!t)
         return Failure;
     if (!pdf.isEmpty()) {

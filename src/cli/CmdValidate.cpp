@@ -7,9 +7,8 @@ namespace cli {
 
 // Loads the employee's case as "Selecionar o Funcionario" does, applies the
 // overrides and prints what "Validar" writes in the log.
-int runValidate(const QStringList &args, Io &io)
+int runValidate(Args &reader, Io &io)
 {
-    Args reader(args);
     std::unique_ptr<CaseFromBase> c = loadCaseFromBase(reader, io);
     reader.positional(0);
     if (!c)

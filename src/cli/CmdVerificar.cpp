@@ -9,9 +9,8 @@ namespace cli {
 
 // What will go wrong with the company base, as a tab-separated report with
 // a count per severity at the end. Writes nothing.
-int runVerificar(const QStringList &args, Io &io)
+int runVerificar(Args &reader, Io &io)
 {
-    Args reader(args);
     CliBase base;
     openBase(reader, base);
     reader.positional(0);

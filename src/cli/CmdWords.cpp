@@ -9,10 +9,9 @@
 
 namespace cli {
 
-int runWords(const QStringList &args, Io &io)
+int runWords(Args &reader, Io &io)
 {
-    Args reader(args);
-    const bool lower = reader.flag(QStringLiteral("lower"));
+    const bool lower = reader.flag(QStringLiteral("minusculas"));
     const QString amount = reader.positional(1).first();
 
     // Brazilian reading whatever the machine says: "1234,56", "1.234,56" and

@@ -14,7 +14,7 @@ trct::Model modelOf(const QString &text)
         return trct::Model::Normal;
     if (text == QLatin1String("2"))
         return trct::Model::Resumido;
-    throw UsageError{QStringLiteral("--model aceita 1 (Normal) ou 2 (Resumido), não \"%1\"").arg(text)};
+    throw UsageError{QStringLiteral("--modelo aceita 1 (Normal) ou 2 (Resumido), não \"%1\"").arg(text)};
 }
 
 // The operator's correction of one field of the gathered record.
@@ -36,11 +36,11 @@ void applyCorrection(trct::TrctDataSet &data, const QString &assignment)
 std::unique_ptr<TrctFromBase> prepareTrctFromBase(Args &reader, Io &io)
 {
     auto t = std::make_unique<TrctFromBase>();
-    const QString kinds = reader.option(QStringLiteral("kinds"));
-    const QStringList corrections = reader.options(QStringLiteral("set"));
-    const QStringList quantities = reader.options(QStringLiteral("qty"));
-    t->model = modelOf(reader.option(QStringLiteral("model")));
-    QString title = reader.option(QStringLiteral("title"));
+    const QString kinds = reader.option(QStringLiteral("tipos"));
+    const QStringList corrections = reader.options(QStringLiteral("campo"));
+    const QStringList quantities = reader.options(QStringLiteral("quantidade"));
+    t->model = modelOf(reader.option(QStringLiteral("modelo")));
+    QString title = reader.option(QStringLiteral("titulo"));
     if (title.isEmpty())
         title = QString::fromUtf8(trct::kDefaultTitle);
     for (const QString &quantity : quantities) {

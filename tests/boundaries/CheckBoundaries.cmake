@@ -1,7 +1,9 @@
 # Fails when a logic target reaches Qt Widgets or PrintSupport, when
 # quiravo-cli loads either at run time, or when a source file outside the
 # one platform file calls the operating system directly.
-#   cmake -DCLOSURES=file -DCLI=path -DSOURCES=dir -P CheckBoundaries.cmake
+# Also fails when a test file does not include the QString printer (a
+# failed comparison of texts would print bytes).
+#   cmake -DCLOSURES=file -DCLI=path -DSOURCES=dir -DTESTS=dir -P CheckBoundaries.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -44,6 +46,15 @@ foreach(source IN LISTS sources)
        "#include <(unistd|fcntl|io|windows|sys/[a-z]+)\\.h>|::(fsync|fstat|stat|_commit|pread|mmap)\\(|st_mtim")
   if(calls)
     list(APPEND failures "${source}: ${calls}")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE tests ${TESTS}/*.cpp)
+foreach(test IN LISTS tests)
+  file(STRINGS ${test} cases REGEX "^(TEST|TEST_F|TEST_P)\\(")
+  file(STRINGS ${test} printer REGEX "#include \"support/QStringPrinter.h\"")
+  if(cases AND NOT printer)
+    list(APPEND failures "${test} does not include support/QStringPrinter.h")
   endif()
 endforeach()
 

@@ -1,4 +1,5 @@
 #include "core/CodePage.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

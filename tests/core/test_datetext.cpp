@@ -1,4 +1,5 @@
 #include "core/DateText.h"
+#include "support/QStringPrinter.h"
 #include <gtest/gtest.h>
 
 namespace {

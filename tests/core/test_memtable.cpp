@@ -1,5 +1,6 @@
 #include "core/DateText.h"
 #include "core/MemTable.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "core/MemTableModel.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

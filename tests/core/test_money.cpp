@@ -1,5 +1,6 @@
 #include "core/Locale.h"
 #include "core/Money.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The one writer of output files: all or nothing, with the system's reason.
 #include "core/OutputFile.h"
 
+#include "support/QStringPrinter.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "dirf/DirfFile.h"
 
 #include "support/CliRunner.h"
+#include "support/QStringPrinter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -79,7 +80,7 @@ TEST_F(CliDirf, WritesTheFileAndAnswersWithExitCodes)
          "Nenhum funcionário entre os selecionados"},
         {"BadThreshold", declarant(out) + QStringList{"--teto", "22.487,25"}, 2, "O teto mínimo \"22.487,25\""},
         {"BadYear", declarant(out) + QStringList{"--ref-year", "20x4"}, 2, "não é um ano válido"},
-        {"UnknownLayoutYear", declarant(out) + QStringList{"--ref-year", "2019"}, 2, "informe --id"},
+        {"UnknownLayoutYear", declarant(out) + QStringList{"--ref-year", "2019"}, 2, "informe --estrutura"},
         {"AreaCodeNotANumber",
          {"--responsavel", "Sem DDD", "--cpf-declarante", "98765432100", "--natureza", "0", "--out", out},
          3,

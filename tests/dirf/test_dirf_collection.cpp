@@ -6,6 +6,7 @@
 
 #include "payroll/Dataset.h"
 #include "shell/EmployeeList.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "shell/BaseSelection.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QCheckBox>

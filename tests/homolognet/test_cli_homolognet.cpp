@@ -5,6 +5,7 @@
 
 #include "support/CaseBase.h"
 #include "support/CliRunner.h"
+#include "support/QStringPrinter.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "homolognet/Progress.h"
 
 #include "core/DateText.h"
+#include "support/QStringPrinter.h"
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 #include "DocumentCheck.h"
 #include "HomologFixture.h"
 #include "LineCases.h"
+#include "support/QStringPrinter.h"
 
 #include <QDate>
 

@@ -6,6 +6,7 @@
 
 #include "core/Locale.h"
 #include "core/OutputFile.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 // line of the result against the layout before committing it.
 #include "DocumentCheck.h"
 #include "GoldenCases.h"
+#include "support/QStringPrinter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

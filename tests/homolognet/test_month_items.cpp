@@ -5,6 +5,7 @@
 
 #include "payroll/Dataset.h"
 #include "support/CaseBase.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

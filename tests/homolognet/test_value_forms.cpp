@@ -6,6 +6,7 @@
 #include "termination/CaseInputs.h"
 
 #include "core/DateText.h"
+#include "support/QStringPrinter.h"
 #include <QBuffer>
 
 #include <gtest/gtest.h>

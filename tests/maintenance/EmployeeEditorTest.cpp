@@ -21,27 +21,23 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "support/QStringPrinter.h"
+#include "support/TestHost.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class EmployeeEditor : public ::testing::Test, public shell::WindowHost {
+class EmployeeEditor : public ::testing::Test {
 protected:
     EmployeeEditor()
     {
         const QDir data(QStringLiteral(QUIRAVO_DATA_DIR));
         demo::writeCompany(data.filePath("demo/EMP01"), data.filePath("reference"), base.path());
-        EXPECT_TRUE(shell::pointAtBase(hostSession.QFunc(), hostSession.QFilial(), base.path(),
-                                       QStringLiteral("CONFECÇÕES AURORA LTDA")));
-        hostSession.AbrirQueryFuncionario(QString(), QString(), QStringLiteral("NR_CPF"));
+        EXPECT_TRUE(host.openBase(base.path(), QStringLiteral("CONFECÇÕES AURORA LTDA")));
+        host.listEmployees();
         EXPECT_TRUE(hostSession.QFunc().locate(QStringLiteral("CODFUN"), QStringLiteral("010001")));
     }
-    shell::Session &session() override { return hostSession; }
-    void showEmployeePage() override { }
-    void showCasePage() override { }
-    void openWindow(shell::WindowAction) override { }
-    core::Messages &messages() override { return hostBoxes; }
-    QWidget *mainWindow() override { return &main; }
 
     QByteArray bytesOf(const QString &name) const
     {
@@ -59,9 +55,10 @@ protected:
 
     QTemporaryDir base;
     QTemporaryDir program;
-    core::ScriptedMessages hostBoxes;
-    shell::Session hostSession{shell::Settings{}};
-    QWidget main;
+    TestHost host;
+    shell::Session &hostSession = host.session();
+    core::ScriptedMessages &hostBoxes = host.boxes;
+    QWidget &main = host.main;
 };
 
 TEST_F(EmployeeEditor, ADateIsSavedBesideTheNameIndexAndTheListShowsIt)
@@ -75,7 +72,7 @@ TEST_F(EmployeeEditor, ADateIsSavedBesideTheNameIndexAndTheListShowsIt)
         editor->findChild<QLineEdit *>("DbeDT_AFAST")->setText("20/05/2024");
         editor->findChild<QPushButton *>("JvXPButton3")->click();
     });
-    maintenance::ui::openEditarFuncionario(*this);
+    maintenance::ui::openEditarFuncionario(host);
     EXPECT_TRUE(hostBoxes.errors().isEmpty()) << hostBoxes.errors().join("\n").toStdString();
     EXPECT_EQ(storedAfast(), "20/05/2024");
     EXPECT_EQ(bytesOf("CADFUN.X02"), index);
@@ -107,7 +104,7 @@ TEST_F(EmployeeEditor, ACaseLoadingAfterTheEditSeesTheNewTerminationDate)
         editor->findChild<QLineEdit *>("DbeDT_AFAST")->setText("15/03/2024");
         editor->findChild<QPushButton *>("JvXPButton3")->click();
     });
-    maintenance::ui::openEditarFuncionario(*this);
+    maintenance::ui::openEditarFuncionario(host);
     reported.clear();
     const auto [status, afast] = load(reported);
     EXPECT_EQ(status, termination::LoadStatus::Loaded) << reported.join("\n").toStdString();
@@ -117,7 +114,7 @@ TEST_F(EmployeeEditor, ACaseLoadingAfterTheEditSeesTheNewTerminationDate)
 TEST_F(EmployeeEditor, ARefusedValueKeepsItOpenAndCancelWritesNothing)
 {
     const QByteArray before = bytesOf("CADFUN.DB");
-    maintenance::ui::TfoEditarFuncionario editor(*this, "010001", &main);
+    maintenance::ui::TfoEditarFuncionario editor(host, "010001", &main);
     editor.show();
     editor.findChild<QLineEdit *>("DbeNR_CPF")->setText("12a");
     editor.findChild<QPushButton *>("JvXPButton3")->click();

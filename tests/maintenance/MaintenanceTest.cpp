@@ -10,6 +10,7 @@
 #include "payroll/Dataset.h"
 #include "support/CliRunner.h"
 #include "support/PxTables.h"
+#include "support/QStringPrinter.h"
 #include "tools/DemoBase.h"
 
 #include <QDir>

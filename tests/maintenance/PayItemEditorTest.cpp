@@ -27,6 +27,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "support/ModelCheck.h"
+#include "support/QStringPrinter.h"
+#include "support/TestHost.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,26 +40,20 @@ using maintenance::ui::TfoEditarRubricas;
 
 namespace {
 
-class PayItemEditor : public ::testing::Test, public shell::WindowHost {
+class PayItemEditor : public ::testing::Test {
 protected:
     PayItemEditor()
     {
         const QDir data(QStringLiteral(QUIRAVO_DATA_DIR));
         demo::writeCompany(data.filePath("demo/EMP01"), data.filePath("reference"), base.path());
-        EXPECT_TRUE(shell::pointAtBase(hostSession.QFunc(), hostSession.QFilial(), base.path(),
-                                       QStringLiteral("CONFECÇÕES AURORA LTDA")));
+        EXPECT_TRUE(host.openBase(base.path(), QStringLiteral("CONFECÇÕES AURORA LTDA")));
     }
-    shell::Session &session() override { return hostSession; }
-    void showEmployeePage() override { }
-    void showCasePage() override { }
-    void openWindow(shell::WindowAction) override { }
-    core::Messages &messages() override { return hostBoxes; }
-    QWidget *mainWindow() override { return &main; }
 
     std::unique_ptr<TfoEditarRubricas> openEditor()
     {
-        auto editor = std::make_unique<TfoEditarRubricas>(*this, &main);
+        auto editor = std::make_unique<TfoEditarRubricas>(host, &main);
         editor->show();
+        testers = watchModels(*editor);
         return editor;
     }
     QString path(const QString &name) const { return QDir(base.path()).filePath(name); }
@@ -121,9 +119,10 @@ protected:
     static int currentRow(TfoEditarRubricas &editor) { return relationGrid(editor)->currentIndex().row(); }
 
     QTemporaryDir base;
-    core::ScriptedMessages hostBoxes;
-    shell::Session hostSession{shell::Settings{}};
-    QWidget main;
+    TestHost host;
+    ModelTesters testers;
+    core::ScriptedMessages &hostBoxes = host.boxes;
+    QWidget &main = host.main;
 };
 
 TEST_F(PayItemEditor, OpensOnTheRelationshipPageWithTheLookedUpDescriptions)

@@ -12,6 +12,7 @@
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
+#include "support/QStringPrinter.h"
 #include "tools/DemoBase.h"
 
 #include <QDir>

@@ -6,6 +6,7 @@
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
+#include "support/QStringPrinter.h"
 
 #include <QTemporaryDir>
 

@@ -9,6 +9,7 @@
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>

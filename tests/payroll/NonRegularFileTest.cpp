@@ -9,6 +9,7 @@
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/ParadoxFile.h"
+#include "support/QStringPrinter.h"
 #include "tools/FixtureBase.h"
 
 #include <QDir>

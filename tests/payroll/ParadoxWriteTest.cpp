@@ -5,6 +5,7 @@
 
 #include "payroll/DatabaseError.h"
 #include "payroll/ParadoxFile.h"
+#include "support/QStringPrinter.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,12 +1,13 @@
 // SQL over the payroll tables: the case-table queries with known answers,
 // result types, and each point where the old engine's SQL needed care.
 
-#include "support/PayrollSql.h"
+#include "termination/CaseQueries.h"
 #include "support/PxTables.h"
 
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -39,6 +40,8 @@ protected:
     {
         return openQuery(dir.path(), sql, params);
     }
+    // The case loading's own SQL and values.
+    std::unique_ptr<Query> run(const termination::SqlText &sql) { return openQuery(dir.path(), sql.lines, sql.params); }
     static QStringList column(Query &q, const QString &field)
     {
         QStringList values;
@@ -51,7 +54,7 @@ protected:
 
 TEST_F(PayrollQuery, HolidayPeriodsOfOneEmployeeOldestFirst)
 {
-    auto q = run(payrollsql::holidayQuery(), {"I", "000010", "026"});
+    auto q = run(termination::feriasSql("000010"));
     ASSERT_EQ(q->rowCount(), 2);
     EXPECT_EQ(column(*q, "OCORRANO"), QStringList({"2021", "2022"}));
     q->first();
@@ -72,14 +75,14 @@ TEST_F(PayrollQuery, HolidayPeriodsOfOneEmployeeOldestFirst)
 
 TEST_F(PayrollQuery, ThirteenthSalariesLeaveOutTheTerminationYear)
 {
-    auto q = run(payrollsql::thirteenthQuery(), {"D", "000010", "026", "2022"});
+    auto q = run(termination::decimosTerceirosSql("000010", "2022"));
     EXPECT_EQ(column(*q, "OCORRANO"), QStringList({"2021"}));
     EXPECT_EQ(q->money("VALOR"), core::Money::fromInteger(1000));
 }
 
 TEST_F(PayrollQuery, MonthsOfOfficialItemsThroughHistfpAndTabrubricas)
 {
-    auto q = run(payrollsql::monthsQuery(), {"000010", "F", "N", "S"});
+    auto q = run(termination::monthsSql("000010"));
     EXPECT_EQ(column(*q, "OCORRANO"), QStringList({"2021", "2023", "2023"}));
     EXPECT_EQ(column(*q, "OCORRMES"), QStringList({"06", "01", "02"}));
     EXPECT_EQ(column(*q, "VALOR"), QStringList({"77", "2000", "2100,5"}));
@@ -92,7 +95,7 @@ TEST_F(PayrollQuery, MonthsOfOfficialItemsThroughHistfpAndTabrubricas)
 
 TEST_F(PayrollQuery, DiscountsAndMonthEntriesOfOneMonth)
 {
-    auto discounts = run(payrollsql::discountsQuery(), {"2023", "02", "000010", "F", "S", "N"});
+    auto discounts = run(termination::outrosDescontosSql("000010", "2023", "02"));
     ASSERT_EQ(discounts->rowCount(), 1);
     EXPECT_EQ(discounts->text("HOMOLOGNET"), "301");
     EXPECT_EQ(discounts->money("VALOR").units(), 252500);
@@ -101,10 +104,10 @@ TEST_F(PayrollQuery, DiscountsAndMonthEntriesOfOneMonth)
                   + discounts->text("NaoOfic_IncIRRF"),
               "101");
 
-    auto entries = run(payrollsql::monthEntriesQuery(), {"2023", "02", "000010", "F", "N"});
+    auto entries = run(termination::monthEntriesSql("000010", "022023"));
     EXPECT_EQ(column(*entries, "HCODIGO"), QStringList({"001"}))
         << "sem código Homolognet o item não entra; outro funcionário também não";
-    EXPECT_EQ(column(*run(payrollsql::monthEntriesQuery(), {"2023", "03", "000010", "F", "N"}), "HCODIGO"),
+    EXPECT_EQ(column(*run(termination::monthEntriesSql("000010", "032023")), "HCODIGO"),
               QStringList());
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "support/FileBytes.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "support/FileBytes.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

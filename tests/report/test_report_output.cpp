@@ -4,6 +4,7 @@
 #include "report/ui/ReportPreview.h"
 
 #include "support/PdfText.h"
+#include "support/QStringPrinter.h"
 
 #include <QAction>
 #include <QDir>

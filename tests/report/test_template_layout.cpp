@@ -2,6 +2,7 @@
 #include "report/TemplateReader.h"
 
 #include "core/MemTable.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "report/TemplateReader.h"
+#include "support/QStringPrinter.h"
 
 #include <QTemporaryDir>
 

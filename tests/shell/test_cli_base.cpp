@@ -3,6 +3,10 @@
 
 #include "support/CliRunner.h"
 
+#include "cli/CliRun.h"
+#include "cli/Commands.h"
+#include "support/QStringPrinter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -136,27 +140,91 @@ TEST_F(CliBase, OptionValuesAreChecked)
         {"given twice",
          {"employees", "--company", "1", "--company", "2"},
          "a opção --company foi dada mais de uma vez"},
-        {"unknown option", {"employees", "--company", "1", "--filial", "X"}, "opção desconhecida: --filial"},
+        {"unknown option", {"employees", "--company", "1", "--filal", "X"}, "opção desconhecida: --filal"},
+        {"required option missing", {"validate", "--company", "1"}, "informe --funcionario CODFUN"},
+        {"both of a group", {"employees", "--company", "1", "--pasta", "/tmp"}, "--company e --pasta não podem"},
+        {"none of a required group", {"employees"}, "informe --empresa CODIGO ou --pasta PASTA"},
     };
     for (const Case &c : cases) {
         const CliRun run = cli(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.name << ": " << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << c.name << ": " << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains("Uso: quiravo-cli " + c.args.first())) << c.name;
+        EXPECT_TRUE(run.err.contains("Uso: quiravo-cli " + cli::findCommand(c.args.first())->name)) << c.name;
         EXPECT_TRUE(run.out.isEmpty()) << c.name;
     }
     EXPECT_FALSE(QFile::exists("--force"));
 }
 
+// The program itself, spawned: its exit codes and the help it prints.
 TEST_F(CliBase, HelpListsTheExitCodesAndTheOptions)
 {
-    const CliRun run = cli({"--help"}, false);
+    const CliRun run = spawnQuiravoCli({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char *line : {"  0  concluído", "  1  concluído, mas o caso tem erros de validação",
-                             "  2  uso incorreto", "  3  não foi possível executar", "--aceitar-erros-de-carga"})
+                             "  2  uso incorreto", "  3  não foi possível executar", "--aceitar-erros-de-carga",
+                             "  funcionarios (--empresa CODIGO | --pasta PASTA)", "  extenso [--minusculas] VALOR"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
-    EXPECT_EQ(cli({}, false).exitCode, 2);
-    EXPECT_EQ(cli({"nenhum"}, false).exitCode, 2);
+    EXPECT_FALSE(run.out.contains("  employees ")) << "the Portuguese names are the ones listed";
+    EXPECT_EQ(spawnQuiravoCli({}).exitCode, 2);
+    EXPECT_EQ(spawnQuiravoCli({"nenhum"}).exitCode, 2);
+    EXPECT_EQ(spawnQuiravoCli({"employees"}).exitCode, 2);
+
+    const CliRun trct = spawnQuiravoCli({"trct", "--help"});
+    EXPECT_EQ(trct.exitCode, 0);
+    EXPECT_TRUE(trct.out.contains("--funcionario, --employee CODFUN")) << trct.out.toStdString();
+    EXPECT_TRUE(trct.out.contains("(--mostrar | --pdf ARQUIVO)")) << trct.out.toStdString();
+}
+
+// The Portuguese names and the older English ones are the same commands
+// and options.
+TEST_F(CliBase, OlderNamesStillWork)
+{
+    const CliRun portuguese = cli({"funcionarios", "--empresa", "1", "--nome", "A"});
+    ASSERT_EQ(portuguese.exitCode, 0) << portuguese.err.toStdString();
+    const CliRun english = cli({"employees", "--company", "1", "--name", "A"});
+    EXPECT_EQ(english.exitCode, 0);
+    EXPECT_EQ(english.out, portuguese.out);
+    const CliRun mixed = cli({"funcionarios", "--company", "1", "--nome", "A"});
+    EXPECT_EQ(mixed.out, portuguese.out);
+}
+
+// Only an option declared as drawing starts the GUI side of Qt: the same
+// name may mean another thing in another command.
+TEST(CliDeclarations, OnlyDrawingOptionsNeedTheGuiSide)
+{
+    struct Case {
+        QStringList args;
+        bool draws;
+    };
+    const Case cases[] = {
+        {{"trct", "--company", "1", "--employee", "010002", "--pdf", "t.pdf"}, true},
+        {{"trct", "--company", "1", "--employee", "010002", "--dump"}, false},
+        {{"lote", "--empresa", "1", "--mes", "03/2023", "--saida", "x", "--trct", "1"}, true},
+        {{"lote", "--empresa", "1", "--mes", "03/2023", "--saida", "x"}, false},
+        {{"relacionar", "--empresa", "1", "--hcodigo", "001", "--trct", "63"}, false},
+        {{"words", "--pdf"}, false},
+        {{"nenhum", "--pdf"}, false},
+        {{}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cli::drawsPages(c.args), c.draws) << c.args.join(' ').toStdString();
+}
+
+// Every name is unique within its scope, so no alias hides another option.
+TEST(CliDeclarations, NamesAreUnique)
+{
+    QStringList commandNames;
+    for (const cli::Command &c : cli::commands()) {
+        commandNames << c.name << c.aliases;
+        QStringList optionNames;
+        for (const cli::Option &o : c.options) {
+            optionNames << o.name << o.aliases;
+            EXPECT_FALSE(o.help.isEmpty()) << c.name.toStdString() << " --" << o.name.toStdString();
+        }
+        EXPECT_EQ(optionNames.removeDuplicates(), 0) << c.name.toStdString();
+        EXPECT_FALSE(c.summary.isEmpty());
+    }
+    EXPECT_EQ(commandNames.removeDuplicates(), 0);
 }
 
 // With no alias path the register's folders stay relative; the window does

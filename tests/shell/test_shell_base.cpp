@@ -11,6 +11,7 @@
 #include "shell/ReferenceTables.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>

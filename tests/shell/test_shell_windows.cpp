@@ -9,6 +9,7 @@
 #include "shell/ui/EmployeePage.h"
 #include "shell/ui/uLogin.h"
 #include "shell/ui/uQuiravo.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QComboBox>

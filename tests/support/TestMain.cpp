@@ -1,9 +1,17 @@
 // The main of every test executable: GoogleTest on an application object,
-// offscreen, with the regional settings pinned to pt_BR.
+// offscreen, with the regional settings pinned to pt_BR. Built three times,
+// once per kind of application (QUIRAVO_TEST_APPLICATION): Core for logic,
+// Gui for what draws, Widgets for windows.
 
 #include "core/Locale.h"
 
+#include <QCoreApplication>
+#ifdef QT_GUI_LIB
+#include <QGuiApplication>
+#endif
+#ifdef QT_WIDGETS_LIB
 #include <QApplication>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -30,7 +38,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     pinPtBr();
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication application(argc, argv);
+    QUIRAVO_TEST_APPLICATION application(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new PtBrEveryTest);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "termination/CaseInputs.h"
+#include "support/QStringPrinter.h"
 #include "termination/NumberInput.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
+#include "support/QStringPrinter.h"
 
 #include <QCryptographicHash>
 #include <QDir>

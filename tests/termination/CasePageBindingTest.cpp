@@ -3,6 +3,7 @@
 
 #include "CasePageHarness.h"
 
+#include "support/QStringPrinter.h"
 #include "termination/CaseInputs.h"
 #include "termination/ui/CaseWidgets.h"
 

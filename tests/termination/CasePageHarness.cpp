@@ -41,6 +41,7 @@ Harness::Harness()
     session->notifyBranchChanged();
     session->AbrirQueryFuncionario(QString(), QString(), QStringLiteral("NR_CPF"));
     boxes.clear();
+    testers = watchModels(*window);
 }
 
 Harness::~Harness()

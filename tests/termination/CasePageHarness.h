@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "shell/Session.h"
 #include "shell/ui/uQuiravo.h"
+#include "support/ModelCheck.h"
 #include "support/QStringPrinter.h"
 #include "termination/ui/uCasePage.h"
 
@@ -41,6 +42,7 @@ struct Harness {
     std::unique_ptr<shell::Session> session;
     std::unique_ptr<shell::TfoQuiravo> window;
     termination::ui::CasePage *page = nullptr;
+    ModelTesters testers;  // on the employee list, the month entries and the case tables
 };
 
 }  // namespace casepage

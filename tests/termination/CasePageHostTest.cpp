@@ -13,6 +13,7 @@
 #include "shell/Settings.h"
 #include "shell/host/WindowHost.h"
 #include "shell/host/WindowRoutes.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,27 +35,19 @@ shell::Settings settingsIn(const QString &programFolder)
     return settings;
 }
 
-class CasePageOnAHost : public ::testing::Test, public shell::WindowHost {
+class CasePageOnAHost : public ::testing::Test {
 protected:
     CasePageOnAHost()
     {
         casefixture::writeBase(base.path());
-        EXPECT_TRUE(
-            shell::pointAtBase(hostSession.QFunc(), hostSession.QFilial(), base.path(), QStringLiteral("EMPRESA")));
-        hostSession.AbrirQueryFuncionario(QString(), QString(), QStringLiteral("NR_CPF"));
-        page = new termination::ui::CasePage(*this, &main);
+        EXPECT_TRUE(host.openBase(base.path(), QStringLiteral("EMPRESA")));
+        host.listEmployees();
+        page = new termination::ui::CasePage(host, &main);
         auto *layout = new QVBoxLayout(&main);
         layout->addWidget(page);
         main.resize(1180, 760);
         main.show();
     }
-
-    shell::Session &session() override { return hostSession; }
-    void showEmployeePage() override { pagesShown << QStringLiteral("employees"); }
-    void showCasePage() override { pagesShown << QStringLiteral("case"); }
-    void openWindow(WindowAction action) override { opened << action; }
-    core::Messages &messages() override { return hostBoxes; }
-    QWidget *mainWindow() override { return &main; }
 
     // Loads the employee's case as "   Selecionar o Funcionario >>" does.
     void load(const QString &codfun)
@@ -67,13 +60,14 @@ protected:
     QTemporaryDir program;
     // The host's boxes are not the installed ones (screenBoxes, made after
     // them and so installed over them): the page must show through its host.
-    core::ScriptedMessages hostBoxes;
+    TestHost host{settingsIn(program.path())};
     core::ScriptedMessages screenBoxes;
-    shell::Session hostSession{settingsIn(program.path())};
-    QWidget main;
+    shell::Session &hostSession = host.session();
+    core::ScriptedMessages &hostBoxes = host.boxes;
+    QWidget &main = host.main;
+    QStringList &pagesShown = host.pagesShown;
+    QVector<WindowAction> &opened = host.opened;
     termination::ui::CasePage *page = nullptr;
-    QStringList pagesShown;
-    QVector<WindowAction> opened;
 };
 
 TEST_F(CasePageOnAHost, LoadsShowsAndLeavesThroughItsHost)

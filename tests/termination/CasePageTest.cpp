@@ -3,6 +3,7 @@
 
 #include "CasePageHarness.h"
 
+#include "support/QStringPrinter.h"
 #include "termination/CaseLoader.h"
 #include "termination/ui/MonthsTab.h"
 #include "termination/ui/MovementEditor.h"

@@ -1,3 +1,4 @@
+#include "support/QStringPrinter.h"
 #include "termination/CaseFill.h"
 #include "termination/CaseLoader.h"
 #include "termination/CaseQueries.h"

@@ -1,4 +1,5 @@
 #include "termination/CaseTables.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "termination/CaseValidation.h"
+#include "support/QStringPrinter.h"
 #include "tools/PayrollSchema.h"
 
 #include <gtest/gtest.h>

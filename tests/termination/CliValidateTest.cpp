@@ -1,5 +1,6 @@
 #include "support/CaseBase.h"
 #include "support/CliRunner.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -103,7 +104,7 @@ TEST_F(CliValidate, ExitCodes)
         {"missing employee", {"--employee", "999999"}, {}, 3, "funcionário 999999 não encontrado"},
         {"employee refused by the loading", {"--employee", "000030"}, {}, 3, "Primeiro, informe a data de afastamento"},
         {"empty option value", employee + QStringList{"--branch", ""}, {}, 2, "a opção --branch"},
-        {"unknown option", employee + QStringList{"--filial", "X"}, {}, 2, "opção desconhecida: --filial"},
+        {"unknown option", employee + QStringList{"--filal", "X"}, {}, 2, "opção desconhecida: --filal"},
         {"bad input value", employee + QStringList{"--input", "i_NRFaltas=dois"}, {}, 2, "i_NRFaltas"},
         {"holiday table missing", employee + kComplete, remove("FIXAOCOR.DB"), 3,
          "Erro ao obter dados de férias do funcionário selecionado!\nTabela \"Fixaocor\" não encontrada"},

@@ -4,6 +4,7 @@
 #include "tools/DemoBase.h"
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
+#include "support/QStringPrinter.h"
 #include "tools/FixtureBase.h"
 
 #include <QDir>

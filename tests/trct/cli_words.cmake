@@ -32,6 +32,6 @@ expect_words(2 "" "O valor deve ser maior ou igual a 0,00" "-5")
 expect_words(2 "" "valor inválido: \"abc\"" "abc")
 expect_words(2 "" "máximo 999.999.999.999,99" "1000000000000")
 
-expect_words(2 "" "Uso: quiravo-cli words")
-expect_words(2 "" "Uso: quiravo-cli words" "1" "2")
+expect_words(2 "" "Uso: quiravo-cli extenso")
+expect_words(2 "" "Uso: quiravo-cli extenso" "1" "2")
 expect_words(2 "" "opção desconhecida: --upper" "--upper" "1")

@@ -1,3 +1,4 @@
+#include "support/QStringPrinter.h"
 #include "trct/ValorPorExtenso.h"
 
 #include <QLabel>
