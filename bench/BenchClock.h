@@ -36,9 +36,7 @@ double millis(F &&work)
 // its milliseconds.
 inline int runReference(const QString &base)
 {
-    const double ms = millis([&] {
-        holidayQueryOf(base, "100001")->rowCount();
-    });
+    const double ms = millis([&] { holidayQueryOf(base, "100001")->rowCount(); });
     std::printf("%.3f\n", ms);
     return 0;
 }

@@ -265,16 +265,8 @@ int main(int argc, char **argv)
     double fullCpu = 0, firstCpu = 0, secondCpu = 0;
     const double full = args.contains("--no-full") ? 0 : millis([&] { records = readEveryRecord(ocorrenc); }, fullCpu);
     int firstRows = 0, secondRows = 0;
-    const double first = millis(
-        [&] {
-            firstRows = bench::holidayQueryOf(base, codes[0])->rowCount();
-        },
-        firstCpu);
-    const double second = millis(
-        [&] {
-            secondRows = bench::holidayQueryOf(base, codes[1])->rowCount();
-        },
-        secondCpu);
+    const double first = millis([&] { firstRows = bench::holidayQueryOf(base, codes[0])->rowCount(); }, firstCpu);
+    const double second = millis([&] { secondRows = bench::holidayQueryOf(base, codes[1])->rowCount(); }, secondCpu);
     const double peakMb = double(peakRssKb()) / 1024;
     const double growthMb = double(peakRssKb() - rssBefore) / 1024;
 

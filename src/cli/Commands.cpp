@@ -56,8 +56,9 @@ Option drawing(Option o)
 
 const Option &configuration()
 {
-    static const Option o = value(QStringLiteral("configuracao"), {QStringLiteral("config")}, QStringLiteral("ARQUIVO"),
-                                  QStringLiteral("o arquivo de configuração (em vez de quiravo.ini ao lado do programa)"));
+    static const Option o = value(
+        QStringLiteral("configuracao"), {QStringLiteral("config")}, QStringLiteral("ARQUIVO"),
+        QStringLiteral("o arquivo de configuração (em vez de quiravo.ini ao lado do programa)"));
     return o;
 }
 
@@ -104,7 +105,8 @@ Option output(const QString &valueName, const QString &help)
 
 Option replace()
 {
-    return flag(QStringLiteral("substituir"), {QStringLiteral("force")}, QStringLiteral("substitui arquivos existentes"));
+    return flag(QStringLiteral("substituir"), {QStringLiteral("force")},
+                QStringLiteral("substitui arquivos existentes"));
 }
 
 Option show(const QString &help)
@@ -162,7 +164,8 @@ const QVector<Command> &commands()
          QStringLiteral("valida a rescisão do funcionário e grava o arquivo do Homolognet"),
          {},
          caseOptions()
-             + Options{output(QStringLiteral("ARQUIVO"), QStringLiteral("o arquivo a gravar (sem ela, o nome proposto)")),
+             + Options{output(QStringLiteral("ARQUIVO"),
+                              QStringLiteral("o arquivo a gravar (sem ela, o nome proposto)")),
                        replace(), configuration()},
          runHomolognet},
         {QStringLiteral("trct"),
@@ -174,9 +177,9 @@ const QVector<Command> &commands()
                              QStringLiteral("os tipos de folha somados")),
                        repeated(value(QStringLiteral("campo"), {QStringLiteral("set")}, QStringLiteral("CAMPO=VALOR"),
                                       QStringLiteral("corrige um campo do termo pelo nome"))),
-                       repeated(value(QStringLiteral("quantidade"), {QStringLiteral("qty")},
-                                      QStringLiteral("CONTROLE=VALOR"),
-                                      QStringLiteral("uma quantidade que o nome de uma linha mostra (dias, horas, avos)"))),
+                       repeated(value(
+                           QStringLiteral("quantidade"), {QStringLiteral("qty")}, QStringLiteral("CONTROLE=VALOR"),
+                           QStringLiteral("uma quantidade que o nome de uma linha mostra (dias, horas, avos)"))),
                        value(QStringLiteral("modelo"), {QStringLiteral("model")}, QStringLiteral("1|2"),
                              QStringLiteral("1 - Normal (padrão) ou 2 - Resumido")),
                        value(QStringLiteral("titulo"), {QStringLiteral("title")}, QStringLiteral("TITULO"),
@@ -255,7 +258,8 @@ const QVector<Command> &commands()
          runRubricas},
         {QStringLiteral("relacionar"),
          {},
-         QStringLiteral("relaciona uma rubrica da folha a um código do Homolognet e a uma linha do TRCT (vazio desfaz)"),
+         QStringLiteral(
+             "relaciona uma rubrica da folha a um código do Homolognet e a uma linha do TRCT (vazio desfaz)"),
          {},
          baseOptions(false)
              + Options{required(value(QStringLiteral("hcodigo"), {}, QStringLiteral("CODIGO"),
@@ -272,8 +276,9 @@ const QVector<Command> &commands()
          {},
          baseOptions(false)
              + Options{employee(),
-                       required(repeated(value(QStringLiteral("campo"), {QStringLiteral("set")},
-                                               QStringLiteral("CAMPO=VALOR"), QStringLiteral("o campo e o novo valor")))),
+                       required(
+                           repeated(value(QStringLiteral("campo"), {QStringLiteral("set")},
+                                          QStringLiteral("CAMPO=VALOR"), QStringLiteral("o campo e o novo valor")))),
                        configuration()},
          runFuncionario},
     };

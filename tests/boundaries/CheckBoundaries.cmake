@@ -1,7 +1,8 @@
 # Fails when a logic target reaches Qt Widgets or PrintSupport, when
 # quiravo-cli loads either at run time, or when a source file outside the
 # one platform file calls the operating system directly.
-# Also fails when a test file does not include the QString printer (a
+# Also fails when a window shows messages past its window host, or when a
+# test file does not include the QString printer (a
 # failed comparison of texts would print bytes).
 #   cmake -DCLOSURES=file -DCLI=path -DSOURCES=dir -DTESTS=dir -P CheckBoundaries.cmake
 
@@ -46,6 +47,19 @@ foreach(source IN LISTS sources)
        "#include <(unistd|fcntl|io|windows|sys/[a-z]+)\\.h>|::(fsync|fstat|stat|_commit|pread|mmap)\\(|st_mtim")
   if(calls)
     list(APPEND failures "${source}: ${calls}")
+  endif()
+endforeach()
+
+# Windows tell the operator through their host's messages; only the host
+# itself (the main window) reaches the program's boxes directly.
+file(GLOB_RECURSE windows ${SOURCES}/*/ui/*.cpp)
+foreach(window IN LISTS windows)
+  if(window MATCHES "/shell/ui/uQuiravo\\.cpp$")
+    continue()
+  endif()
+  file(STRINGS ${window} direct REGEX "core::messages\\(\\)")
+  if(direct)
+    list(APPEND failures "${window} shows messages past its host: ${direct}")
   endif()
 endforeach()
 

@@ -1,8 +1,8 @@
 // SQL over the payroll tables: the case-table queries with known answers,
 // result types, and each point where the old engine's SQL needed care.
 
-#include "termination/CaseQueries.h"
 #include "support/PxTables.h"
+#include "termination/CaseQueries.h"
 
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
@@ -107,8 +107,7 @@ TEST_F(PayrollQuery, DiscountsAndMonthEntriesOfOneMonth)
     auto entries = run(termination::monthEntriesSql("000010", "022023"));
     EXPECT_EQ(column(*entries, "HCODIGO"), QStringList({"001"}))
         << "sem código Homolognet o item não entra; outro funcionário também não";
-    EXPECT_EQ(column(*run(termination::monthEntriesSql("000010", "032023")), "HCODIGO"),
-              QStringList());
+    EXPECT_EQ(column(*run(termination::monthEntriesSql("000010", "032023")), "HCODIGO"), QStringList());
 }
 
 TEST_F(PayrollQuery, EmployeeListQuery)

@@ -3,6 +3,7 @@
 #include "report/TextLayout.h"
 #include "report/ui/ReportPreview.h"
 
+#include "core/Messages.h"
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
 
@@ -88,8 +89,9 @@ TEST(ReportOutput, PaintingScalesWithTheDevice)
 
 TEST(ReportOutput, PreviewOffersPdfExport)
 {
+    core::ScriptedMessages boxes;
     std::unique_ptr<QPrintPreviewDialog> dialog(
-        ui::createPreview(nullptr, sample(), QStringLiteral("Termo"), QStringLiteral("termo.pdf")));
+        ui::createPreview(nullptr, sample(), QStringLiteral("Termo"), boxes, QStringLiteral("termo.pdf")));
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->findChild<QAction *>(QStringLiteral("actionExportPdf")));
     EXPECT_EQ(dialog->printer()->pageLayout().fullRectPoints().size(), QPageSize(QPageSize::A4).sizePoints());

@@ -116,7 +116,7 @@ protected:
 
 TEST_F(ShellWindows, LoginWindowHasTheControlsAndCaptionsOfTheOldProgram)
 {
-    TfoLogin login(session);
+    TfoLogin login(session, boxes);
     login.show();
     EXPECT_EQ(login.windowTitle(), "Lumera - Seleção de Base e Filial :");
     EXPECT_EQ(control<QPushButton>(&login, "Button1")->text(), "Ok");
@@ -133,7 +133,7 @@ TEST_F(ShellWindows, LoginWindowHasTheControlsAndCaptionsOfTheOldProgram)
 TEST_F(ShellWindows, WithoutSettingsTheLoginSaysWhyAndOffersNoBase)
 {
     Session bare(Settings::load(fixture.root() + "/none.ini", fixture.programFolder()));
-    TfoLogin login(bare);
+    TfoLogin login(bare, boxes);
     login.show();
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.errors().size(), 1);
@@ -152,7 +152,7 @@ TEST_F(ShellWindows, WithoutSettingsTheLoginSaysWhyAndOffersNoBase)
 
 TEST_F(ShellWindows, LoginOnAGoodFolderPointsTheQueriesAtIt)
 {
-    TfoLogin login(session);
+    TfoLogin login(session, boxes);
     login.show();
     chooseText(control<QComboBox>(&login, "DblEmpresa"), "EMPRESA A");
     EXPECT_EQ(control<QLineEdit>(&login, "eDirBaseWork")->text(), "C:\\LUMERA\\EMPA");
@@ -179,7 +179,7 @@ TEST_F(ShellWindows, LoginOnAGoodFolderPointsTheQueriesAtIt)
 
 TEST_F(ShellWindows, AFolderThatDoesNotExistDisablesLoginWithoutAMessage)
 {
-    TfoLogin login(session);
+    TfoLogin login(session, boxes);
     login.show();
     chooseText(control<QComboBox>(&login, "DblEmpresa"), "EMPRESA A");
     click(&login, "Button1");
@@ -199,7 +199,7 @@ TEST_F(ShellWindows, AFolderThatDoesNotExistDisablesLoginWithoutAMessage)
 
 TEST_F(ShellWindows, ChoosingCompanyBAfterOkOnALogsIntoB)
 {
-    TfoLogin login(session);
+    TfoLogin login(session, boxes);
     login.show();
     chooseText(control<QComboBox>(&login, "DblEmpresa"), "EMPRESA A");
     click(&login, "Button1");
@@ -218,7 +218,7 @@ TEST_F(ShellWindows, ChoosingCompanyBAfterOkOnALogsIntoB)
 
 TEST_F(ShellWindows, OfTwoBranchesWithOneNameTheFirstIsChosen)
 {
-    TfoLogin login(session);
+    TfoLogin login(session, boxes);
     login.show();
     chooseText(control<QComboBox>(&login, "DblEmpresa"), "EMPRESA A");
     click(&login, "Button1");
@@ -230,7 +230,7 @@ TEST_F(ShellWindows, OfTwoBranchesWithOneNameTheFirstIsChosen)
 
 TEST_F(ShellWindows, EnterMovesFromTheFolderToTheBranchAndOnToLogin)
 {
-    TfoLogin login(session);
+    TfoLogin login(session, boxes);
     login.show();
     QApplication::setActiveWindow(&login);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&login));

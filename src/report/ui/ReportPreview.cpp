@@ -35,7 +35,7 @@ void printDocument(const Document &document, QPrinter &printer)
 }  // namespace
 
 QPrintPreviewDialog *createPreview(QWidget *parent, const Document &document, const QString &title,
-                                   const QString &suggestedPdfName)
+                                   core::Messages &messages, const QString &suggestedPdfName)
 {
     auto *printer = new QPrinter(QPrinter::HighResolution);
     const QSizeF size = document.isEmpty() ? QSizeF(210, 297) : document.pages.first().size;
@@ -57,22 +57,23 @@ QPrintPreviewDialog *createPreview(QWidget *parent, const Document &document, co
         QAction *pdf = toolbar->addAction(QStringLiteral("PDF"));
         pdf->setObjectName(QStringLiteral("actionExportPdf"));
         pdf->setToolTip(QStringLiteral("Exportar para PDF"));
-        QObject::connect(pdf, &QAction::triggered, dialog, [dialog, document, title, suggestedPdfName] {
+        QObject::connect(pdf, &QAction::triggered, dialog, [dialog, document, title, suggestedPdfName, &messages] {
             const QString fileName = QFileDialog::getSaveFileName(
                 dialog, QStringLiteral("Exportar para PDF"), suggestedPdfName, QStringLiteral("Arquivos PDF (*.pdf)"));
             if (fileName.isEmpty())
                 return;
             const QString error = writePdf(document, fileName, title);
             if (!error.isEmpty())
-                core::messages().error(error);
+                messages.error(error);
         });
     }
     return dialog;
 }
 
-void showPreview(QWidget *parent, const Document &document, const QString &title, const QString &suggestedPdfName)
+void showPreview(QWidget *parent, const Document &document, const QString &title, core::Messages &messages,
+                 const QString &suggestedPdfName)
 {
-    QPrintPreviewDialog *dialog = createPreview(parent, document, title, suggestedPdfName);
+    QPrintPreviewDialog *dialog = createPreview(parent, document, title, messages, suggestedPdfName);
     dialog->exec();
     delete dialog;
 }

@@ -40,7 +40,8 @@ bool isEnter(const QKeyEvent *event)
 
 }  // namespace
 
-TfoLogin::TfoLogin(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+TfoLogin::TfoLogin(Session &session, core::Messages &messages, QWidget *parent)
+    : QDialog(parent), m_session(session), m_messages(messages)
 {
     setObjectName(QStringLiteral("TfoLogin"));
     setWindowTitle(QStringLiteral("Lumera - Seleção de Base e Filial :"));
@@ -122,7 +123,7 @@ void TfoLogin::showEvent(QShowEvent *event)
     } catch (const std::exception &e) {
         // Shown once the window is on screen, so the box has something to sit on.
         const QString text = QString::fromUtf8(e.what());
-        QTimer::singleShot(0, this, [text] { core::messages().error(text); });
+        QTimer::singleShot(0, this, [this, text] { m_messages.error(text); });
     }
 }
 

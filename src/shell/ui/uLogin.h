@@ -8,6 +8,10 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace core {
+class Messages;
+}
+
 namespace shell {
 
 class Session;
@@ -22,7 +26,8 @@ public:
     // closed by its close box (no base chosen).
     enum class Outcome { Closed, LoggedIn, EndProgram };
 
-    explicit TfoLogin(Session &session, QWidget *parent = nullptr);
+    // `messages`: the boxes of the window host that opens it.
+    TfoLogin(Session &session, core::Messages &messages, QWidget *parent = nullptr);
     ~TfoLogin() override;
 
     Outcome outcome() const { return m_outcome; }
@@ -48,6 +53,7 @@ private:
     void fillBranches();
 
     Session &m_session;
+    core::Messages &m_messages;
     payroll::Table m_empresas;
     Outcome m_outcome = Outcome::Closed;
 

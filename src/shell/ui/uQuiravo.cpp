@@ -96,7 +96,7 @@ void TfoQuiravo::FormShow()
 {
     m_shown = true;  // a direct call stands for the first showing
     delete m_login;
-    m_login = new TfoLogin(m_session, this);
+    m_login = new TfoLogin(m_session, messages(), this);
     m_login->exec();
     if (m_login->outcome() == TfoLogin::Outcome::EndProgram) {
         endProgram();

@@ -70,7 +70,7 @@ MonthsTab::MonthsTab(CaseTables &tables, payroll::Query &QDadosSalarios, QWidget
                                {QStringLiteral("CalcFormacaoSalario"), QStringLiteral("Desc Formação Salario")},
                                {QStringLiteral("TipoSalario"), QStringLiteral("Tipo Salario")},
                                {QStringLiteral("CalcTipoSalario"), QStringLiteral("Desc Tipo Salario")}},
-                              false, this);
+                              this);
 
     DBRadioGroup1 = new RadioGroup(
         QStringLiteral("Formação do Salário :"),

@@ -22,7 +22,7 @@ MovementEditor::MovementEditor(CaseTables &tables, QWidget *parent) : QWidget(pa
                               {{QStringLiteral("Motivo"), QStringLiteral("Motivo")},
                                {QStringLiteral("DataMov"), QStringLiteral("DataMov")},
                                {QStringLiteral("DescMotivo"), QStringLiteral("DescMotivo")}},
-                              false, this);
+                              this);
 
     auto *panel = new QGroupBox(QStringLiteral("Movimentação"), this);
     auto *form = new QFormLayout;

@@ -17,8 +17,9 @@ namespace {
 // table refuses the value instead of dropping it quietly.
 class CellDelegate : public QStyledItemDelegate {
 public:
-    CellDelegate(core::MemTable &table, QVector<core::MemTableModel::Column> columns, QObject *parent)
-        : QStyledItemDelegate(parent), m_table(table), m_columns(std::move(columns))
+    CellDelegate(core::MemTable &table, QVector<core::MemTableModel::Column> columns, core::Messages &messages,
+                 QObject *parent)
+        : QStyledItemDelegate(parent), m_table(table), m_columns(std::move(columns)), m_messages(messages)
     {
     }
 
@@ -49,8 +50,8 @@ public:
         if (typed == index.data(Qt::EditRole).toString())
             return;
         if (!model->setData(index, typed, Qt::EditRole))
-            core::messages().error(QStringLiteral("Valor inválido para \"%1\": \"%2\".")
-                                       .arg(m_columns.value(index.column()).title, typed));
+            m_messages.error(QStringLiteral("Valor inválido para \"%1\": \"%2\".")
+                                 .arg(m_columns.value(index.column()).title, typed));
     }
 
 private:
@@ -62,19 +63,21 @@ private:
 
     core::MemTable &m_table;
     QVector<core::MemTableModel::Column> m_columns;
+    core::Messages &m_messages;
 };
 
-}  // namespace
-
-QTableView *createTableGrid(const QString &name, core::MemTable &table,
-                            const QVector<core::MemTableModel::Column> &columns, bool editable, QWidget *parent)
+// Editable when `messages` is given: a refused value is told there.
+QTableView *tableGrid(const QString &name, core::MemTable &table, const QVector<core::MemTableModel::Column> &columns,
+                      core::Messages *messages, QWidget *parent)
 {
+    const bool editable = messages != nullptr;
     auto *grid = new QTableView(parent);
     grid->setObjectName(name);
     auto *model = new core::MemTableModel(&table, columns, grid);
     model->setEditable(editable);
     grid->setModel(model);
-    grid->setItemDelegate(new CellDelegate(table, columns, grid));
+    if (editable)
+        grid->setItemDelegate(new CellDelegate(table, columns, *messages, grid));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -106,6 +109,21 @@ QTableView *createTableGrid(const QString &name, core::MemTable &table,
     QObject::connect(&table, &core::MemTable::rowInserted, grid, follow);
     QObject::connect(&table, &core::MemTable::rowRemoved, grid, follow);
     return grid;
+}
+
+}  // namespace
+
+QTableView *createTableGrid(const QString &name, core::MemTable &table,
+                            const QVector<core::MemTableModel::Column> &columns, QWidget *parent)
+{
+    return tableGrid(name, table, columns, nullptr, parent);
+}
+
+QTableView *createEditableTableGrid(const QString &name, core::MemTable &table,
+                                    const QVector<core::MemTableModel::Column> &columns, core::Messages &messages,
+                                    QWidget *parent)
+{
+    return tableGrid(name, table, columns, &messages, parent);
 }
 
 TableNavigator::TableNavigator(const QString &name, core::MemTable &table, QWidget *parent)

@@ -8,18 +8,24 @@
 #include <functional>
 
 class QPushButton;
+
+namespace core {
+class Messages;
+}
 class QTableView;
 
 namespace termination::ui {
 
-// A grid over a case table, named `name`, showing `columns`. The grid's
-// current row and the table's cursor move together. In an editable grid a
-// typed value the field cannot take (a text that is not a date or an
-// amount) is refused with a message; "SIM"/"NÃO" fields are chosen from a
-// list.
+// A read-only grid over a case table, named `name`, showing `columns`. The
+// grid's current row and the table's cursor move together.
 QTableView *createTableGrid(const QString &name, core::MemTable &table,
-                            const QVector<core::MemTableModel::Column> &columns, bool editable,
-                            QWidget *parent = nullptr);
+                            const QVector<core::MemTableModel::Column> &columns, QWidget *parent = nullptr);
+// The same, editable: a typed value the field cannot take (a text that is
+// not a date or an amount) is refused through `messages` (the window
+// host's); "SIM"/"NÃO" fields are chosen from a list.
+QTableView *createEditableTableGrid(const QString &name, core::MemTable &table,
+                                    const QVector<core::MemTableModel::Column> &columns, core::Messages &messages,
+                                    QWidget *parent = nullptr);
 
 // The navigator of a table: insert, delete, post and cancel, enabled as the
 // table's state allows. `beforeWrite` runs before post (an editor puts its

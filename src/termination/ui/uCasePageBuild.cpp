@@ -10,6 +10,7 @@
 
 #include "core/Messages.h"
 #include "shell/host/ButtonHandler.h"
+#include "shell/host/WindowHost.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -96,17 +97,17 @@ void CasePage::buildTabs()
     addTab(2, "TabSheet2", scrolled(buildTabForm(2)));
     addTab(3, "TabSheet3", scrolled(buildTabForm(3)));
 
-    DBGrid2 = createTableGrid(QStringLiteral("DBGrid2"), m_tables.JVFerias,
-                              {{QStringLiteral("DataInicioPerAquis"), QStringLiteral("Inicio Periodo Aquis.")},
-                               {QStringLiteral("DataFinalPerAquis"), QStringLiteral("Final Periodo Aquis.")},
-                               {QStringLiteral("Quitacao"), QStringLiteral("Quitação")}},
-                              true);
+    DBGrid2 = createEditableTableGrid(QStringLiteral("DBGrid2"), m_tables.JVFerias,
+                                      {{QStringLiteral("DataInicioPerAquis"), QStringLiteral("Inicio Periodo Aquis.")},
+                                       {QStringLiteral("DataFinalPerAquis"), QStringLiteral("Final Periodo Aquis.")},
+                                       {QStringLiteral("Quitacao"), QStringLiteral("Quitação")}},
+                                      m_host.messages());
     addTab(4, "TabSheet4", gridWithNavigator(DBGrid2, m_tables.JVFerias, QStringLiteral("NavFerias")));
-    DBGrid3 = createTableGrid(QStringLiteral("DBGrid3"), m_tables.Jv13SalariosPagos,
-                              {{QStringLiteral("Ano"), QStringLiteral("Ano")},
-                               {QStringLiteral("13salarioPago"), QStringLiteral("13º Salário Pago")},
-                               {QStringLiteral("ValorPago"), QStringLiteral("Valor Pago")}},
-                              true);
+    DBGrid3 = createEditableTableGrid(QStringLiteral("DBGrid3"), m_tables.Jv13SalariosPagos,
+                                      {{QStringLiteral("Ano"), QStringLiteral("Ano")},
+                                       {QStringLiteral("13salarioPago"), QStringLiteral("13º Salário Pago")},
+                                       {QStringLiteral("ValorPago"), QStringLiteral("Valor Pago")}},
+                                      m_host.messages());
     addTab(5, "TabSheet5", gridWithNavigator(DBGrid3, m_tables.Jv13SalariosPagos, QStringLiteral("Nav13Salarios")));
     movements = new MovementEditor(m_tables);
     addTab(6, "TabSheet6", movements);
@@ -117,12 +118,12 @@ void CasePage::buildTabs()
     auto *discountsLayout = new QVBoxLayout(discounts);
     discountsLayout->addWidget(buildTabForm(8));
     auto *others = new QGroupBox(QStringLiteral("Outros Descontos"), discounts);
-    DBGrid7 = createTableGrid(QStringLiteral("DBGrid7"), m_tables.JvOutrosDescontos,
-                              {{QStringLiteral("CodDescontoOutros"), QStringLiteral("Codigo")},
-                               {QStringLiteral("Rubrica"), QStringLiteral("Descrição")},
-                               {QStringLiteral("ValorDescontoOutros"), QStringLiteral("Valor")},
-                               {QStringLiteral("IndicadorIncideTrib"), QStringLiteral("Tributação")}},
-                              true);
+    DBGrid7 = createEditableTableGrid(QStringLiteral("DBGrid7"), m_tables.JvOutrosDescontos,
+                                      {{QStringLiteral("CodDescontoOutros"), QStringLiteral("Codigo")},
+                                       {QStringLiteral("Rubrica"), QStringLiteral("Descrição")},
+                                       {QStringLiteral("ValorDescontoOutros"), QStringLiteral("Valor")},
+                                       {QStringLiteral("IndicadorIncideTrib"), QStringLiteral("Tributação")}},
+                                      m_host.messages());
     auto *othersLayout = new QVBoxLayout(others);
     othersLayout->addWidget(
         gridWithNavigator(DBGrid7, m_tables.JvOutrosDescontos, QStringLiteral("NavOutrosDescontos")));

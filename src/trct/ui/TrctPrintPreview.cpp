@@ -23,7 +23,7 @@ ShowPreview printPreview(core::Messages &messages)
     return [&messages](QWidget *parent, const TrctDataSet &data, const TrctSummary &summary,
                        const PreviewRequest &request) {
         if (request.model == Model::Resumido) {
-            report::ui::showPreview(parent, buildResumidoReport(data, summary, request.title), request.title,
+            report::ui::showPreview(parent, buildResumidoReport(data, summary, request.title), request.title, messages,
                                     pdfNameOf(data));
             return;
         }
@@ -34,7 +34,7 @@ ShowPreview printPreview(core::Messages &messages)
         const QString ignored = normal.ignored.summary(file);
         if (!ignored.isEmpty())
             messages.information(ignored);
-        report::ui::showPreview(parent, normal.document, request.title, pdfNameOf(data));
+        report::ui::showPreview(parent, normal.document, request.title, messages, pdfNameOf(data));
     };
 }
 
