@@ -63,7 +63,7 @@ const Option &configuration()
 }
 
 // The company base, as the login window chooses it.
-Options baseOptions(bool withBranch = true)
+Options baseOptions()
 {
     Options options{
         required(inGroup(value(QStringLiteral("empresa"), {QStringLiteral("company")}, QStringLiteral("CODIGO"),
@@ -73,9 +73,8 @@ Options baseOptions(bool withBranch = true)
                                QStringLiteral("a pasta da empresa, diretamente")),
                          QStringLiteral("base"))),
     };
-    if (withBranch)
-        options << value(QStringLiteral("filial"), {QStringLiteral("branch")}, QStringLiteral("NOME"),
-                         QStringLiteral("a filial (sem ela, a primeira)"));
+    options << value(QStringLiteral("filial"), {QStringLiteral("branch")}, QStringLiteral("NOME"),
+                     QStringLiteral("a filial (sem ela, a primeira)"));
     return options;
 }
 
@@ -210,7 +209,7 @@ const QVector<Command> &commands()
          QStringLiteral("aponta o que vai dar errado na base (tabelas, relações de eventos, grupos, funcionários); "
                         "não grava nada"),
          {},
-         baseOptions(false) + Options{configuration()},
+         baseOptions() + Options{configuration()},
          runVerificar},
         {QStringLiteral("dirf"),
          {},
@@ -254,14 +253,14 @@ const QVector<Command> &commands()
          QStringLiteral("lista as rubricas do Homolognet (TabRubricas) e o relacionamento das rubricas da folha "
                         "(HISTFP)"),
          {},
-         baseOptions(false) + Options{configuration()},
+         baseOptions() + Options{configuration()},
          runRubricas},
         {QStringLiteral("relacionar"),
          {},
          QStringLiteral(
              "relaciona uma rubrica da folha a um código do Homolognet e a uma linha do TRCT (vazio desfaz)"),
          {},
-         baseOptions(false)
+         baseOptions()
              + Options{required(value(QStringLiteral("hcodigo"), {}, QStringLiteral("CODIGO"),
                                       QStringLiteral("a rubrica da folha"))),
                        clearable(value(QStringLiteral("homolognet"), {}, QStringLiteral("CODIGO"),
@@ -274,7 +273,7 @@ const QVector<Command> &commands()
          {},
          QStringLiteral("corrige campos do cadastro do funcionário (CADFUN), com as regras do editor"),
          {},
-         baseOptions(false)
+         baseOptions()
              + Options{employee(),
                        required(
                            repeated(value(QStringLiteral("campo"), {QStringLiteral("set")},

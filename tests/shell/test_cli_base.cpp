@@ -96,7 +96,7 @@ TEST_F(CliBase, ABaseThatCannotBeOpenedIsAClearFailure)
         {"unknown company", {"branches", "--company", "9"}, 3, "empresa 9"},
         {"unknown branch", {"employees", "--company", "1", "--branch", "NENHUMA"}, 3, "filial não encontrada"},
         {"unmapped drive", {"employees", "--folder", "D:\\EMP"}, 3, "D:\\EMP"},
-        {"no base named", {"employees"}, 2, "--company"},
+        {"no base named", {"employees"}, 2, "informe --empresa CODIGO ou --pasta PASTA"},
         {"both named", {"employees", "--company", "1", "--folder", "/tmp"}, 2, "--company"},
     };
     for (const Case &c : cases) {

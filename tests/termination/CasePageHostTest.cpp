@@ -14,6 +14,7 @@
 #include "shell/host/WindowHost.h"
 #include "shell/host/WindowRoutes.h"
 #include "support/QStringPrinter.h"
+#include "support/TestHost.h"
 
 #include <QDir>
 #include <QFile>
