@@ -58,10 +58,12 @@ inline const QVector<Command> &commands()
         {"dirf",
          "dirf (--company CODIGO | --folder PASTA) [--branch NOME] --year ANO [--ref-year ANO] [--id ESTRUTURA] "
          "[--responsavel NOME] [--cpf-declarante CPF] [--natureza TEXTO] [--caixa] [--teto TEXTO | --sem-teto] "
-         "[--mes-teste MM] [--retificadora RECIBO] [--situacao-especial DD/MM/AAAA] [--pse CODIGO_ANS] "
-         "[--only CPF,...] [--out ARQUIVO] [--dump] [--config ARQUIVO]",
+         "[--mes-teste MM] [--retificadora RECIBO] [--situacao-especial DD/MM/AAAA] [--pse CNPJ:NOME:ANS] "
+         "[--pensionista CPF_TRABALHADOR:CPF:NASCIMENTO:NOME:RELACAO ...] [--previdencia CNPJ:NOME] "
+         "[--only CPF,...] [--out ARQUIVO] [--dump] [--config ARQUIVO]  |  dirf --verificar ARQUIVO",
          "coleta os valores do ano e grava o arquivo da DIRF (--dump mostra os valores; saída 1 quando uma "
-         "conferência falha ou ninguém se enquadra)",
+         "conferência falha ou ninguém se enquadra); --verificar confere o leiaute de qualquer arquivo da DIRF "
+         "(saída 1 quando há problemas)",
          runDirf},
         {"rubricas", "rubricas (--company CODIGO | --folder PASTA) [--config ARQUIVO]",
          "lista as rubricas do Homolognet (TabRubricas) e o relacionamento das rubricas da folha (HISTFP)",
