@@ -12,7 +12,24 @@ namespace dirf {
 
 namespace {
 
-enum class Kind { Text, Year, Flag, Cpf, Cnpj, Date, Amount, Code4, Extension, Ddd, Phone, Nature, Structure, Receipt, Ans, Relation };
+enum class Kind {
+    Text,
+    Year,
+    Flag,
+    Cpf,
+    Cnpj,
+    Date,
+    Amount,
+    Code4,
+    Extension,
+    Ddd,
+    Phone,
+    Nature,
+    Structure,
+    Receipt,
+    Ans,
+    Relation
+};
 
 struct FieldRule {
     const char *name;
@@ -22,7 +39,20 @@ struct FieldRule {
 };
 
 // Where a record may stand in the file.
-enum class Place { None, Header, Responsible, Declarant, Code, Beneficiary, Value, PseHead, PseOperator, PseHolder, PseDependant, End };
+enum class Place {
+    None,
+    Header,
+    Responsible,
+    Declarant,
+    Code,
+    Beneficiary,
+    Value,
+    PseHead,
+    PseOperator,
+    PseHolder,
+    PseDependant,
+    End
+};
 
 struct RecordRule {
     const char *id;
@@ -37,9 +67,9 @@ constexpr int kFirstRank = 0;
 // Monthly records: January to December, then the 13th salary.
 QVector<FieldRule> months()
 {
-    static const char *const names[] = {"janeiro", "fevereiro", "março",    "abril",    "maio",
-                                        "junho",   "julho",     "agosto",   "setembro", "outubro",
-                                        "novembro", "dezembro", "13º salário"};
+    static const char *const names[] = {"janeiro",  "fevereiro", "março",      "abril",    "maio",
+                                        "junho",    "julho",     "agosto",     "setembro", "outubro",
+                                        "novembro", "dezembro",  "13º salário"};
     QVector<FieldRule> fields;
     for (const char *name : names)
         fields.append({name, Kind::Amount, false});
@@ -94,7 +124,10 @@ const QVector<RecordRule> &rules()
               {"data do laudo de moléstia grave", Kind::Date, false},
               {"indicador de pensão alimentícia", Kind::Flag, true},
               {"indicador de previdência complementar", Kind::Flag, true}}},
-            {"BPJDEC", Place::Beneficiary, kFirstRank, {{"CNPJ", Kind::Cnpj, true}, {"nome empresarial", Kind::Text, true, 150}}},
+            {"BPJDEC",
+             Place::Beneficiary,
+             kFirstRank,
+             {{"CNPJ", Kind::Cnpj, true}, {"nome empresarial", Kind::Text, true, 150}}},
             {"RTRT", Place::Value, 1, m},
             {"RTPO", Place::Value, 2, m},
             {"INFPC", Place::Value, 3, {{"CNPJ", Kind::Cnpj, true}, {"nome empresarial", Kind::Text, true, 150}}},
@@ -236,7 +269,8 @@ bool mayFollow(Place previous, Place current)
     case P::PseOperator: return oneOf({P::PseHead, P::PseOperator, P::PseHolder, P::PseDependant});
     case P::PseHolder: return oneOf({P::PseOperator, P::PseHolder, P::PseDependant});
     case P::PseDependant: return oneOf({P::PseHolder, P::PseDependant});
-    case P::End: return previous != P::None && previous != P::Header && previous != P::Responsible && previous != P::End;
+    case P::End:
+        return previous != P::None && previous != P::Header && previous != P::Responsible && previous != P::End;
     case P::None: return false;
     }
     return false;
@@ -355,7 +389,8 @@ void Walker::checkFields(const Record &r)
     }
     if (r.rule->place == Place::Value && fields.size() == 13
         && std::all_of(r.fields.begin(), r.fields.end(), [](const QString &f) { return f.isEmpty(); }))
-        add(r.line, 0, r.id, QStringLiteral("o registro %1 não tem nenhum valor; um registro vazio não é escrito").arg(r.id));
+        add(r.line, 0, r.id,
+            QStringLiteral("o registro %1 não tem nenhum valor; um registro vazio não é escrito").arg(r.id));
 }
 
 void Walker::checkHeader(const Record &r)
@@ -633,8 +668,7 @@ QVector<LayoutFinding> checkDirfLayout(const QByteArray &bytes)
         }
     }
     if (start < bytes.size()) {
-        findings.append({int(lines.size()) + 1, 0, QString(),
-                         QStringLiteral("a última linha não termina com CR LF")});
+        findings.append({int(lines.size()) + 1, 0, QString(), QStringLiteral("a última linha não termina com CR LF")});
         lines.append(bytes.mid(start));
     }
 

@@ -89,7 +89,8 @@ QString operatorProblem(const HealthPlanOperator &op)
         return QStringLiteral("Informe o nome da operadora do plano de saúde.");
     static const QRegularExpression sixDigits(QStringLiteral("^\\d{6}$"));
     if (!sixDigits.match(op.ans).hasMatch())
-        return QStringLiteral("O registro ANS \"%1\" da operadora do plano de saúde deve ter seis dígitos.").arg(op.ans);
+        return QStringLiteral("O registro ANS \"%1\" da operadora do plano de saúde deve ter seis dígitos.")
+            .arg(op.ans);
     return QString();
 }
 
@@ -149,14 +150,14 @@ ThirdParties loadThirdParties(const QString &companyFolder, QString *error)
     const QJsonObject root = doc.object();
     for (const QJsonValue &v : root.value(QStringLiteral("alimentandos")).toArray()) {
         const QJsonObject o = v.toObject();
-        parties.recipients.append({o.value(QStringLiteral("cpfTrabalhador")).toString(),
-                                   o.value(QStringLiteral("cpf")).toString(),
-                                   o.value(QStringLiteral("nascimento")).toString(),
-                                   o.value(QStringLiteral("nome")).toString(),
-                                   o.value(QStringLiteral("relacao")).toString()});
+        parties.recipients.append(
+            {o.value(QStringLiteral("cpfTrabalhador")).toString(), o.value(QStringLiteral("cpf")).toString(),
+             o.value(QStringLiteral("nascimento")).toString(), o.value(QStringLiteral("nome")).toString(),
+             o.value(QStringLiteral("relacao")).toString()});
     }
     const QJsonObject prev = root.value(QStringLiteral("previdencia")).toObject();
-    parties.previdencia = {prev.value(QStringLiteral("cnpj")).toString(), prev.value(QStringLiteral("nome")).toString()};
+    parties.previdencia = {prev.value(QStringLiteral("cnpj")).toString(),
+                           prev.value(QStringLiteral("nome")).toString()};
     const QJsonObject op = root.value(QStringLiteral("operadora")).toObject();
     parties.operadora = {op.value(QStringLiteral("cnpj")).toString(), op.value(QStringLiteral("nome")).toString(),
                          op.value(QStringLiteral("ans")).toString()};

@@ -24,8 +24,8 @@ TEST(TaxIds, CnpjCheckDigits)
 {
     for (const char *good : {"12345678000195", "16513178000176", "11222333000181"})
         EXPECT_TRUE(isValidCnpj(QString::fromLatin1(good))) << good;
-    for (const char *bad : {"12345678000194", "12345678000185", "1234567800019", "12.345.678/0001-95",
-                            "00000000000000", "", "1234567800019X"})
+    for (const char *bad : {"12345678000194", "12345678000185", "1234567800019", "12.345.678/0001-95", "00000000000000",
+                            "", "1234567800019X"})
         EXPECT_FALSE(isValidCnpj(QString::fromLatin1(bad))) << bad;
 }
 

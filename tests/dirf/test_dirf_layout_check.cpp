@@ -103,7 +103,8 @@ struct Broken {
 const Broken kBroken[] = {
     {"HeaderInCapitals", [](auto &l) { l[0] = "DIRF|2023|2022|N||ARNZRXP|"; }, 1, "\"DIRF\" não é um registro"},
     {"BaseYearNotTheYearBefore", [](auto &l) { l[0] = "Dirf|2023|2019|N||ARNZRXP|"; }, 1, "ano-calendário 2019"},
-    {"StructureOfAnotherYear", [](auto &l) { l[0] = "Dirf|2023|2022|N||B3VH8RQ|"; }, 1, "o da declaração 2023 é ARNZRXP"},
+    {"StructureOfAnotherYear", [](auto &l) { l[0] = "Dirf|2023|2022|N||B3VH8RQ|"; }, 1,
+     "o da declaração 2023 é ARNZRXP"},
     {"RectifyingWithoutReceipt", [](auto &l) { l[0] = "Dirf|2023|2022|S||ARNZRXP|"; }, 1, "informa o recibo"},
     {"ReceiptNotTwelveDigits", [](auto &l) { l[0] = "Dirf|2023|2022|S|1234567890|ARNZRXP|"; }, 1, "recibo de 12"},
     {"FlagNotSN", [](auto &l) { l[4] = "BPFDEC|10000000361|JOAO||X|N|"; }, 5, "deve ser S ou N"},
@@ -123,30 +124,30 @@ const Broken kBroken[] = {
     {"EmptyMonthlyRecord", [](auto &l) { l[6] = "RTPO||||||||||||||"; }, 7, "não tem nenhum valor"},
     {"RtpaWithoutInfpa", [](auto &l) { l.removeAt(12); }, 13, "precisa do seu INFPA"},
     {"InfpaWithoutRtpa", [](auto &l) { l.removeAt(13); }, 13, "deve ser seguido do seu RTPA"},
-    {"RtppWithoutInfpc",
-     [](auto &l) { l.insert(6, "RTPP|1000|||||||||||||"); },
-     7,
-     "precisa do seu INFPC"},
+    {"RtppWithoutInfpc", [](auto &l) { l.insert(6, "RTPP|1000|||||||||||||"); }, 7, "precisa do seu INFPC"},
     {"AlimonyFlagWithoutRtpa", [](auto &l) { l[4] = "BPFDEC|10000000361|JOAO||S|N|"; }, 5, "S sem nenhum RTPA"},
     {"RtpaWithFlagN", [](auto &l) { l[9] = "BPFDEC|10000000442|ANDRE||N|N|"; }, 10, "há RTPA, deve ser S"},
     {"RtirfBeforeRtpa", [](auto &l) { l.move(16, 12); }, 15, "fora da ordem"},
     {"MonthlyRecordTwice", [](auto &l) { l.insert(6, "RTRT|1||||||||||||||"); }, 7, "repete-se"},
     {"ValuesWithoutBeneficiary", [](auto &l) { l.removeAt(4); }, 5, "precisa de um BPFDEC"},
-    {"BeneficiaryWithoutValues", [](auto &l) { l.insert(4, "BPFDEC|10000001171|VAZIO||N|N|"); }, 5, "sem nenhum registro"},
+    {"BeneficiaryWithoutValues", [](auto &l) { l.insert(4, "BPFDEC|10000001171|VAZIO||N|N|"); }, 5,
+     "sem nenhum registro"},
     {"SameBeneficiaryTwice", [](auto &l) { l[9] = "BPFDEC|10000000361|JOAO||S|N|"; }, 10, "já foi declarado"},
     {"SameRecipientTwice", [](auto &l) { l[14] = "INFPA|10000000523|19701221|LUCY|10|"; }, 15, "repetido"},
     {"TpseWithoutOpse", [](auto &l) { l.removeAt(23); }, 24, "precisa de um OPSE"},
     {"OpseWithoutPse", [](auto &l) { l.removeAt(22); }, 23, "precisa do PSE"},
     {"PseWithoutPlanFlag", [](auto &l) { l[2].replace("|N|N|N|N|S|", "|N|N|N|N|N|"); }, 23, "não marca o plano"},
     {"OperatorWithoutHolder", [](auto &l) { l.remove(24, 3); }, 24, "sem nenhum titular"},
-    {"SimplifiedDiscountBefore2024", [](auto &l) { l.insert(7, "RTDS|100|||||||||||||"); }, 8, "a partir da declaração 2024"},
+    {"SimplifiedDiscountBefore2024", [](auto &l) { l.insert(7, "RTDS|100|||||||||||||"); }, 8,
+     "a partir da declaração 2024"},
     {"NoEnd", [](auto &l) { l.removeLast(); }, 27, "falta o registro FIMDirf"},
     {"RecordAfterTheEnd", [](auto &l) { l.append("IDREC|0588|"); }, 29, "depois do FIMDirf"},
     {"UnknownRecord", [](auto &l) { l.insert(8, "XPTO|1|"); }, 9, "não é um registro do leiaute"},
     {"EmptyLine", [](auto &l) { l.insert(3, ""); }, 4, "linha vazia"},
     {"NotEndingWithPipe", [](auto &l) { l[3] = "IDREC|0561"; }, 4, "não termina com \"|\""},
     {"CodeWithoutBeneficiary", [](auto &l) { l.insert(18, "IDREC|0588|"); }, 19, "sem nenhum beneficiário"},
-    {"TextTooLong", [](auto &l) { l[4] = "BPFDEC|10000000361|" + QString(61, 'A') + "||N|N|"; }, 5, "tem 61 caracteres"},
+    {"TextTooLong", [](auto &l) { l[4] = "BPFDEC|10000000361|" + QString(61, 'A') + "||N|N|"; }, 5,
+     "tem 61 caracteres"},
 };
 
 class BrokenFiles : public ::testing::TestWithParam<Broken> { };
@@ -207,8 +208,9 @@ TEST(DirfLayoutCheck, TheMessageNamesLineAndField)
     lines[4] = "BPFDEC|10000000362|JOAO||N|N|";
     const QVector<LayoutFinding> findings = checkDirfLayout(bytesOf(lines));
     ASSERT_EQ(findings.size(), 1) << all(findings).toStdString();
-    EXPECT_EQ(dirf::describe(findings[0]),
-              "Linha 5 (BPFDEC), campo 2: CPF: \"10000000362\" não é um CPF válido (11 dígitos e dígitos verificadores)");
+    EXPECT_EQ(
+        dirf::describe(findings[0]),
+        "Linha 5 (BPFDEC), campo 2: CPF: \"10000000362\" não é um CPF válido (11 dígitos e dígitos verificadores)");
     EXPECT_TRUE(dirf::layoutRefusal(findings).startsWith("O arquivo da DIRF não segue o leiaute"));
 }
 
