@@ -175,6 +175,8 @@ int runDirf(const QStringList &args, Io &io)
     const int refYear = yearOption(reader, QStringLiteral("ref-year"), year + 1);
     in.eAnoBase = QString::number(year);
     in.eAnoReferencia = QString::number(refYear);
+    if (refYear != year + 1)
+        throw UsageError{dirf::checkDeclarationValues(in)};  // the reference year follows the base year
     in.eIdentificadorEstrutura = reader.option(QStringLiteral("id"));
     const QString responsavel = reader.option(QStringLiteral("responsavel"));
     in.DblResponsavel = responsavel;

@@ -127,7 +127,8 @@ TEST_F(CliDirf, WritesTheFileAndAnswersWithExitCodes)
         {"PipeInTheRecipientName",
          declarant(out) + QStringList{"--sem-teto", "--pensionista", "22255588846:52998224725:21/12/2010:Lúcia|B:04"},
          1, "O campo \"nome do alimentando\" do registro INFPA"},
-        {"UnknownLayoutYear", declarant(out) + QStringList{"--ref-year", "2019"}, 2, "informe --id"},
+        {"ReferenceYearBeforeTheBaseYear", declarant(out) + QStringList{"--ref-year", "2019"}, 2,
+         "O ano de referência \"2019\" deve ser o ano seguinte ao ano base 2023"},
         {"AreaCodeNotANumber",
          {"--responsavel", "Sem DDD", "--cpf-declarante", "98765432100", "--natureza", "0", "--out", out},
          3,
@@ -144,6 +145,11 @@ TEST_F(CliDirf, WritesTheFileAndAnswersWithExitCodes)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.name << ": " << r.err.toStdString();
         EXPECT_EQ(readFile(out), kept) << c.name;
     }
+    // A year whose layout identifier is not known here asks for it.
+    r = runQuiravoCli(QStringList{"dirf", "--config", dir.path() + "/none.ini", "--folder", folder, "--year", "2031"}
+                      + declarant(out));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("informe --id")) << r.err.toStdString();
 }
 
 // The demo base holds what the DIRF reads: a merged person, dismissals in

@@ -13,8 +13,10 @@ namespace {
 const QStringList &relationItems()
 {
     static const QStringList items = {
-        QStringLiteral("03 - Cônjuge/Companheiro(a)"), QStringLiteral("04 - Filho(a)"),
-        QStringLiteral("06 - Enteado(a)"),             QStringLiteral("08 - Pai/Mãe"),
+        QStringLiteral("03 - Cônjuge/Companheiro(a)"),
+        QStringLiteral("04 - Filho(a)"),
+        QStringLiteral("06 - Enteado(a)"),
+        QStringLiteral("08 - Pai/Mãe"),
         QStringLiteral("10 - Agregado/Outros"),
     };
     return items;
