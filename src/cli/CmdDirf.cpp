@@ -12,7 +12,6 @@
 
 #include "shell/EmployeeList.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -95,10 +94,11 @@ void selectOnly(core::MemTable &list, const QString &cpfs, int year)
 // --verificar: the layout checker on any DIRF file.
 int verifyFile(const QString &path, Io &io)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("não foi possível ler \"%1\": %2").arg(path, file.errorString()));
-    const QVector<dirf::LayoutFinding> findings = dirf::checkDirfLayout(file.readAll());
+    QString error;
+    const QByteArray bytes = dirf::readRegularFile(path, qint64(1) << 30, &error);
+    if (!error.isEmpty())
+        fail(error);
+    const QVector<dirf::LayoutFinding> findings = dirf::checkDirfLayout(bytes);
     for (const dirf::LayoutFinding &f : findings)
         io.out << dirf::describe(f) << "\n";
     if (findings.isEmpty()) {

@@ -7,7 +7,6 @@
 
 namespace dirf::layout {
 
-
 namespace {
 
 // Monthly records: January to December, then the 13th salary.

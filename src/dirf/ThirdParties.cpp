@@ -1,11 +1,13 @@
 #include "dirf/ThirdParties.h"
 
+#include "dirf/DirfBase.h"
+
 #include "core/OutputFile.h"
 #include "core/TaxIds.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -134,17 +136,17 @@ QString thirdPartiesFile(const QString &companyFolder)
 ThirdParties loadThirdParties(const QString &companyFolder, QString *error)
 {
     ThirdParties parties;
-    QFile file(thirdPartiesFile(companyFolder));
-    if (!file.exists())
+    const QString path = thirdPartiesFile(companyFolder);
+    if (!QFileInfo::exists(path))
         return parties;
-    QJsonParseError parse;
-    const QJsonDocument doc = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &parse)
-                                                             : QJsonDocument();
+    QString why;
+    const QByteArray bytes = readRegularFile(path, 16 * 1024 * 1024, &why);
+    const QJsonDocument doc = why.isEmpty() ? QJsonDocument::fromJson(bytes) : QJsonDocument();
     if (!doc.isObject()) {
         if (error)
             *error = QStringLiteral("O arquivo \"%1\" dos alimentandos e operadoras da DIRF não pôde ser lido; "
                                     "informe-os de novo.")
-                         .arg(file.fileName());
+                         .arg(path);
         return parties;
     }
     const QJsonObject root = doc.object();

@@ -228,6 +228,11 @@ TEST(CliDirfVerify, ChecksAnyFile)
         << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("problema(s) no leiaute")) << r.err.toStdString();
     EXPECT_EQ(runQuiravoCli({"dirf", "--verificar", dir.path() + "/nenhum.txt"}).exitCode, 3);
+    // A folder or a device is refused before it is read.
+    const CliRun folder = runQuiravoCli({"dirf", "--verificar", dir.path()});
+    EXPECT_EQ(folder.exitCode, 3);
+    EXPECT_TRUE(folder.err.contains("não um arquivo comum")) << folder.err.toStdString();
+    EXPECT_EQ(runQuiravoCli({"dirf", "--verificar", "/dev/zero"}).exitCode, 3);
 }
 
 }  // namespace
