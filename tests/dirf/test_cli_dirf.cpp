@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -159,6 +161,14 @@ TEST_F(CliDirf, WritesTheFileAndAnswersWithExitCodes)
 TEST(CliDirfDemo, WalksTheDemoBase)
 {
     QTemporaryDir dir;
+    // The recipients written beside the demo company's tables are not left
+    // there for other tests.
+    const QString kept = QFileInfo(quiravoCliPath()).absolutePath() + "/demo/C/LUMERA/EMP01/quiravo-dirf.json";
+    const bool keptBefore = QFile::exists(kept);
+    const auto cleanUp = qScopeGuard([&] {
+        if (!keptBefore)
+            QFile::remove(kept);
+    });
     const CliRun dump = runQuiravoCli({"dirf", "--company", "1", "--year", "2023", "--dump"});
     ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
     const QString table = dump.out;

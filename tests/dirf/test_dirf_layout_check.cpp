@@ -15,8 +15,11 @@ namespace {
 using dirf::checkDirfLayout;
 using dirf::LayoutFinding;
 
-// The shapes of a real 2023 declaration (records, their order and nesting),
-// with made-up people whose CPFs have right check digits.
+// The shapes of a public real 2023 declaration (records, field counts, their
+// order and nesting, the INFPA/RTPA pairs, RIO, a second withholding code,
+// the health-plan block). Its people are anonymised with CPFs such as
+// 00000000002, which no check-digit test passes, so they stand here as
+// made-up people whose CPFs have right check digits.
 QStringList realShape()
 {
     return {

@@ -323,6 +323,7 @@ QWidget *TfoGeraDirf::buildOperatorRow()
     ePseCnpj->setMaxLength(14);
     ePseNome = named(new QLineEdit(POperadoraPSE), "ePseNome");
     ePseNome->setPlaceholderText(QStringLiteral("Nome da operadora"));
+    ePseNome->setMaxLength(150);
     eAnsPSE = named(new QLineEdit(POperadoraPSE), "eAnsPSE");
     eAnsPSE->setPlaceholderText(QStringLiteral("Registro ANS"));
     eAnsPSE->setMaxLength(6);
@@ -346,6 +347,7 @@ QWidget *TfoGeraDirf::buildPensionRow()
     ePrevCnpj->setMaxLength(14);
     ePrevNome = named(new QLineEdit(pension), "ePrevNome");
     ePrevNome->setPlaceholderText(QStringLiteral("Nome da entidade"));
+    ePrevNome->setMaxLength(150);
     row->addWidget(new QLabel(QStringLiteral("Previdência privada"), pension));
     row->addWidget(ePrevCnpj, 2);
     row->addWidget(ePrevNome, 3);
