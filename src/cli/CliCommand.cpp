@@ -36,7 +36,12 @@ QString Command::usage() const
 {
     QStringList parts{name};
     QStringList groupsShown;
+    QStringList otherForms;
     for (const Option &o : options) {
+        if (o.standalone) {
+            otherForms << name + QLatin1Char(' ') + optionUsage(o);
+            continue;
+        }
         if (o.group.isEmpty()) {
             parts << (o.required ? optionUsage(o) : QLatin1Char('[') + optionUsage(o) + QLatin1Char(']'));
             continue;
@@ -58,7 +63,7 @@ QString Command::usage() const
     }
     if (!positional.isEmpty())
         parts << positional;
-    return parts.join(QLatin1Char(' '));
+    return (QStringList{parts.join(QLatin1Char(' '))} + otherForms).join(QStringLiteral("  |  "));
 }
 
 Args::Args(QStringList args, const Command &command) : m_command(command)
@@ -85,6 +90,16 @@ Args::Args(QStringList args, const Command &command) : m_command(command)
         if (value.startsWith(QLatin1String("--")))
             throw UsageError{QStringLiteral("a opção %1 precisa de um valor, mas veio seguida de %2").arg(arg, value)};
         m_given.append(Given{o, arg, value});
+    }
+
+    for (const Given &g : m_given) {
+        if (!g.option->standalone)
+            continue;
+        for (const Given &other : m_given) {
+            if (other.option != g.option && other.option->name != QLatin1String("configuracao"))
+                throw UsageError{QStringLiteral("%1 não pode ser usado com %2").arg(g.typed, other.typed)};
+        }
+        return;
     }
 
     for (const Option &o : command.options) {

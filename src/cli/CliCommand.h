@@ -49,6 +49,9 @@ struct Option {
     bool required = false;
     QString group;
     bool draws = false;  // giving it makes the command draw pages (the GUI side of Qt)
+    // Another use of the command ("dirf --verificar ARQUIVO"): given, it
+    // takes only the configuration beside it and no option is required.
+    bool standalone = false;
 };
 
 class Args;

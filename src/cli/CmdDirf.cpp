@@ -1,10 +1,13 @@
 #include "CliBase.h"
 #include "Commands.h"
 
+#include "core/DateText.h"
 #include "dirf/Collection.h"
 #include "dirf/DirfBase.h"
 #include "dirf/DirfFile.h"
 #include "dirf/EmployeeSelection.h"
+#include "dirf/LayoutCheck.h"
+#include "dirf/ThirdParties.h"
 #include "dirf/ValuesTable.h"
 
 #include "shell/EmployeeList.h"
@@ -88,17 +91,89 @@ void selectOnly(core::MemTable &list, const QString &cpfs, int year)
     }
 }
 
+// --verificar: the layout checker on any DIRF file.
+int verifyFile(const QString &path, Io &io)
+{
+    QString error;
+    const QByteArray bytes = dirf::readRegularFile(path, qint64(1) << 30, &error);
+    if (!error.isEmpty())
+        fail(error);
+    const QVector<dirf::LayoutFinding> findings = dirf::checkDirfLayout(bytes);
+    for (const dirf::LayoutFinding &f : findings)
+        io.out << dirf::describe(f) << "\n";
+    if (findings.isEmpty()) {
+        io.out << path << ": conforme o leiaute da DIRF\n";
+        return Ok;
+    }
+    io.err << "quiravo-cli: " << path << ": " << findings.size() << " problema(s) no leiaute da DIRF\n";
+    return Findings;
+}
+
+// The recipients, pension entity and health-plan operator: those kept for
+// the company, then those given now.
+struct PartyOptions {
+    QStringList pensionistas;
+    QString previdencia;
+    QString pse;
+};
+
+dirf::ThirdParties givenParties(const PartyOptions &given, const dirf::ThirdParties &kept)
+{
+    dirf::ThirdParties parties = kept;
+    QString error;
+    QStringList workers;
+    for (const QString &text : given.pensionistas) {
+        const dirf::AlimonyRecipient r = dirf::parseRecipient(text, &error);
+        if (!error.isEmpty())
+            throw UsageError{error};
+        if (workers.contains(r.cpfTrabalhador))
+            throw UsageError{QStringLiteral("--pensionista: o trabalhador de CPF %1 aparece duas vezes; a DIRF recebe "
+                                            "um alimentando por funcionário")
+                                 .arg(r.cpfTrabalhador)};
+        workers << r.cpfTrabalhador;
+        const QString problem = dirf::recipientProblem(r);
+        if (!problem.isEmpty())
+            throw UsageError{QStringLiteral("--pensionista: ") + problem};
+        parties.setRecipient(r);
+    }
+    if (!given.previdencia.isEmpty()) {
+        parties.previdencia = dirf::parsePensionEntity(given.previdencia, &error);
+        const QString problem = error.isEmpty() ? dirf::pensionEntityProblem(parties.previdencia) : error;
+        if (!problem.isEmpty())
+            throw UsageError{QStringLiteral("--previdencia: ") + problem};
+    }
+    if (!given.pse.isEmpty()) {
+        parties.operadora = dirf::parseOperator(given.pse, &error);
+        const QString problem = error.isEmpty() ? dirf::operatorProblem(parties.operadora) : error;
+        if (!problem.isEmpty())
+            throw UsageError{QStringLiteral("--pse: ") + problem};
+    }
+    return parties;
+}
+
+void requireOption(const QString &value, const char *name, const char *what)
+{
+    if (value.isEmpty())
+        throw UsageError{
+            QStringLiteral("informe %1 %2").arg(Args::spelled(QString::fromLatin1(name)), QString::fromUtf8(what))};
+}
+
 }  // namespace
 
 // Collects the year's values of the employees, as "Obter dados" does, and
 // writes the DIRF file as "Gerar Arquivo" does; --dump prints the values.
 int runDirf(Args &reader, Io &io)
 {
+    const QString verificar = reader.option(QStringLiteral("verificar"));
+    if (!verificar.isEmpty())
+        return verifyFile(verificar, io);
     dirf::DeclarationInputs in;
     const int year = yearOption(reader, QStringLiteral("ano"), 0);
     const int refYear = yearOption(reader, QStringLiteral("ano-referencia"), year + 1);
     in.eAnoBase = QString::number(year);
     in.eAnoReferencia = QString::number(refYear);
+    if (refYear != year + 1)
+        throw UsageError{dirf::checkDeclarationValues(in)};  // the reference year follows the base year
     in.eIdentificadorEstrutura = reader.option(QStringLiteral("estrutura"));
     const QString responsavel = reader.option(QStringLiteral("responsavel"));
     in.DblResponsavel = responsavel;
@@ -117,8 +192,9 @@ int runDirf(Args &reader, Io &io)
     in.chkResp_SitEspecial = !situacao.isEmpty();
     if (in.chkResp_SitEspecial)
         in.eResp_DataSitEspecial = situacao;
-    in.nCodAMS_PSE = reader.option(QStringLiteral("pse"));
-    in.chkDeclarantePlanoPrivSaudeAsstSaude = !in.nCodAMS_PSE.isEmpty();
+    PartyOptions parties{reader.options(QStringLiteral("pensionista")), reader.option(QStringLiteral("previdencia")),
+                         reader.option(QStringLiteral("pse"))};
+    in.chkDeclarantePlanoPrivSaudeAsstSaude = !parties.pse.isEmpty();
     const QString only = reader.option(QStringLiteral("somente"));
     const QString out = reader.option(QStringLiteral("saida"));
     const bool dumpOnly = reader.flag(QStringLiteral("mostrar"));
@@ -133,6 +209,22 @@ int runDirf(Args &reader, Io &io)
         throw UsageError{
             QStringLiteral("não há identificador de estrutura conhecido para o ano %1: informe --estrutura")
                 .arg(refYear)};
+    const QString month = dirf::testMonthRefusal(in.eftMesFiltroTeste);
+    if (!month.isEmpty())
+        throw UsageError{QStringLiteral("--mes-teste: ") + month};
+    if (!dumpOnly) {
+        requireOption(responsavel, "responsavel", "NOME");
+        requireOption(in.eCpfDeclarante, "cpf-declarante", "CPF");
+        requireOption(in.CbxNaturezaDeclarante, "natureza", "CODIGO");
+        if (in.chkResp_SitEspecial && !core::tryParseDate(in.eResp_DataSitEspecial))
+            throw UsageError{QStringLiteral("--situacao-especial: a data \"%1\" não é uma data dd/mm/aaaa")
+                                 .arg(in.eResp_DataSitEspecial)};
+        const QString value = dirf::checkDeclarationValues(in);
+        if (!value.isEmpty())
+            throw UsageError{value};
+    }
+    // Checked before the base is read; the kept ones are added to them then.
+    givenParties(parties, {});
 
     CliBase base;
     openBase(reader, base);
@@ -164,9 +256,14 @@ int runDirf(Args &reader, Io &io)
 
     payroll::Query QResponsavel;
     dirf::openResponsibles(QResponsavel, base.folder);
-    dirf::DeclarationSource source{in,          dirf::chooseResponsible(QResponsavel, responsavel),
-                                   branch,      list.get(),
-                                   table.get(), collected.somaTotalPSE};
+    dirf::DeclarationSource source{
+        in, dirf::chooseResponsible(QResponsavel, responsavel), branch, list.get(), table.get(), collected.somaTotalPSE,
+        {}};
+    QString keptError;
+    source.parties = givenParties(parties, dirf::loadThirdParties(base.folder, &keptError));
+    if (!keptError.isEmpty())
+        io.err << "quiravo-cli: " << keptError << "\n";
+    source.inputs.nCodAMS_PSE = source.parties.operadora.ans;
     if (!responsavel.isEmpty() && !source.responsible)
         fail(QStringLiteral("o responsável \"%1\" não está na tabela Responsa").arg(responsavel));
 
@@ -182,7 +279,14 @@ int runDirf(Args &reader, Io &io)
     source.inputs.eArq = path;
     const dirf::FileResult result = dirf::generateDirf(source, path);
     switch (result.status) {
-    case dirf::FileStatus::Written: io.out << path << "\n"; return Ok;
+    case dirf::FileStatus::Written: {
+        io.out << path << "\n";
+        // Kept for the next declaration of the company.
+        QString error;
+        if (!dirf::saveThirdParties(base.folder, source.parties, &error))
+            io.err << "quiravo-cli: " << error << "\n";
+        return Ok;
+    }
     case dirf::FileStatus::CheckFailed:
     case dirf::FileStatus::NoBeneficiary: io.err << "quiravo-cli: " << result.message << "\n"; return Findings;
     case dirf::FileStatus::Failed: break;

@@ -48,6 +48,12 @@ Option inGroup(Option o, const QString &group)
     return o;
 }
 
+Option standalone(Option o)
+{
+    o.standalone = true;
+    return o;
+}
+
 Option drawing(Option o)
 {
     o.draws = true;
@@ -241,12 +247,21 @@ const QVector<Command> &commands()
                              QStringLiteral("o recibo da declaração retificada")),
                        value(QStringLiteral("situacao-especial"), {}, QStringLiteral("DD/MM/AAAA"),
                              QStringLiteral("a data do evento da situação especial")),
-                       value(QStringLiteral("pse"), {}, QStringLiteral("CODIGO_ANS"),
-                             QStringLiteral("o plano de saúde coletivo")),
+                       value(QStringLiteral("pse"), {}, QStringLiteral("CNPJ:NOME:ANS"),
+                             QStringLiteral("a operadora do plano de saúde coletivo: CNPJ, nome e registro na ANS")),
+                       repeated(value(QStringLiteral("pensionista"), {},
+                                      QStringLiteral("CPF_TRABALHADOR:CPF:NASCIMENTO:NOME:RELACAO"),
+                                      QStringLiteral("o alimentando de um funcionário que paga pensão alimentícia "
+                                                     "(nascimento DD/MM/AAAA, relação pela tabela oficial)"))),
+                       value(QStringLiteral("previdencia"), {}, QStringLiteral("CNPJ:NOME"),
+                             QStringLiteral("a entidade de previdência complementar")),
                        value(QStringLiteral("somente"), {QStringLiteral("only")}, QStringLiteral("CPF,..."),
                              QStringLiteral("só estes beneficiários")),
                        output(QStringLiteral("ARQUIVO"), QStringLiteral("o arquivo a gravar (sem ela, o nome padrão)")),
-                       show(QStringLiteral("mostra a tabela de valores coletados em vez de gravar")), configuration()},
+                       show(QStringLiteral("mostra a tabela de valores coletados em vez de gravar")), configuration(),
+                       standalone(value(QStringLiteral("verificar"), {}, QStringLiteral("ARQUIVO"),
+                                        QStringLiteral("confere o leiaute de qualquer arquivo da DIRF (saída 1 quando "
+                                                       "há problemas)")))},
          runDirf},
         {QStringLiteral("rubricas"),
          {},

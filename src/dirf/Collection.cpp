@@ -56,7 +56,34 @@ QVector<PayEntry> readEntries(payroll::Database &db, const PayItemLookup &items,
     return entries;
 }
 
+// The termination date of every registration: a merged person's
+// registrations are judged each by its own.
+QHash<QString, QDate> terminations(payroll::Database &db)
+{
+    payroll::FieldList fields;
+    QVector<payroll::Row> rows;
+    db.runQuery({QStringLiteral("select CODFUN, DT_AFAST from CADFUN")}, {}, fields, rows);
+    QHash<QString, QDate> dates;
+    for (const payroll::Row &row : rows) {
+        const QVariant v = row.value(1);
+        const QDate date = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+        if (date.isValid())
+            dates.insert(textOf(row.value(0)), date);
+    }
+    return dates;
+}
+
+bool isTaxGroup(const QString &group)
+{
+    return in(group, {"016", "018", "020"});
+}
+
 }  // namespace
+
+bool dismissedIn(const QDate &termination, int baseYear)
+{
+    return termination.isValid() && termination.year() <= baseYear;
+}
 
 int targetMonth(const PayEntry &e)
 {
@@ -168,10 +195,11 @@ struct Selected {
 };
 
 // The cash basis: official social security of month m from the payroll of
-// the month before, and of the 13th salary from H014; first code only.
+// the month before, and of the 13th salary from H014; every registration
+// of the person, each judged by its own termination.
 void cashBasisPass(payroll::Database &db, const PayItemLookup &items, const CollectionInputs &in,
-                   const core::MemTable &list, const QVector<Selected> &selected, core::MemTable &table,
-                   CollectionProgress &progress)
+                   const QHash<QString, QDate> &ends, const core::MemTable &list, const QVector<Selected> &selected,
+                   core::MemTable &table, CollectionProgress &progress)
 {
     const int prevColumn = table.fieldIndex(valueFieldName(PrevOficial));
     progress.status(QStringLiteral("Obtendo ocorrências..."));
@@ -184,16 +212,20 @@ void cashBasisPass(payroll::Database &db, const PayItemLookup &items, const Coll
     const QString yearBefore = QString::number(in.anoBase - 1);
     for (const Selected &s : selected) {
         progress.stepEmployee();
-        const QString codigo = list.valueAt(s.listRow, QStringLiteral("Codigo")).toString();
-        const bool dismissed = list.valueAt(s.listRow, QStringLiteral("Afastamento")).toDate().isValid();
-        const QVector<PayEntry> thisYear = readEntries(db, items, codigo, year, QString());
+        QStringList codes{list.valueAt(s.listRow, QStringLiteral("Codigo")).toString()};
+        const QString extra = list.valueAt(s.listRow, QStringLiteral("CodigoExtra1")).toString();
+        if (!extra.isEmpty())
+            codes << extra;
+        QVector<PayEntry> thisYear, december;
+        for (const QString &code : codes) {
+            thisYear += readEntries(db, items, code, year, QString());
+            december += readEntries(db, items, code, yearBefore, QStringLiteral("12"));
+        }
         YearValues sums{};
         for (int m = 12; m >= 1; --m) {
             progress.status(QStringLiteral("Lendo ocorrências de funcionários...Reg Caixa Mês ") + QString::number(m));
-            const QVector<PayEntry> entries = m == 1 ? readEntries(db, items, codigo, yearBefore, QStringLiteral("12"))
-                                                     : QVector<PayEntry>();
             const QString payrollMonth = FormataMes(m - 1);
-            const QVector<PayEntry> &source = m == 1 ? entries : thisYear;
+            const QVector<PayEntry> &source = m == 1 ? december : thisYear;
             progress.startEntries(int(source.size()));
             for (const PayEntry &e : source) {
                 progress.stepEntry();
@@ -205,6 +237,7 @@ void cashBasisPass(payroll::Database &db, const PayItemLookup &items, const Coll
             progress.startEntries(int(thisYear.size()));
             for (const PayEntry &e : thisYear) {
                 progress.stepEntry();
+                const bool dismissed = dismissedIn(ends.value(e.codfun), in.anoBase);
                 if (e.hcodigo == items.h014() && ((!dismissed && e.tipo == u"D") || (dismissed && e.tipo == u"F")))
                     sums[12][PrevOficial] += e.valor;
             }
@@ -221,6 +254,7 @@ CollectionResult collect(const CollectionInputs &in, const core::MemTable &list,
 {
     const auto db = payroll::Database::at(in.companyFolder);
     const PayItemLookup items = PayItemLookup::read(in.companyFolder);
+    const QHash<QString, QDate> ends = terminations(*db);
 
     progress.status(QStringLiteral("Criando tabela Dirf para receber dados..."));
     table.close();
@@ -239,7 +273,7 @@ CollectionResult collect(const CollectionInputs &in, const core::MemTable &list,
         const QString codigo = list.valueAt(row, QStringLiteral("Codigo")).toString();
         const QString extra = list.valueAt(row, QStringLiteral("CodigoExtra1")).toString();
         const QString cpf = list.valueAt(row, QStringLiteral("Cpf")).toString();
-        const bool dismissed = list.valueAt(row, QStringLiteral("Afastamento")).toDate().isValid();
+        const QString nome = list.valueAt(row, QStringLiteral("Nome")).toString();
 
         progress.status(QStringLiteral("Lendo ocorrências de funcionários..."));
         QVector<PayEntry> entries = readEntries(*db, items, codigo, year, in.mesFiltroTeste);
@@ -252,11 +286,15 @@ CollectionResult collect(const CollectionInputs &in, const core::MemTable &list,
             progress.stepEntry();
             const int month = targetMonth(e);
             if (month == 0) {
-                result.leftOut.append(
-                    {e.codfun, list.valueAt(row, QStringLiteral("Nome")).toString(), e.ano, e.mes, e.hcodigo, e.valor});
+                result.leftOut.append({e.codfun, nome, e.ano, e.mes, e.hcodigo, e.valor, LeftOutEntry::NoMonth});
                 continue;
             }
-            GravaTmp(values[std::size_t(month - 1)], month, e, dismissed, in.options, result.somaTotalPSE);
+            MonthValues &target = values[std::size_t(month - 1)];
+            const core::Money taxBefore = target[ImpostoRetido];
+            GravaTmp(target, month, e, dismissedIn(ends.value(e.codfun), in.anoBase), in.options, result.somaTotalPSE);
+            // Tax withheld that no rule declares is said, never dropped unseen.
+            if (isTaxGroup(e.grupo) && !e.valor.isZero() && target[ImpostoRetido] == taxBefore)
+                result.leftOut.append({e.codfun, nome, e.ano, e.mes, e.hcodigo, e.valor, LeftOutEntry::TaxNotDeclared});
         }
         selected.append({row, table.rowCount()});
         appendEmployee(table, in.filial, cpf, codigo, values);
@@ -264,7 +302,7 @@ CollectionResult collect(const CollectionInputs &in, const core::MemTable &list,
     }
 
     if (in.options.regimeDeCaixa)
-        cashBasisPass(*db, items, in, list, selected, table, progress);
+        cashBasisPass(*db, items, in, ends, list, selected, table, progress);
 
     progress.finish();
     progress.status(QStringLiteral("Confira os valores clicando duas vezes sobre o funcionário, e em seguida, clique "
@@ -280,13 +318,29 @@ QString collectedMessage()
 
 QString leftOutMessage(const QVector<LeftOutEntry> &leftOut)
 {
-    if (leftOut.isEmpty())
-        return QString();
-    QString text = QStringLiteral("Os lançamentos abaixo têm mês fora de 01 a 12 e não entraram na DIRF; corrija-os "
-                                  "na folha ou confira os valores do funcionário:\n");
-    for (const LeftOutEntry &e : leftOut) {
-        text += QStringLiteral("\nFuncionário %1 %2, ano %3, mês \"%4\", rubrica %5, valor %6")
-                    .arg(e.codfun, e.nome, e.ano, e.mes, e.hcodigo, e.valor.formatGrouped2());
+    const std::pair<LeftOutEntry::Reason, const char *> sections[] = {
+        {LeftOutEntry::NoMonth,
+         "Os lançamentos abaixo têm mês fora de 01 a 12 e não entraram na DIRF; corrija-os na "
+         "folha ou confira os valores do funcionário:\n"},
+        {LeftOutEntry::TaxNotDeclared,
+         "Os lançamentos de imposto retido abaixo não se enquadram em nenhuma regra da "
+         "DIRF (tipo de folha e afastamento) e não entraram no imposto retido; confira "
+         "os valores do funcionário:\n"},
+    };
+    QString text;
+    for (const auto &[reason, heading] : sections) {
+        QString part;
+        for (const LeftOutEntry &e : leftOut) {
+            if (e.reason != reason)
+                continue;
+            part += QStringLiteral("\nFuncionário %1 %2, ano %3, mês \"%4\", rubrica %5, valor %6")
+                        .arg(e.codfun, e.nome, e.ano, e.mes, e.hcodigo, e.valor.formatGrouped2());
+        }
+        if (part.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += QStringLiteral("\n\n");
+        text += QString::fromUtf8(heading) + part;
     }
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include "core/Money.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -33,6 +34,11 @@ struct RuleOptions {
     bool regimeDeCaixa = false;  // chkRegimedeCaixa
     bool planoSaude = false;     // chkDeclarantePlanoPrivSaudeAsstSaude
 };
+
+// Whether a registration counts as dismissed for the base year: it has a
+// termination date in that year or before it. A person's registrations
+// are judged each by its own date.
+bool dismissedIn(const QDate &termination, int baseYear);
 
 // The month row an entry goes to: 13 for the groups of the 13th salary and
 // for a 13th-salary pay item of kinds F and D; else OCORRMES as a number.
@@ -83,14 +89,17 @@ struct CollectionInputs {
     RuleOptions options;
 };
 
-// An entry that has no month row and that no rule moves to month 13.
+// An entry left out of the declaration: one that has no month row and that
+// no rule moves to month 13, or one of tax withheld that no rule declares.
 struct LeftOutEntry {
+    enum Reason { NoMonth, TaxNotDeclared };
     QString codfun;
     QString nome;
     QString ano;
     QString mes;
     QString hcodigo;
     core::Money valor;
+    Reason reason = NoMonth;
 };
 
 struct CollectionResult {

@@ -3,6 +3,9 @@
 #include "payroll/Dataset.h"
 #include "shell/Settings.h"
 
+#include "core/SystemFiles.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 namespace dirf {
@@ -36,6 +39,32 @@ Branch branchOf(const payroll::Dataset &q)
 int branchNumber(const Branch &branch)
 {
     return branch.CODIGO.trimmed().toInt();
+}
+
+QByteArray readRegularFile(const QString &path, qint64 maxBytes, QString *error)
+{
+    const core::FileKind kind = core::fileKind(path);
+    if (kind == core::FileKind::Missing) {
+        *error = QStringLiteral("o arquivo \"%1\" não existe").arg(path);
+        return {};
+    }
+    if (kind != core::FileKind::Regular) {
+        *error = QStringLiteral("\"%1\" é %2, não um arquivo comum").arg(path, core::fileKindText(kind));
+        return {};
+    }
+    QFile file(path);
+    core::clearSystemError();
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("não foi possível ler \"%1\": %2")
+                     .arg(path, core::systemErrorText(core::lastSystemError()));
+        return {};
+    }
+    const QByteArray bytes = file.read(maxBytes + 1);  // it may have grown since
+    if (bytes.size() > maxBytes) {
+        *error = QStringLiteral("o arquivo \"%1\" tem mais de %2 MiB").arg(path).arg(maxBytes / (1024 * 1024));
+        return {};
+    }
+    return bytes;
 }
 
 QString outputPath(const shell::Settings &settings, const QString &eArq, QString *error)

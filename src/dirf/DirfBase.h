@@ -2,6 +2,7 @@
 
 #include "dirf/DirfInputs.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -27,6 +28,11 @@ std::optional<Responsible> chooseResponsible(payroll::Dataset &QResponsavel, con
 Branch branchOf(const payroll::Dataset &QFilial);
 // Filial of the values table: CODIGO as a number (0 when it is none).
 int branchNumber(const Branch &branch);
+
+// The bytes of a regular file of at most `maxBytes`; empty with `error` set
+// for anything else (a folder, a device or a FIFO is refused before it is
+// opened: reading one could wait or never end).
+QByteArray readRegularFile(const QString &path, qint64 maxBytes, QString *error);
 
 // The path of this machine for the text of eArq: a Windows path goes through
 // the drive map of the settings, a relative one is taken from the current

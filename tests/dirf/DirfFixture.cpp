@@ -85,6 +85,9 @@ void writeBase(const QString &folder)
 
 void writeEntries(const QString &folder, const QVector<QVariantMap> &extra)
 {
+    QDir dir(folder);
+    for (const QString &file : dir.entryList({"OCORRENC.*"}, QDir::Files))
+        dir.remove(file);
     demo::writeTable(folder, "OCORRENC", baseEntries() + extra);
 }
 

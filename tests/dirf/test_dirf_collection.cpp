@@ -115,7 +115,7 @@ TEST_F(DirfCollection, CompetenceBasis)
     EXPECT_EQ(value(alice, 13, RendTributavel), reais("3220"));
     EXPECT_EQ(value(alice, 13, PrevOficial), reais("280"));
 
-    // Both codes of the merged person, dismissed by the first's date.
+    // Both codes of the merged person, each judged by its own dates.
     const QString bruno = "22255588846";
     EXPECT_EQ(value(bruno, 2, PrevOficial), reais("200"));
     EXPECT_EQ(value(bruno, 3, Isentos_IndenizaOuRescisa), reais("1800"));
@@ -174,13 +174,48 @@ TEST_F(DirfCollection, CashBasis)
     EXPECT_EQ(value(alice, 13, RendTributavel), reais("3500"));
     EXPECT_TRUE(value(alice, 1, RendTributavel).isZero());
     EXPECT_EQ(value(alice, 5, ImpostoRetido), reais("120,25"));
-    // Only the first code of a merged person: 000021's August and
-    // September would give September and October.
+    // Both registrations of a merged person: 000021's August and
+    // September give September and October.
     const QString bruno = "22255588846";
     EXPECT_EQ(value(bruno, 3, PrevOficial), reais("200"));
     EXPECT_EQ(value(bruno, 13, PrevOficial), reais("75"));
-    EXPECT_TRUE(value(bruno, 9, PrevOficial).isZero());
-    EXPECT_TRUE(value(bruno, 10, PrevOficial).isZero());
+    EXPECT_EQ(value(bruno, 9, PrevOficial), reais("250"));
+    EXPECT_EQ(value(bruno, 10, PrevOficial), reais("300"));
+}
+
+// A person dismissed in March and re-admitted in August: the second
+// registration's 13th salary is that of someone employed (kind D), so its
+// INSS and withheld tax count; counting him dismissed all year dropped them.
+TEST_F(DirfCollection, EachRegistrationJudgedByItsOwnTermination)
+{
+    const auto entry = [](const char *mes, const char *tipo, const char *item, const char *valor) {
+        return QVariantMap{{"OCORRANO", "2023"}, {"OCORRMES", mes},    {"TIPOFOLHA", tipo},
+                           {"HCODIGO", item},    {"CODFUN", "000021"}, {"VALOR", valor}};
+    };
+    dirffixture::writeEntries(
+        folder,
+        {entry("12", "D", "041", "279.00"), entry("12", "D", "043", "93.00"), entry("11", "F", "043", "15.00")});
+    const QString bruno = "22255588846";
+    for (const bool cash : {false, true}) {
+        const CollectionResult result = run({cash, false});
+        EXPECT_EQ(value(bruno, 13, PrevOficial), reais("354")) << cash;  // 75 at the termination + 279
+        EXPECT_EQ(value(bruno, 13, ImpostoRetido), reais("93")) << cash;
+        // A 13th-salary tax on the monthly payroll of someone employed has
+        // no rule: it is listed, not dropped unseen.
+        ASSERT_EQ(result.leftOut.size(), 2) << cash;  // and the month "00" entry
+        const LeftOutEntry &tax = result.leftOut.last();
+        EXPECT_EQ(tax.reason, LeftOutEntry::TaxNotDeclared);
+        EXPECT_EQ(tax.codfun, "000021");
+        EXPECT_EQ(tax.valor, reais("15"));
+        const QString message = leftOutMessage(result.leftOut);
+        EXPECT_TRUE(message.contains("imposto retido")) << message.toStdString();
+        EXPECT_TRUE(message.contains("Funcionário 000021 Bruno Barros, ano 2023, mês \"11\", rubrica 043"))
+            << message.toStdString();
+    }
+    EXPECT_TRUE(dismissedIn(QDate(2023, 3, 31), 2023));
+    EXPECT_TRUE(dismissedIn(QDate(2022, 3, 31), 2023));
+    EXPECT_FALSE(dismissedIn(QDate(2024, 1, 15), 2023));  // still employed all of the base year
+    EXPECT_FALSE(dismissedIn(QDate(), 2023));
 }
 
 TEST_F(DirfCollection, GroupIsTheSmallestCodeOfTheItem)

@@ -5,11 +5,14 @@
 
 #include "support/QStringPrinter.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -79,6 +82,12 @@ TEST_P(Beneficiaries, ThreeBranches)
 INSTANTIATE_TEST_SUITE_P(Dirf, Beneficiaries, ::testing::ValuesIn(kBeneficiaries),
                          [](const auto &row) { return std::string(row.param.name); });
 
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
 // A declaration over hand-made values: the lines and the file.
 class DirfFileTest : public ::testing::Test {
 protected:
@@ -147,31 +156,43 @@ TEST_F(DirfFileTest, RecordsInTheLayoutOrder)
     };
     QStringList rtrt(13, "350000");
     rtrt[7] = "";
+    source.parties.setRecipient({"11144477735", "52998224725", "21/12/2010", "Lúcia Andrade", "04"});
+    source.parties.previdencia = {"16513178000176", "PREVIDENCIA XYZ"};
     const QStringList expected = {
-        "DIRF|2024|2023|N||B3VH8RQ|",
+        "Dirf|2024|2023|N||B3VH8RQ|",
         "RESPO|11144477735|Helena Prado|51|32145678|||h@x.br|",
         "DECPJ|12345678000195|CONFECÇÕES AURORA|0|98765432100|N|N|N|N|N|N|N|N||",
         "IDREC|0561|",
-        "BPFDEC|11144477735|Alice Andrade||N|N|",
+        "BPFDEC|11144477735|Alice Andrade||S|S|",
         "RTRT|" + rtrt.join("|") + "|",
         rec("RTPO", {{1, "38500"}}),
+        "INFPC|16513178000176|PREVIDENCIA XYZ|",
+        rec("RTPP", {{5, "1000"}}),
         rec("RTDP", {{2, "18959"}}),
+        "INFPA|52998224725|20101221|Lúcia Andrade|04|",
+        rec("RTPA", {{6, "007"}}),
         rec("RTDS", {{3, "52800"}}),
         rec("RTIRF", {{4, "9306"}}),
-        rec("RTPP", {{5, "1000"}}),
-        rec("RTPA", {{6, "007"}}),
         rec("RIIRP", {{7, "180000"}}),
         "FIMDirf|",
     };
     EXPECT_EQ(rec("RTPO", {{1, "38500"}}).count('|'), 14);
     EXPECT_EQ(lines(), expected);
+
+    // The simplified discount exists from the 2024 declaration on.
+    source.inputs.eAnoBase = "2022";
+    source.inputs.eAnoReferencia = "2023";
+    source.inputs.eIdentificadorEstrutura = "ARNZRXP";
+    const QStringList before2024 = lines();
+    EXPECT_FALSE(before2024.join('\n').contains("RTDS|"));
+    EXPECT_EQ(before2024.size(), expected.size() - 1);
 }
 
 TEST_F(DirfFileTest, HeaderAndDeclarantFlags)
 {
     addEmployee("11144477735", "Alice Andrade", every(RendTributavel, "3500"));
     source.inputs.chkRetificadora = true;
-    source.inputs.eNumReciboRetifica = "1234567890";
+    source.inputs.eNumReciboRetifica = "12.34.56.78.90-12";  // as the receipt prints it
     source.inputs.chkResp_SitEspecial = true;
     source.inputs.eResp_DataSitEspecial = "15/03/2024";
     source.inputs.chkSocioSCP = true;
@@ -179,7 +200,7 @@ TEST_F(DirfFileTest, HeaderAndDeclarantFlags)
     source.inputs.CbxNaturezaDeclarante = naturezaItems().last();
     source.responsible->DDDFone = "";
     const QStringList l = lines();
-    EXPECT_EQ(l[0], "DIRF|2024|2023|S|1234567890|B3VH8RQ|");
+    EXPECT_EQ(l[0], "Dirf|2024|2023|S|123456789012|B3VH8RQ|");
     EXPECT_EQ(l[1], "RESPO|11144477735|Helena Prado||32145678|||h@x.br|");
     EXPECT_EQ(l[2], "DECPJ|12345678000195|CONFECÇÕES AURORA|8|98765432100|S|N|N|N|N|S|N|S|20240315|");
 }
@@ -194,12 +215,14 @@ TEST_F(DirfFileTest, HealthPlanBlock)
     addEmployee("33366699957", "Carla Castro", every(RendTributavel, "3000"));          // no plan amount
     source.inputs.chkDeclarantePlanoPrivSaudeAsstSaude = true;
     source.inputs.nCodAMS_PSE = "123456";
+    source.parties.operadora = {"16513178000176", "UNIMED BH", "123456"};
     source.somaTotalPSE = reais("2534,50");
     QStringList l = lines();
     ASSERT_GE(l.size(), 4);
+    // The operator of the plan, not the employer.
     EXPECT_EQ(l.mid(l.size() - 4),
-              (QStringList{"PSE|", "OPSE|12345678000195|CONFECÇÕES AURORA|123456|",
-                           "TPSE|11144477735|Alice Andrade|123450|", "FIMDirf|"}));
+              (QStringList{"PSE|", "OPSE|16513178000176|UNIMED BH|123456|", "TPSE|11144477735|Alice Andrade|123450|",
+                           "FIMDirf|"}));
     EXPECT_FALSE(l.join("\n").contains("BPFDEC|22255588846"));
     EXPECT_EQ(l[2].section('|', 9, 9), "S");  // the plan flag of DECPJ
 
@@ -254,10 +277,200 @@ TEST_F(DirfFileTest, ChecksInOrder)
     EXPECT_EQ(checkInputs(source.inputs, source.responsible), "");
 }
 
-QByteArray readAll(const QString &path)
+// Past the payroll's own checks, the values as the declaration program
+// checks them; each refusal names the value.
+TEST_F(DirfFileTest, ChecksValuesAsTheDeclarationProgram)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+    struct Case {
+        const char *name;
+        std::function<void(DeclarationInputs &, std::optional<Responsible> &)> change;
+        const char *message;  // part of it; empty: passes
+    };
+    const Case cases[] = {
+        {"ResponsibleCpfDigits", [](auto &, auto &r) { r->CPF = "11144477736"; },
+         "O CPF \"11144477736\" do responsável Helena Prado não é válido"},
+        {"DeclarantCpfDigits", [](auto &in, auto &) { in.eCpfDeclarante = "98765432101"; },
+         "O CPF do declarante \"98765432101\""},
+        {"ReceiptShort",
+         [](auto &in, auto &) {
+             in.chkRetificadora = true;
+             in.eNumReciboRetifica = "1234567890";
+         },
+         "O recibo a retificar \"1234567890\" deve ter os 12 dígitos"},
+        {"ReceiptLetters",
+         [](auto &in, auto &) {
+             in.chkRetificadora = true;
+             in.eNumReciboRetifica = "12345678901A";
+         },
+         "12 dígitos"},
+        {"ReceiptAsPrinted",
+         [](auto &in, auto &) {
+             in.chkRetificadora = true;
+             in.eNumReciboRetifica = "12.34.56.78.90-12";
+         },
+         ""},
+        {"NatureNotACode", [](auto &in, auto &) { in.CbxNaturezaDeclarante = "5 - Outra"; },
+         "A natureza do declarante"},
+        {"NatureTyped", [](auto &in, auto &) { in.CbxNaturezaDeclarante = "x"; }, "códigos oficiais"},
+        {"StructureShort", [](auto &in, auto &) { in.eIdentificadorEstrutura = "B3VH8R"; }, "sete letras"},
+        {"StructureLowercase", [](auto &in, auto &) { in.eIdentificadorEstrutura = "b3vh8rq"; }, "sete letras"},
+        {"ReferenceYearNotTheNext", [](auto &in, auto &) { in.eAnoReferencia = "2019"; },
+         "O ano de referência \"2019\" deve ser o ano seguinte ao ano base 2023"},
+        {"SpecialDateBeforeTheBaseYear",
+         [](auto &in, auto &) {
+             in.chkResp_SitEspecial = true;
+             in.eResp_DataSitEspecial = "15/03/2022";
+         },
+         "deve estar no ano base ou no ano de referência"},
+        {"SpecialDateInTheReferenceYear",
+         [](auto &in, auto &) {
+             in.chkResp_SitEspecial = true;
+             in.eResp_DataSitEspecial = "15/03/2024";
+         },
+         ""},
+    };
+    for (const Case &c : cases) {
+        DeclarationInputs in = source.inputs;
+        std::optional<Responsible> r = source.responsible;
+        c.change(in, r);
+        const QString message = checkInputs(in, r);
+        if (*c.message == 0)
+            EXPECT_EQ(message, "") << c.name;
+        else
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << c.name << ": " << message.toStdString();
+    }
+    // A special situation in a future year: the base year of a declaration not yet due.
+    DeclarationInputs future = source.inputs;
+    const int next = QDate::currentDate().year() + 1;
+    future.eAnoBase = QString::number(next);
+    future.eAnoReferencia = QString::number(next + 1);
+    future.chkResp_SitEspecial = true;
+    future.eResp_DataSitEspecial = QStringLiteral("01/01/%1").arg(next);
+    EXPECT_TRUE(checkInputs(future, source.responsible).contains("não no futuro"));
+
+    EXPECT_EQ(testMonthRefusal(""), "");
+    EXPECT_EQ(testMonthRefusal("05"), "");
+    EXPECT_EQ(testMonthRefusal("12"), "");
+    for (const char *bad : {"13", "00", "x", "5", " 5", "012"})
+        EXPECT_TRUE(testMonthRefusal(bad).contains("não é um mês de 01 a 12")) << bad;
+    QString error;
+    EXPECT_EQ(parseThreshold("-1,00", &error), std::nullopt);
+    EXPECT_TRUE(error.contains("O teto mínimo \"-1,00\"")) << error.toStdString();
+}
+
+// What the payroll does not hold, and fields that would break the layout:
+// refused before anything is written, naming the employee.
+TEST_F(DirfFileTest, RefusesWhatTheLayoutCannotTake)
+{
+    YearValues a = every(RendTributavel, "3500");
+    a[5][PensaoAlimenticia] = reais("610");
+    addEmployee("11144477735", "Alice Andrade", a);
+    const QString target = dir.path() + "/dirf.txt";
+    struct Case {
+        const char *name;
+        std::function<void(DeclarationSource &)> change;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"AlimonyWithoutRecipient", [](auto &) {},
+         "O funcionário Alice Andrade (CPF 11144477735) tem pensão alimentícia"},
+        {"RecipientWithBadCpf",
+         [](auto &s) {
+             s.parties.setRecipient({"11144477735", "52998224726", "21/12/2010", "Lúcia", "04"});
+         },
+         "CPF \"52998224726\" inválido"},
+        {"PipeInTheRecipientName",
+         [](auto &s) {
+             s.parties.setRecipient({"11144477735", "52998224725", "21/12/2010", "Lúcia|Andrade", "04"});
+         },
+         "O campo \"nome do alimentando\" do registro INFPA do alimentando do funcionário Alice Andrade"},
+        {"PipeInTheEmployeeName",
+         [this](auto &s) {
+             s.parties.setRecipient({"11144477735", "52998224725", "21/12/2010", "Lúcia", "04"});
+             list->setCurrentRow(0);
+             list->setValue("Nome", "Alice | Andrade");
+             list->post();
+         },
+         "O campo \"nome\" do registro BPFDEC do funcionário Alice | Andrade (CPF 11144477735) (\"Alice | Andrade\") "
+         "contém \"|\""},
+        {"LineBreakInTheEmail",
+         [this](auto &s) {
+             list->setCurrentRow(0);
+             list->setValue("Nome", "Alice Andrade");
+             list->post();
+             s.parties.setRecipient({"11144477735", "52998224725", "21/12/2010", "Lúcia", "04"});
+             s.responsible->E_Mail = "h@x.br\r\nRTIRF|1|";
+         },
+         "O campo \"e-mail\" do registro RESPO do responsável Helena Prado"},
+    };
+    for (const Case &c : cases) {
+        DeclarationSource s = source;
+        c.change(s);
+        const FileResult result = generateDirf(s, target);
+        EXPECT_EQ(result.status, FileStatus::CheckFailed) << c.name;
+        EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.message)))
+            << c.name << ": " << result.message.toStdString();
+        EXPECT_TRUE(result.message.endsWith("Nada foi gravado.")) << c.name;
+        EXPECT_FALSE(QFile::exists(target)) << c.name;
+    }
+
+    // With the recipient: INFPA right before RTPA and the alimony flag on.
+    source.parties.setRecipient({"11144477735", "52998224725", "21/12/2010", "Lúcia Andrade", "04"});
+    const FileResult written = generateDirf(source, target);
+    ASSERT_EQ(written.status, FileStatus::Written) << written.message.toStdString();
+    const QByteArray bytes = readAll(target);
+    EXPECT_TRUE(bytes.contains("BPFDEC|11144477735|Alice Andrade||S|N|\r\nRTRT|"));
+    EXPECT_TRUE(bytes.contains("\r\nINFPA|52998224725|20101221|L\xFA"
+                               "cia Andrade|04|\r\nRTPA||||||61000|"));
+}
+
+TEST_F(DirfFileTest, PrivatePensionAndHealthPlanNameWhoReceived)
+{
+    YearValues a = every(RendTributavel, "3500");
+    a[4][PrevPrivadaComFapi] = reais("10");
+    a[2][PSE_ValorPagoAnoTitular] = reais("617,25");
+    addEmployee("11144477735", "Alice Andrade", a);
+    source.inputs.chkDeclarantePlanoPrivSaudeAsstSaude = true;
+    source.inputs.nCodAMS_PSE = "343889";
+    source.somaTotalPSE = reais("617,25");
+    const QString target = dir.path() + "/dirf.txt";
+
+    FileResult result = generateDirf(source, target);
+    EXPECT_EQ(result.status, FileStatus::CheckFailed);
+    EXPECT_TRUE(result.message.contains("tem previdência privada")) << result.message.toStdString();
+    source.parties.previdencia = {"16513178000176", "PREVIDENCIA XYZ"};
+    result = generateDirf(source, target);
+    EXPECT_EQ(result.status, FileStatus::CheckFailed);
+    EXPECT_TRUE(result.message.contains("operadora do plano de saúde")) << result.message.toStdString();
+    source.parties.operadora = {"16513178000177", "UNIMED BH", ""};
+    result = generateDirf(source, target);
+    EXPECT_TRUE(result.message.contains("O CNPJ \"16513178000177\" da operadora")) << result.message.toStdString();
+    source.parties.operadora.cnpj = "16513178000176";
+    source.inputs.nCodAMS_PSE = "34388";
+    result = generateDirf(source, target);
+    EXPECT_TRUE(result.message.contains("seis dígitos")) << result.message.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+
+    source.inputs.nCodAMS_PSE = "343889";
+    result = generateDirf(source, target);
+    ASSERT_EQ(result.status, FileStatus::Written) << result.message.toStdString();
+    const QByteArray bytes = readAll(target);
+    EXPECT_TRUE(bytes.contains("BPFDEC|11144477735|Alice Andrade||N|S|\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nINFPC|16513178000176|PREVIDENCIA XYZ|\r\nRTPP|||||1000|"));
+    EXPECT_TRUE(bytes.contains("\r\nPSE|\r\nOPSE|16513178000176|UNIMED BH|343889|\r\nTPSE|11144477735|"));
+}
+
+// The writer reads its own bytes with the layout checker: what it would
+// refuse (here a CPF whose check digits are wrong) is not written.
+TEST_F(DirfFileTest, TheLayoutCheckerGuardsTheFile)
+{
+    addEmployee("11144477736", "Alice Andrade", every(RendTributavel, "3500"));
+    const QString target = dir.path() + "/dirf.txt";
+    const FileResult result = generateDirf(source, target);
+    EXPECT_EQ(result.status, FileStatus::Failed);
+    EXPECT_TRUE(result.message.contains("Linha 5 (BPFDEC), campo 2: CPF: \"11144477736\" não é um CPF válido"))
+        << result.message.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(DirfFileTest, WritesCp1252WithCrLfIntoNewFolders)
@@ -268,7 +481,7 @@ TEST_F(DirfFileTest, WritesCp1252WithCrLfIntoNewFolders)
     ASSERT_EQ(result.status, FileStatus::Written) << result.message.toStdString();
     EXPECT_EQ(result.message, "Arquivo gerado com sucesso! Confira na pasta :\n\n" + target);
     const QByteArray bytes = readAll(target);
-    EXPECT_TRUE(bytes.startsWith("DIRF|2024|2023|N||B3VH8RQ|\r\n"));
+    EXPECT_TRUE(bytes.startsWith("Dirf|2024|2023|N||B3VH8RQ|\r\n"));
     EXPECT_TRUE(bytes.contains("|CONFEC\xC7\xD5"
                                "ES AURORA|"));
     EXPECT_TRUE(bytes.endsWith("\r\nFIMDirf|\r\n"));
@@ -297,7 +510,9 @@ TEST_F(DirfFileTest, ReplacesOnlyWhenComplete)
     source.inputs.eTetoMinimo = "";
     source.responsible->Nome = "Helena \u0141oś";  // not in Windows-1252
     result = generateDirf(source, target);
-    EXPECT_EQ(result.status, FileStatus::Failed);
+    EXPECT_EQ(result.status, FileStatus::CheckFailed);
+    EXPECT_TRUE(result.message.contains("O campo \"nome\" do registro RESPO do responsável"))
+        << result.message.toStdString();
     EXPECT_EQ(readAll(target), "arquivo anterior\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"dirf.txt"});
 
@@ -319,7 +534,7 @@ TEST_F(DirfFileTest, ReplacesOnlyWhenComplete)
     // Complete: the earlier file is replaced without a question.
     result = generateDirf(source, target);
     ASSERT_EQ(result.status, FileStatus::Written) << result.message.toStdString();
-    EXPECT_TRUE(readAll(target).startsWith("DIRF|"));
+    EXPECT_TRUE(readAll(target).startsWith("Dirf|"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"dirf.txt"});
 }
 

@@ -5,6 +5,7 @@
 
 #include "dirf/Collection.h"
 #include "dirf/DirfFile.h"
+#include "dirf/ui/RecipientPanel.h"
 #include "dirf/ui/uGeraDirf.h"
 
 #include "core/Messages.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -226,6 +228,126 @@ TEST_F(DirfWindow, CollectsChecksAndWritesTheFile)
     EXPECT_FALSE(bytes.contains("22255588846"));
 }
 
+// At 1000x760 the list has room for four rows and more, and grows with the
+// window; the check panel never pushes the buttons off a 768-pixel screen.
+TEST_F(DirfWindow, FitsAScreenOf768Pixels)
+{
+    ASSERT_TRUE(open());
+    window->resize(1000, 760);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_LE(window->minimumSizeHint().height(), 738);  // the title bar takes the rest
+    const int rowHeight = window->Dbg_foGeraDirf->verticalHeader()->defaultSectionSize();
+    const int shown = window->Dbg_foGeraDirf->viewport()->height();
+    EXPECT_GE(shown, 4 * rowHeight);
+    EXPECT_EQ(window->LIdentificadorEstrutura->text(), "Identificador estrutura");
+    // Idle, the progress bar shows nothing (no "0%").
+    EXPECT_FALSE(window->Pb1->isTextVisible());
+    window->BotaoObterDados->click();
+    EXPECT_FALSE(window->Pb1->isTextVisible());
+    EXPECT_EQ(window->Pb1->value(), 0);
+
+    window->resize(1000, 900);
+    QApplication::processEvents();
+    EXPECT_GT(window->Dbg_foGeraDirf->viewport()->height(), shown + 100);
+    window->resize(1000, 760);
+    QApplication::processEvents();
+
+    // The check panel names the employee and numbers its rows by month.
+    window->JvFuncionarios().setCurrentRow(2);
+    window->Dbg_foGeraDirfDblClick();
+    QApplication::processEvents();
+    EXPECT_EQ(window->height(), 760);
+    EXPECT_LE(window->minimumSizeHint().height(), 738);
+    EXPECT_LE(window->JvXPButton1->mapTo(window.get(), QPoint(0, window->JvXPButton1->height())).y(), 760);
+    EXPECT_EQ(window->LFuncionarioConfere->text(), "Funcionário 000020 - Bruno Barros - CPF 22255588846");
+    const QAbstractItemModel *grid = window->DbgConfere->model();
+    ASSERT_EQ(grid->rowCount(), 13);
+    EXPECT_EQ(grid->headerData(0, Qt::Vertical).toString(), "1");
+    EXPECT_EQ(grid->headerData(12, Qt::Vertical).toString(), "13");
+    window->JvXPButton1->click();
+    QApplication::processEvents();
+    EXPECT_EQ(window->height(), 760);
+}
+
+// Bruno pays alimony: the check panel asks for the recipient, the file
+// names them, and the next opening proposes them again.
+TEST_F(DirfWindow, AlimonyRecipientFromTheCheckPanel)
+{
+    ASSERT_TRUE(open());
+    window->eTetoMinimo->setText("");
+    window->DblResponsavel->setCurrentText("Helena Prado");
+    window->eCpfDeclarante->setText("98765432100");
+    window->CbxNaturezaDeclarante->setCurrentIndex(0);
+    window->BotaoObterDados->click();
+
+    window->JvFuncionarios().setCurrentRow(1);  // Alice: no alimony, no recipient box
+    window->Dbg_foGeraDirfDblClick();
+    EXPECT_TRUE(window->PAlimentando->isHidden());
+    window->JvXPButton1->click();
+
+    boxes.clear();
+    window->BotaoGerarArquivo->click();
+    ASSERT_EQ(boxes.errors().size(), 1);
+    EXPECT_TRUE(boxes.errors()[0].startsWith("O funcionário Bruno Barros (CPF 22255588846) tem pensão alimentícia"))
+        << boxes.errors()[0].toStdString();
+    const QString written = dir.path() + "/C/Lumera/Dirf2024/" + kCgc + "/2023/" + kCgc
+        + "-DIRF-2024-2023-ORIGI-NORMAL.TXT";
+    EXPECT_FALSE(QFile::exists(written));
+
+    window->JvFuncionarios().setCurrentRow(2);
+    window->Dbg_foGeraDirfDblClick();
+    ASSERT_FALSE(window->PAlimentando->isHidden());
+    QTest::keyClicks(window->PAlimentando->eCpfAlimentando, "52998224725");
+    window->PAlimentando->eNascimentoAlimentando->setText("21/12/2010");
+    window->PAlimentando->eNomeAlimentando->setText(QString::fromUtf8("Lúcia Barros"));
+    window->PAlimentando->CbxRelacaoAlimentando->setCurrentIndex(1);
+    window->JvXPButton1->click();
+
+    boxes.clear();
+    window->BotaoGerarArquivo->click();
+    ASSERT_EQ(boxes.informations(), QStringList{dirf::successMessage(written)})
+        << boxes.errors().join("\n").toStdString();
+    EXPECT_EQ(window->LStatus->text(), "Arquivo gravado em " + QDir::toNativeSeparators(written));
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("BPFDEC|22255588846|Bruno Barros||S|N|\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nINFPA|52998224725|20101221|L\xFA"
+                               "cia Barros|04|\r\nRTPA|"));
+    EXPECT_TRUE(QFile::exists(folder + "/quiravo-dirf.json"));
+
+    // Another opening: the recipient is proposed.
+    TfoGeraDirf again(*this, &main);
+    boxes.answerInputs({"2023"});
+    ASSERT_TRUE(again.FormShow());
+    again.BotaoObterDados->click();
+    again.JvFuncionarios().setCurrentRow(2);
+    again.Dbg_foGeraDirfDblClick();
+    EXPECT_EQ(again.PAlimentando->eCpfAlimentando->text(), "52998224725");
+    EXPECT_EQ(again.PAlimentando->CbxRelacaoAlimentando->currentText().left(2), "04");
+}
+
+// The health plan's operator is typed beside its box and goes to OPSE.
+TEST_F(DirfWindow, HealthPlanOperatorBesideItsBox)
+{
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(window->POperadoraPSE->isHidden());
+    boxes.answerInputs({"343889"});
+    window->chkDeclarantePlanoPrivSaudeAsstSaude->click();
+    EXPECT_FALSE(window->POperadoraPSE->isHidden());
+    EXPECT_EQ(window->eAnsPSE->text(), "343889");
+    window->ePseCnpj->setText("16513178000176");
+    window->ePseNome->setText("UNIMED BH");
+    const dirf::ThirdParties parties = window->parties();
+    EXPECT_EQ(parties.operadora.cnpj, "16513178000176");
+    EXPECT_EQ(parties.operadora.nome, "UNIMED BH");
+    EXPECT_EQ(parties.operadora.ans, "343889");
+    window->ePrevCnpj->setText("11222333000181");
+    window->ePrevNome->setText("PREVIDENCIA XYZ");
+    EXPECT_EQ(window->parties().previdencia.nome, "PREVIDENCIA XYZ");
+}
+
 TEST_F(DirfWindow, NothingSelectedCollectsNothing)
 {
     ASSERT_TRUE(open());
@@ -247,12 +369,14 @@ TEST_F(DirfWindow, Snapshots)
         GTEST_SKIP() << "QUIRAVO_DIRF_SNAPSHOTS not set";
     ASSERT_TRUE(open());
     QDir().mkpath(pictures);
-    window->resize(1366, 768);
+    window->resize(1000, 760);
     window->show();
     window->BotaoObterDados->click();
+    boxes.answerInputs({"343889"});
+    window->chkDeclarantePlanoPrivSaudeAsstSaude->click();
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(pictures + "/dirf-list.png"));
-    window->JvFuncionarios().setCurrentRow(1);
+    window->JvFuncionarios().setCurrentRow(2);  // with alimony: the recipient box
     window->Dbg_foGeraDirfDblClick();
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(pictures + "/dirf-check.png"));

@@ -81,6 +81,14 @@ void CpfFilterModel::setCpf(const QString &cpf)
     invalidateFilter();
 }
 
+QVariant CpfFilterModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Vertical || role != Qt::DisplayRole)
+        return QSortFilterProxyModel::headerData(section, orientation, role);
+    const QModelIndex source = mapToSource(index(section, 0));
+    return source.isValid() ? m_table->valueAt(source.row(), QStringLiteral("Mes")) : QVariant();
+}
+
 bool CpfFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
     return m_cpf.isEmpty() || m_table->valueAt(sourceRow, QStringLiteral("Cpf")).toString() == m_cpf;

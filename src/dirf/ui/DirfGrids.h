@@ -26,12 +26,13 @@ public:
 };
 
 // The rows of one CPF of the values table (the per-employee restriction);
-// an empty CPF shows every row.
+// an empty CPF shows every row. The rows are numbered by their month.
 class CpfFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     CpfFilterModel(core::MemTable *TmpValoresExportar, QObject *parent = nullptr);
     void setCpf(const QString &cpf);
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

@@ -1,6 +1,7 @@
 #include "uGeraDirf.h"
 
 #include "DirfGrids.h"
+#include "RecipientPanel.h"
 
 #include "dirf/Collection.h"
 #include "dirf/DirfBase.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -67,6 +69,7 @@ public:
     }
     void startEmployees(int maximum) override
     {
+        m_pb1->setTextVisible(true);
         m_pb1->setRange(0, std::max(maximum, 1));
         m_pb1->setValue(0);
         m_pb2->setValue(0);
@@ -90,6 +93,7 @@ public:
     void finish() override
     {
         m_pb1->setValue(0);
+        m_pb1->setTextVisible(false);  // idle: an empty bar, not "0%"
         m_pb2->setValue(0);
         m_pb2->setVisible(false);
     }
@@ -127,10 +131,15 @@ TfoGeraDirf::TfoGeraDirf(shell::WindowHost &host, QWidget *parent)
     StatusArea = named(new QWidget(this), "StatusArea");
     auto *status = new QVBoxLayout(StatusArea);
     status->setContentsMargins(0, 0, 0, 0);
+    status->setSpacing(2);
     Pb1 = named(new QProgressBar(StatusArea), "Pb1");
+    Pb1->setTextVisible(false);
+    Pb1->setMaximumHeight(16);
     Pb2 = named(new QProgressBar(StatusArea), "Pb2");
     Pb2->setVisible(false);
+    Pb2->setMaximumHeight(16);
     LStatus = named(new QLabel(QStringLiteral("..."), StatusArea), "LStatus");
+    LStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     status->addWidget(Pb1);
     status->addWidget(Pb2);
     status->addWidget(LStatus);
@@ -163,6 +172,12 @@ TfoGeraDirf::TfoGeraDirf(shell::WindowHost &host, QWidget *parent)
             DblResponsavel->addItem(m_responsavel.text(QStringLiteral("Nome")));
     }
     DblResponsavel->setCurrentIndex(-1);
+
+    m_parties = loadThirdParties(m_host.session().companyFolder(), &m_partiesError);
+    ePrevCnpj->setText(m_parties.previdencia.cnpj);
+    ePrevNome->setText(m_parties.previdencia.nome);
+    ePseCnpj->setText(m_parties.operadora.cnpj);
+    ePseNome->setText(m_parties.operadora.nome);
     resize(1000, 760);
 }
 
@@ -191,26 +206,31 @@ QWidget *TfoGeraDirf::buildDeclaration()
     eNumReciboRetifica = edit("eNumReciboRetifica", QString::fromUtf8(kReciboPlaceholder));
     eNumReciboRetifica->setVisible(false);
 
+    LIdentificadorEstrutura = named(new QLabel(QStringLiteral("Identificador estrutura"), GroupDeclaracao),
+                                    "LIdentificadorEstrutura");
+    grid->setVerticalSpacing(4);
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("Ano base"), GroupDeclaracao), row, 0);
     grid->addWidget(eAnoBase, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Ano referencia"), GroupDeclaracao), row, 2);
     grid->addWidget(eAnoReferencia, row, 3);
-    grid->addWidget(eIdentificadorEstrutura, row, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Mes Filtro Teste"), GroupDeclaracao), row, 5);
-    grid->addWidget(eftMesFiltroTeste, row, 6);
+    grid->addWidget(LIdentificadorEstrutura, row, 4);
+    grid->addWidget(eIdentificadorEstrutura, row, 5);
+    grid->addWidget(new QLabel(QStringLiteral("Mes Filtro Teste"), GroupDeclaracao), row, 6);
+    grid->addWidget(eftMesFiltroTeste, row, 7);
     ++row;
     grid->addWidget(new QLabel(QStringLiteral("Nome do arquivo :"), GroupDeclaracao), row, 0);
-    grid->addWidget(eArq, row, 1, 1, 6);
+    grid->addWidget(eArq, row, 1, 1, 7);
     ++row;
     grid->addWidget(chkRegimedeCaixa, row, 0, 1, 2);
     grid->addWidget(chkRetificadora, row, 2);
-    grid->addWidget(eNumReciboRetifica, row, 3, 1, 4);
+    grid->addWidget(eNumReciboRetifica, row, 3, 1, 5);
     ++row;
 
     GroupDeclarante = named(new QGroupBox(QStringLiteral("Informações do declarante"), GroupDeclaracao),
                             "GroupDeclarante");
     auto *d = new QGridLayout(GroupDeclarante);
+    d->setVerticalSpacing(2);
     DblResponsavel = named(new QComboBox(GroupDeclarante), "DblResponsavel");
     eCpfDeclarante = named(new QLineEdit(GroupDeclarante), "eCpfDeclarante");
     eCpfDeclarante->setMaxLength(11);
@@ -219,6 +239,8 @@ QWidget *TfoGeraDirf::buildDeclaration()
     CbxNaturezaDeclarante->addItems(naturezaItems());
     CbxNaturezaDeclarante->setCurrentIndex(-1);
     CbxNaturezaDeclarante->setEditText(QString());
+    CbxNaturezaDeclarante->setMinimumContentsLength(30);
+    CbxNaturezaDeclarante->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     chkResp_SitEspecial = named(new QCheckBox(QStringLiteral("Situação Especial"), GroupDeclarante),
                                 "chkResp_SitEspecial");
     LDataSitEspecial = named(new QLabel(QStringLiteral("Data Situação Especial"), GroupDeclarante), "LDataSitEspecial");
@@ -255,18 +277,30 @@ QWidget *TfoGeraDirf::buildDeclaration()
     d->addWidget(new QLabel(QStringLiteral("Cpf declarante"), GroupDeclarante), 0, 2);
     d->addWidget(eCpfDeclarante, 0, 3);
     d->addWidget(new QLabel(QStringLiteral("Natureza do declarante"), GroupDeclarante), 1, 0);
-    d->addWidget(CbxNaturezaDeclarante, 1, 1, 1, 3);
-    d->addWidget(chkResp_SitEspecial, 2, 0);
-    d->addWidget(LDataSitEspecial, 2, 1);
-    d->addWidget(eResp_DataSitEspecial, 2, 2);
-    d->addWidget(new QLabel(QStringLiteral("Teto mínimo"), GroupDeclarante), 3, 0);
-    d->addWidget(eTetoMinimo, 3, 1);
-    int r = 4;
-    for (QCheckBox *c :
-         {chkSocioSCP, chkDeclaranteDespCredJud, chkDeclaranteInstAdmIntermFundoClubeInvest,
-          chkDeclaranteRendPagosResDomExterior, chkDeclarantePlanoPrivSaudeAsstSaude, chkPagamentoOlimp2016})
+    d->addWidget(CbxNaturezaDeclarante, 1, 1);
+    d->addWidget(buildPensionRow(), 1, 2, 1, 2);
+    d->addWidget(new QLabel(QStringLiteral("Teto mínimo"), GroupDeclarante), 2, 0);
+    auto *tetoRow = new QHBoxLayout;
+    tetoRow->addWidget(eTetoMinimo);
+    tetoRow->addSpacing(12);
+    tetoRow->addWidget(chkResp_SitEspecial);
+    tetoRow->addWidget(LDataSitEspecial);
+    tetoRow->addWidget(eResp_DataSitEspecial);
+    tetoRow->addStretch(1);
+    d->addLayout(tetoRow, 2, 1, 1, 3);
+    int r = 3;
+    for (QCheckBox *c : {chkSocioSCP, chkDeclaranteDespCredJud, chkDeclaranteInstAdmIntermFundoClubeInvest,
+                         chkDeclaranteRendPagosResDomExterior})
         d->addWidget(c, r++, 0, 1, 4);
-    grid->addWidget(GroupDeclarante, row, 0, 1, 7);
+    // The health plan's operator beside its box, shown while the box is on.
+    auto *planRow = new QHBoxLayout;
+    planRow->addWidget(chkDeclarantePlanoPrivSaudeAsstSaude);
+    planRow->addWidget(buildOperatorRow(), 1);
+    d->addLayout(planRow, r++, 0, 1, 4);
+    d->addWidget(chkPagamentoOlimp2016, r++, 0, 1, 4);
+    d->setColumnStretch(1, 1);
+    d->setColumnStretch(3, 1);
+    grid->addWidget(GroupDeclarante, row, 0, 1, 8);
 
     for (QLineEdit *e : {eAnoBase, eAnoReferencia, eIdentificadorEstrutura, eftMesFiltroTeste})
         connect(e, &QLineEdit::textChanged, this, [this] { core::runHandler([this] { eAnoBaseChange(); }); });
@@ -279,6 +313,47 @@ QWidget *TfoGeraDirf::buildDeclaration()
     return GroupDeclaracao;
 }
 
+QWidget *TfoGeraDirf::buildOperatorRow()
+{
+    POperadoraPSE = named(new QWidget(GroupDeclarante), "POperadoraPSE");
+    auto *row = new QHBoxLayout(POperadoraPSE);
+    row->setContentsMargins(0, 0, 0, 0);
+    ePseCnpj = named(new QLineEdit(POperadoraPSE), "ePseCnpj");
+    ePseCnpj->setPlaceholderText(QStringLiteral("CNPJ da operadora"));
+    ePseCnpj->setMaxLength(14);
+    ePseNome = named(new QLineEdit(POperadoraPSE), "ePseNome");
+    ePseNome->setPlaceholderText(QStringLiteral("Nome da operadora"));
+    ePseNome->setMaxLength(150);
+    eAnsPSE = named(new QLineEdit(POperadoraPSE), "eAnsPSE");
+    eAnsPSE->setPlaceholderText(QStringLiteral("Registro ANS"));
+    eAnsPSE->setMaxLength(6);
+    connect(eAnsPSE, &QLineEdit::textEdited, this, [this](const QString &text) { m_codAns = text; });
+    row->addWidget(ePseCnpj, 2);
+    row->addWidget(ePseNome, 3);
+    row->addWidget(eAnsPSE, 1);
+    POperadoraPSE->setVisible(false);
+    return POperadoraPSE;
+}
+
+QWidget *TfoGeraDirf::buildPensionRow()
+{
+    auto *pension = named(new QWidget(GroupDeclarante), "PPrevidencia");
+    pension->setToolTip(QStringLiteral("A entidade de previdência complementar dos valores de \"Prev. Privada e "
+                                       "FAPI\" (registro INFPC da DIRF)"));
+    auto *row = new QHBoxLayout(pension);
+    row->setContentsMargins(0, 0, 0, 0);
+    ePrevCnpj = named(new QLineEdit(pension), "ePrevCnpj");
+    ePrevCnpj->setPlaceholderText(QStringLiteral("CNPJ"));
+    ePrevCnpj->setMaxLength(14);
+    ePrevNome = named(new QLineEdit(pension), "ePrevNome");
+    ePrevNome->setPlaceholderText(QStringLiteral("Nome da entidade"));
+    ePrevNome->setMaxLength(150);
+    row->addWidget(new QLabel(QStringLiteral("Previdência privada"), pension));
+    row->addWidget(ePrevCnpj, 2);
+    row->addWidget(ePrevNome, 3);
+    return pension;
+}
+
 QWidget *TfoGeraDirf::buildEmployees()
 {
     GroupFuncionarios = named(new QGroupBox(QStringLiteral("Escolha os funcionarios :"), this), "GroupFuncionarios");
@@ -289,6 +364,7 @@ QWidget *TfoGeraDirf::buildEmployees()
     Dbg_foGeraDirf->setSelectionBehavior(QAbstractItemView::SelectRows);
     Dbg_foGeraDirf->setSelectionMode(QAbstractItemView::SingleSelection);
     Dbg_foGeraDirf->horizontalHeader()->setStretchLastSection(true);
+    Dbg_foGeraDirf->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     Dbg_foGeraDirf->setToolTip(QStringLiteral("Clique duas vezes para conferir valores"));
     connect(Dbg_foGeraDirf, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         m_funcionarios->setCurrentRow(index.row());
@@ -325,12 +401,23 @@ QWidget *TfoGeraDirf::buildCheckPanel()
 {
     auto *panel = named(new QWidget(this), "PConfereValoresFunc");
     auto *v = new QVBoxLayout(panel);
+    LFuncionarioConfere = named(new QLabel(panel), "LFuncionarioConfere");
+    QFont bold = LFuncionarioConfere->font();
+    bold.setBold(true);
+    LFuncionarioConfere->setFont(bold);
+    v->addWidget(LFuncionarioConfere);
     DbgConfere = named(new QTableView(panel), "DbgConfere");
+    DbgConfere->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     auto *values = new ValuesModel(m_valores.get(), DbgConfere);
     m_confereFilter = new CpfFilterModel(m_valores.get(), DbgConfere);
     m_confereFilter->setSourceModel(values);
     DbgConfere->setModel(m_confereFilter);
     v->addWidget(DbgConfere, 1);
+    // Alimony typed into the grid needs its recipient as well.
+    connect(values, &QAbstractItemModel::dataChanged, this, [this] { showRecipientIfNeeded(); });
+    PAlimentando = new RecipientPanel(panel);
+    PAlimentando->setVisible(false);
+    v->addWidget(PAlimentando);
 
     auto *totals = new QGridLayout;
     LView_RendTrib = totalLabel(panel, "LView_RendTrib");
@@ -397,6 +484,8 @@ bool TfoGeraDirf::FormShow()
     }
     eAnoBase->setText(answer.trimmed());
     eArq->setText(openingFileName(cgc(), *year));
+    if (!m_partiesError.isEmpty())
+        boxes.error(m_partiesError);
 
     m_host.session().AbrirQueryFuncionario(QString(), QString(), QStringLiteral("NR_CPF"));
     fillEmployeeList(m_host.session().QFunc(), *year, *m_funcionarios);
@@ -451,10 +540,15 @@ void TfoGeraDirf::DesmarcarTodos1Click()
 
 void TfoGeraDirf::showCheckPanel(bool shown)
 {
-    PConfereValoresFunc->setVisible(shown);
+    // What leaves goes first: both views at once would stretch the window
+    // past the screen's bottom, and it would stay so.
+    if (!shown)
+        PConfereValoresFunc->setVisible(false);
     for (QWidget *w : {static_cast<QWidget *>(GroupFuncionarios), ButtonRow, static_cast<QWidget *>(GroupDeclaracao),
                        StatusArea, static_cast<QWidget *>(GroupDeclarante)})
         w->setVisible(!shown);
+    if (shown)
+        PConfereValoresFunc->setVisible(true);
 }
 
 void TfoGeraDirf::Dbg_foGeraDirfDblClick()
@@ -471,13 +565,36 @@ void TfoGeraDirf::Dbg_foGeraDirfDblClick()
         {LView_PSE, PSE_ValorPagoAnoTitular}};
     for (const auto &[label, field] : labels)
         label->setText(total(*m_valores, rows, field).formatGrouped2());
+    LFuncionarioConfere->setText(
+        QStringLiteral("Funcionário %1 - %2 - CPF %3")
+            .arg(m_funcionarios->text(QStringLiteral("Codigo")), m_funcionarios->text(QStringLiteral("Nome")), cpf));
+    m_confereCpf = cpf;
+    PAlimentando->showFor(cpf, m_parties.recipientOf(cpf));
+    showRecipientIfNeeded();
     // Each column as wide as its heading or its widest amount.
     DbgConfere->resizeColumnsToContents();
     showCheckPanel(true);
 }
 
+void TfoGeraDirf::showRecipientIfNeeded()
+{
+    const bool alimony = !m_confereCpf.isEmpty()
+        && total(*m_valores, rowsOf(*m_valores, m_confereCpf), PensaoAlimenticia) > core::Money();
+    PAlimentando->setVisible(alimony || PAlimentando->recipient().has_value());
+}
+
+void TfoGeraDirf::keepRecipient()
+{
+    if (m_confereCpf.isEmpty())
+        return;
+    if (const std::optional<AlimonyRecipient> typed = PAlimentando->recipient())
+        m_parties.setRecipient(*typed);
+}
+
 void TfoGeraDirf::JvXPButton1Click()
 {
+    keepRecipient();
+    m_confereCpf.clear();
     showCheckPanel(false);
     m_confereFilter->setCpf(QString());
 }
@@ -497,11 +614,34 @@ void TfoGeraDirf::chkResp_SitEspecialClick()
 
 void TfoGeraDirf::chkDeclarantePlanoPrivSaudeAsstSaudeClick()
 {
-    if (chkDeclarantePlanoPrivSaudeAsstSaude->isChecked())
+    const bool on = chkDeclarantePlanoPrivSaudeAsstSaude->isChecked();
+    // The code kept for the company is proposed when none is typed.
+    const QString proposal = m_codAns.isEmpty() ? m_parties.operadora.ans : m_codAns;
+    if (on)
         m_codAns = m_host.messages().input(QStringLiteral("Informe Código de registro ANS:"), QStringLiteral("Codigo"),
-                                           m_codAns);
+                                           proposal);
     else
         m_codAns.clear();
+    eAnsPSE->setText(m_codAns);
+    POperadoraPSE->setVisible(on);
+}
+
+QString TfoGeraDirf::nCodAMS_PSE() const
+{
+    return m_codAns;
+}
+
+ThirdParties TfoGeraDirf::parties() const
+{
+    ThirdParties p = m_parties;
+    if (!m_confereCpf.isEmpty()) {
+        if (const std::optional<AlimonyRecipient> typed = PAlimentando->recipient())
+            p.setRecipient(*typed);
+    }
+    p.previdencia = {ePrevCnpj->text().trimmed(), ePrevNome->text().trimmed()};
+    if (chkDeclarantePlanoPrivSaudeAsstSaude->isChecked())
+        p.operadora = {ePseCnpj->text().trimmed(), ePseNome->text().trimmed(), m_codAns};
+    return p;
 }
 
 DeclarationInputs TfoGeraDirf::inputs() const
@@ -539,6 +679,11 @@ void TfoGeraDirf::BotaoObterDadosClick()
         m_host.messages().error(notAYearMessage(in.eAnoBase));
         return;
     }
+    const QString month = testMonthRefusal(in.eftMesFiltroTeste);
+    if (!month.isEmpty()) {
+        m_host.messages().error(month);
+        return;
+    }
     m_confereFilter->setCpf(QString());
     WindowProgress progress(Pb1, Pb2, LStatus);
     m_somaTotalPSE = core::Money();
@@ -568,6 +713,7 @@ void TfoGeraDirf::BotaoGerarArquivoClick()
     source.JvFuncionarios = m_funcionarios.get();
     source.TmpValoresExportar = m_valores.get();
     source.somaTotalPSE = m_somaTotalPSE;
+    source.parties = parties();
 
     const QString check = checkInputs(source.inputs, source.responsible);
     if (!check.isEmpty()) {
@@ -582,11 +728,18 @@ void TfoGeraDirf::BotaoGerarArquivoClick()
     }
     const FileResult result = generateDirf(source, path);
     switch (result.status) {
-    case FileStatus::Written:
+    case FileStatus::Written: {
+        LStatus->setText(QStringLiteral("Arquivo gravado em %1").arg(QDir::toNativeSeparators(path)));
+        // Kept beside the company's tables: the next declaration proposes them.
+        m_parties = source.parties;
+        QString error;
+        if (!saveThirdParties(m_host.session().companyFolder(), m_parties, &error))
+            LStatus->setText(LStatus->text() + QStringLiteral(" (") + error + QStringLiteral(")"));
         boxes.information(result.message);
         BotaoGerarArquivo->setEnabled(false);
         Pb1->setValue(0);
         return;
+    }
     case FileStatus::NoBeneficiary: boxes.information(result.message); return;
     case FileStatus::CheckFailed:
     case FileStatus::Failed: boxes.error(result.message); return;

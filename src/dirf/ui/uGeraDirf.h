@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dirf/DirfInputs.h"
+#include "dirf/ThirdParties.h"
 
 #include "core/MemTable.h"
 #include "core/Money.h"
@@ -27,6 +28,7 @@ class WindowHost;
 namespace dirf::ui {
 
 class CpfFilterModel;
+class RecipientPanel;
 
 // Opens the DIRF window modally over the main window ("  Gerar Dirf").
 void openGeraDirf(shell::WindowHost &host);
@@ -44,10 +46,13 @@ public:
     core::MemTable &JvFuncionarios() { return *m_funcionarios; }
     core::MemTable &TmpValoresExportar() { return *m_valores; }
     payroll::Query &QResponsavel() { return m_responsavel; }
-    const QString &nCodAMS_PSE() const { return m_codAns; }
+    QString nCodAMS_PSE() const;
     core::Money wSomaTotalPSE() const { return m_somaTotalPSE; }
     // The controls' values, as the collection and the writer read them.
     DeclarationInputs inputs() const;
+    // The recipients, pension entity and health-plan operator: those kept
+    // for the company with what is typed now.
+    ThirdParties parties() const;
 
 public slots:
     // The base-year prompt, the default file and the employee list; false
@@ -76,12 +81,19 @@ private:
     void showCheckPanel(bool shown);
     void browseFile();
     QString cgc() const;
+    void keepRecipient();          // the check panel's recipient into m_parties
+    void showRecipientIfNeeded();  // the recipient box while the employee has alimony
+    QWidget *buildOperatorRow();
+    QWidget *buildPensionRow();
 
     shell::WindowHost &m_host;
     std::unique_ptr<core::MemTable> m_funcionarios;
     std::unique_ptr<core::MemTable> m_valores;
     payroll::Query m_responsavel;
     QString m_codAns;
+    ThirdParties m_parties;  // kept beside the company's tables
+    QString m_partiesError;
+    QString m_confereCpf;  // the employee of the check panel
     core::Money m_somaTotalPSE;
     bool m_shown = false;
     bool m_proposing = false;  // the base year is filling the inputs that follow from it
@@ -92,6 +104,7 @@ public:
     QGroupBox *GroupDeclarante = nullptr;
     QLineEdit *eAnoBase = nullptr;
     QLineEdit *eAnoReferencia = nullptr;
+    QLabel *LIdentificadorEstrutura = nullptr;
     QLineEdit *eIdentificadorEstrutura = nullptr;
     QLineEdit *eArq = nullptr;
     QLineEdit *eftMesFiltroTeste = nullptr;
@@ -111,9 +124,17 @@ public:
     QCheckBox *chkDeclaranteRendPagosResDomExterior = nullptr;
     QCheckBox *chkDeclarantePlanoPrivSaudeAsstSaude = nullptr;
     QCheckBox *chkPagamentoOlimp2016 = nullptr;
+    QWidget *POperadoraPSE = nullptr;  // shown with the health-plan box
+    QLineEdit *ePseCnpj = nullptr;
+    QLineEdit *ePseNome = nullptr;
+    QLineEdit *eAnsPSE = nullptr;
+    QLineEdit *ePrevCnpj = nullptr;  // the private pension entity
+    QLineEdit *ePrevNome = nullptr;
     QGroupBox *GroupFuncionarios = nullptr;
     QTableView *Dbg_foGeraDirf = nullptr;
     QWidget *PConfereValoresFunc = nullptr;
+    QLabel *LFuncionarioConfere = nullptr;
+    RecipientPanel *PAlimentando = nullptr;
     QTableView *DbgConfere = nullptr;
     CpfFilterModel *m_confereFilter = nullptr;
     QLabel *LView_RendTrib = nullptr;
