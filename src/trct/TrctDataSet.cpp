@@ -90,7 +90,8 @@ QVector<FieldDef> buildRecordFields()
         text("30_EmpregadoCatTrab", 20),
         text("DescCategoriaTrab", 60),
         text("31_EmpregadoCodSindical", 20),
-        text("32_EmpregadoCNPJeNomeEntSind", 40),
+        // The union's CNPJ and whole name: a box the form prints whole.
+        text("32_EmpregadoCNPJeNomeEntSind", 160),
     };
     for (const TrctLine &line : earningsLines())
         fields.append(money(line.field));
@@ -204,6 +205,14 @@ QString TrctDataSet::editText(const QString &field) const
     if (!isMoneyField(field))
         return m_record.text(field);
     return moneyText(m_record.value(field), m_record.field(field).name, true);
+}
+
+QString TrctDataSet::screenText(const QString &field) const
+{
+    if (!isMoneyField(field))
+        return m_record.text(field);
+    const QVariant value = m_record.value(field);
+    return value.isNull() ? QString() : value.value<Money>().formatGrouped2();
 }
 
 void TrctDataSet::emptyLists()

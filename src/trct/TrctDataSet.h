@@ -57,6 +57,10 @@ public:
     // number).
     QString displayText(const QString &field) const;
     QString editText(const QString &field) const;
+    // The field as the TRCT window shows it away from the focus: every money
+    // field in one format, "1.166,67" (the display rules above are the
+    // printed form's); texts as stored.
+    QString screenText(const QString &field) const;
 
     // Empties and opens the two line lists (before each preparation).
     void emptyLists();

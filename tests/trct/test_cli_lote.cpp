@@ -54,8 +54,10 @@ TEST_F(CliLote, WritesEachCompleteCaseAndTheSummary)
     EXPECT_FALSE(QFile::exists(dir.filePath("010016.xml")));
     const QStringList rows = summaryRows();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows.at(0), "CODFUN;NOME;DATA_AFASTAMENTO;CAUSA;PENDENCIAS;DESCRICAO_PENDENCIAS;ARQUIVOS;LIQUIDO_TRCT");
-    EXPECT_EQ(rows.at(1), "010012;Rafael Nogueira Barbosa;15/03/2023;N1;0;;010012.xml;-1726,27");
+    EXPECT_EQ(rows.at(0),
+              "CODFUN;NOME;DATA_AFASTAMENTO;CAUSA;PENDENCIAS;DESCRICAO_PENDENCIAS;ARQUIVOS;LIQUIDO_TRCT;"
+              "TRCT_LINHAS_DO_OPERADOR;TRCT_LANCAMENTOS_SEM_LINHA");
+    EXPECT_EQ(rows.at(1), "010012;Rafael Nogueira Barbosa;15/03/2023;N1;0;;010012.xml;-1726,27;;");
     EXPECT_TRUE(rows.at(2).startsWith("010016;Gustavo Henrique Moreira;31/03/2023;J;1;Causa do afastamento"));
 
     // A second run replaces nothing without --force.
@@ -107,6 +109,6 @@ TEST_F(CliLote, WritesTheTrctOfEachCaseWithTrct)
     EXPECT_TRUE(QFile::exists(dir.filePath("010016-TRCT.pdf")));  // its Homolognet file waits for the notice date
     const QStringList rows = summaryRows();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows.at(1), "010012;Rafael Nogueira Barbosa;15/03/2023;N1;0;;010012.xml | 010012-TRCT.pdf;-1726,27");
+    EXPECT_EQ(rows.at(1), "010012;Rafael Nogueira Barbosa;15/03/2023;N1;0;;010012.xml | 010012-TRCT.pdf;-1726,27;;");
     EXPECT_EQ(lote("03/2023", {"--trct", "3"}).exitCode, 2);
 }

@@ -69,7 +69,8 @@ TEST_F(CliTrct, DebtInTheSummarisedLayout)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.lines.contains("105_Desc_EmprestimoConsig\t5000"));
     EXPECT_TRUE(run.lines.contains("ValorRescisorioLiquido\t-1726,27"));
-    EXPECT_EQ(section(run, "JvVerbasResc_Resumido").last(), "DEDUÇÕES\tVALOR RESCISÓRIO LÍQUIDO\t");
+    // A debt is printed with its sign, as "1 - Normal" prints it.
+    EXPECT_EQ(section(run, "JvVerbasResc_Resumido").last(), "DEDUÇÕES\tVALOR RESCISÓRIO LÍQUIDO\t-1.726,27");
 }
 
 TEST_F(CliTrct, RefusalsGoToStderr)

@@ -101,27 +101,28 @@ TEST_F(TrctWindow, OpensOnTheFirstTabWithTheReportTabHidden)
         EXPECT_TRUE(window->operatorInputs().text(name).isEmpty()) << qPrintable(name);
     }
     EXPECT_TRUE(qobject_cast<QCheckBox *>(window->quantityInput("chk_50_emHoras")));
-    EXPECT_EQ(window->TotalVerbas->text(), "1800,00");
+    EXPECT_EQ(window->TotalVerbas->text(), "1.800,00");
     EXPECT_EQ(window->helpUrl().toString(), "https://ajuda.example.com.br/Help/Folha/Hlp_foTermoRescContTrabalho.html");
 }
 
 TEST_F(TrctWindow, TotalsFollowAnEditWhenTheOperatorLeavesIt)
 {
     typeAndLeave(window->fieldEdit("51_Rub_Comissoes"), "100,50");
-    EXPECT_EQ(window->TotalVerbas->text(), "1900,50");
-    EXPECT_EQ(window->ValorLiquido->text(), "1600,50");
-    EXPECT_EQ(window->fieldEdit("51_Rub_Comissoes")->text(), "100,5");
+    // On screen every amount shows one way; the display rules are the printed form's.
+    EXPECT_EQ(window->TotalVerbas->text(), "1.900,50");
+    EXPECT_EQ(window->ValorLiquido->text(), "1.600,50");
+    EXPECT_EQ(window->fieldEdit("51_Rub_Comissoes")->text(), "100,50");
 
     typeAndLeave(window->fieldEdit("117_Desc_DescContribAssit"), "1.000,00");
     EXPECT_EQ(window->ValorLiquido->text(), "600,50");
-    EXPECT_EQ(window->fieldEdit("117_Desc_DescContribAssit")->text(), "R$ 1.000,00");
+    EXPECT_EQ(window->fieldEdit("117_Desc_DescContribAssit")->text(), "1.000,00");
 
     // A text that is no amount: refused, the stored amount stays.
     typeAndLeave(window->fieldEdit("51_Rub_Comissoes"), "cem");
     ASSERT_EQ(boxes.errors().size(), 1);
     EXPECT_TRUE(boxes.errors().first().contains("51_Rub_Comissoes"));
     EXPECT_EQ(data.money("51_Rub_Comissoes"), money("100.5"));
-    EXPECT_EQ(window->fieldEdit("51_Rub_Comissoes")->text(), "100,5");
+    EXPECT_EQ(window->fieldEdit("51_Rub_Comissoes")->text(), "100,50");
 }
 
 TEST_F(TrctWindow, PreviewStoresTheWordsAsksTheTitleAndBuildsTheLists)
@@ -135,7 +136,7 @@ TEST_F(TrctWindow, PreviewStoresTheWordsAsksTheTitleAndBuildsTheLists)
     QTest::mouseClick(window->Btn_VisualizarTRCT, Qt::LeftButton);
     ASSERT_EQ(previews.size(), 1);
     EXPECT_EQ(previews.first().model, trct::Model::Resumido);
-    EXPECT_EQ(previews.first().title, "TERMO DE RESCISÃO DE CONTRATO DE TRABALHO");
+    EXPECT_EQ(previews.first().title, "TERMO DE RESCISÃO DO CONTRATO DE TRABALHO");
     EXPECT_EQ(previews.first().amountInWords, "QUINHENTOS REAIS A DEVER");  // 1800 - 2300
     EXPECT_EQ(data.JvTermoRescisao().text("ValorRescLiquido_Extenso"), "QUINHENTOS REAIS A DEVER");
     EXPECT_EQ(data.JvTermoRescisao().state(), core::MemTable::State::Browse);
