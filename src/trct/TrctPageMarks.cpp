@@ -80,9 +80,11 @@ report::PageMarks trctPageMarks(const report::DataSet &record, const QString &ti
             head.height = report::textHeight(title, s, kTrctBodyWidth) + 1.5;
             head.add(report::textItem(QRectF(0, 0, kTrctBodyWidth, head.height), title, s));
         }
-        head.append(boxes({{"01 CNPJ/CEI", "01_Empregador_CnpjCei", 45}, {"02 Razão Social/Nome", "02_EmpregadorNome", 145}},
-                          record));
-        head.append(boxes({{"11 Nome do trabalhador", "11_EmpregadoNome", 155}, {"18 CPF", "18_EmpregadoCpf", 35}}, record));
+        head.append(
+            boxes({{"01 CNPJ/CEI", "01_Empregador_CnpjCei", 45}, {"02 Razão Social/Nome", "02_EmpregadorNome", 145}},
+                  record));
+        head.append(
+            boxes({{"11 Nome do trabalhador", "11_EmpregadoNome", 155}, {"18 CPF", "18_EmpregadoCpf", 35}}, record));
         head.height += 2;
         return head;
     };
