@@ -88,6 +88,7 @@ TEST_F(CliLote, ARefusalAtLoadingIsOneRowNotTheEnd)
 TEST_F(CliLote, UsageErrors)
 {
     const QVector<std::pair<QStringList, const char *>> cases = {
+        {{"--trct", "3"}, "--trct aceita 1 (Normal) ou 2 (Resumido), não \"3\""},
         {{"--input", "eArqXml=/tmp/x.xml"}, "eArqXml vale para um funcionário só"},
         {{"--input", "edEnderecoFuncionario=RUA"}, "edEnderecoFuncionario vale para um funcionário só"},
         {{"--input", "i_NRFaltas=muitas"}, "i_NRFaltas"},
@@ -111,4 +112,19 @@ TEST_F(CliLote, WritesTheTrctOfEachCaseWithTrct)
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(1), "010012;Rafael Nogueira Barbosa;15/03/2023;N1;0;;010012.xml | 010012-TRCT.pdf;-1726,27;;");
     EXPECT_EQ(lote("03/2023", {"--trct", "3"}).exitCode, 2);
+}
+
+// The payroll's lines 67 and 117 and the entries without a TRCT line go to
+// stderr and to the summary, not into the form.
+TEST_F(CliLote, ListsWhatTheFormLeavesToTheOperator)
+{
+    const CliRun run = lote("09/2023", {"--trct", "resumido"});
+    EXPECT_TRUE(run.err.contains("010002: aviso: a folha lançou 150,00 na linha 67")) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("010002-TRCT.pdf")));
+    const QStringList rows = summaryRows();
+    const auto row = std::find_if(rows.cbegin(), rows.cend(), [](const QString &r) { return r.startsWith("010002;"); });
+    ASSERT_NE(row, rows.cend());
+    EXPECT_TRUE(row->endsWith(";linha 67: 150,00 | linha 117: 35,00;002 Horas Normais (folha F): 70,00 | 047 Dedução "
+                              "por Dependentes 13º (folha F): 189,59"))
+        << row->toStdString();
 }

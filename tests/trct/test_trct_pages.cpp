@@ -42,7 +42,8 @@ QString shippedTemplate()
 
 Document build(const DemoTrct &demo, Model model)
 {
-    const trct::TrctDocument built = trct::buildTrctDocument(model, demo.data, *demo.summary, kTitle, shippedTemplate());
+    const trct::TrctDocument built = trct::buildTrctDocument(model, demo.data, *demo.summary, kTitle,
+                                                             shippedTemplate());
     EXPECT_TRUE(built.refusal.isEmpty()) << built.refusal.toStdString();
     EXPECT_TRUE(built.ignored.isEmpty()) << built.ignored.lines().join('\n').toStdString();
     return built.document;
