@@ -153,7 +153,8 @@ void TfoTermoRescContTrabalho::JvXPButton1Click()
                                         "arquivo de configuração)."));
         return;
     }
-    if (!QDesktopServices::openUrl(helpUrl()))
+    const bool opened = m_openUrl ? m_openUrl(helpUrl()) : QDesktopServices::openUrl(helpUrl());
+    if (!opened)
         m_messages.information(QStringLiteral("Não foi possível abrir o navegador. Abra a ajuda à mão, neste "
                                               "endereço:\n%1")
                                    .arg(helpUrl().toString()));

@@ -74,8 +74,10 @@ public:
     Model model() const;
     OperatorInputs operatorInputs() const;  // as the inputs hold them now
     const TrctSummary &summary() const { return m_summary; }
-    // The address the help button opens.
+    // The address the help button opens, and how it is opened (the desktop's
+    // browser; false when none could be started).
     QUrl helpUrl() const;
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_openUrl = std::move(opener); }
 
 public slots:
     void Btn_VisualizarTRCTClick();
@@ -105,6 +107,7 @@ private:
     QHash<QString, QWidget *> m_quantities;
     QHash<QString, QWidget *> m_proposalBoxes;
     QHash<QString, OperatorProposal> m_proposals;
+    std::function<bool(const QUrl &)> m_openUrl;
 };
 
 }  // namespace trct::ui

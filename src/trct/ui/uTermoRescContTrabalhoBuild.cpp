@@ -213,7 +213,7 @@ QWidget *TfoTermoRescContTrabalho::buildUnrelatedBox()
                                                QStringLiteral("Valor")});
     UnrelatedTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     UnrelatedTable->verticalHeader()->hide();
-    UnrelatedTable->horizontalHeader()->setStretchLastSection(true);
+    UnrelatedTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     layout->addWidget(UnrelatedTable);
     UnrelatedBox->hide();
     return UnrelatedBox;
