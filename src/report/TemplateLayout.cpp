@@ -240,6 +240,15 @@ private:
         const QVector<Block> footer = group.footer && group.footer->visible ? chain(page, group.footer)
                                                                             : QVector<Block>();
         list.keepAfter = joined(footer).height + after;
+        // Rows that print nothing (fillers) never go over alone: the last row
+        // with a text goes with them.
+        const auto printsText = [](const Block &row) {
+            return std::any_of(row.items.cbegin(), row.items.cend(),
+                               [](const Item &item) { return item.kind == Item::Kind::Text; });
+        };
+        list.keepLast = 1;
+        for (int i = int(list.rows.size()) - 1; i > 0 && !printsText(list.rows.at(i)); --i)
+            ++list.keepLast;
         const int before = flow.oversized();
         placeList(flow, list, m_marks);
         if (flow.oversized() > before)

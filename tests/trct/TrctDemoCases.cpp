@@ -64,6 +64,7 @@ DemoTrct::DemoTrct(DemoCase kind, trct::Model model)
     switch (kind) {
     case DemoCase::Ordinary:
     case DemoCase::EmptyDates:
+    case DemoCase::FortyEarningsRows:
         set(data, "50_Rub_SaldoDiasSalLiq", "156,67");
         set(data, "63_Rub_13Prop", "1762,50");
         set(data, "65_Rub_FeriasProp", "1958,33");
@@ -79,6 +80,12 @@ DemoTrct::DemoTrct(DemoCase kind, trct::Model model)
         inputs.setText(QStringLiteral("eAvisoPrevioIndDIAS"), QStringLiteral("45"));
         if (kind == DemoCase::EmptyDates)
             data.setFieldText(QStringLiteral("25_EmpregadoDataAvisoPrev"), QStringLiteral("  /  /    "));
+        if (kind == DemoCase::FortyEarningsRows) {
+            int optional = 0;
+            for (const trct::TrctLine &line : trct::earningsLines())
+                if (line.kind == trct::LineKind::Optional && optional++ < 13)
+                    data.setMoney(QString::fromLatin1(line.field), Money::fromInteger(100 + optional));
+        }
         break;
     case DemoCase::ManyLines: {
         // Every earnings line and every deduction line with an amount.

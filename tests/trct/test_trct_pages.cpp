@@ -230,6 +230,13 @@ const std::vector<PageCase> &cases()
              for (const QString &text : doc.texts(0))
                  EXPECT_FALSE(mask.match(text).hasMatch()) << '"' << text.toStdString() << '"';
          }},
+        {"quarenta_verbas", [](Model m) { return std::make_unique<DemoTrct>(DemoCase::FortyEarningsRows, m); }, 2, 1,
+         [](const Document &doc, Model model) {
+             if (model == Model::Normal) {
+                 const QStringList names = printedOf(doc).names;
+                 EXPECT_EQ(names.filter(QRegularExpression(QStringLiteral("^[5-9][0-9]"))).size(), 40);
+             }
+         }},
         {"linhas_17", [](Model m) { return std::make_unique<DemoTrct>(17, m); }, 1, 1, {}},
         {"linhas_18", [](Model m) { return std::make_unique<DemoTrct>(18, m); }, 1, 1, {}},
         {"linhas_30", [](Model m) { return std::make_unique<DemoTrct>(30, m); }, 1, 1, {}},
