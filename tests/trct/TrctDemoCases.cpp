@@ -111,6 +111,10 @@ DemoTrct::DemoTrct(DemoCase kind, trct::Model model)
         set(data, "112_1_Desc_PrevidenciaSocial", "231,00");
         break;
     case DemoCase::HugeAmounts:
+        // And a union whose whole name takes more than a line of box 32.
+        data.setFieldText(QStringLiteral("32_EmpregadoCNPJeNomeEntSind"),
+                          QStringLiteral("60123456000110 - SINDICATO DOS TRABALHADORES NAS INDÚSTRIAS DE "
+                                         "PANIFICAÇÃO E CONFEITARIA DE SÃO JOSÉ DOS CAMPOS"));
         set(data, "50_Rub_SaldoDiasSalLiq", "17402173,70");
         set(data, "63_Rub_13Prop", "1234567,89");
         set(data, "86_Rub_PartLucrosResultados", "987654321,09");

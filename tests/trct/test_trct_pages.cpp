@@ -223,6 +223,10 @@ const std::vector<PageCase> &cases()
          [](const Document &doc, Model) {
              for (const char *amount : {"17.402.173,70", "987.654.321,09", "271.604.938,30"})
                  EXPECT_TRUE(doc.texts(0).contains(QString::fromLatin1(amount))) << amount;
+             // Box 32 whole, wrapped inside its box (the box check above).
+             const Item *union32 = doc.findText(0, QStringLiteral("60123456000110 - SINDICATO"));
+             ASSERT_TRUE(union32);
+             EXPECT_TRUE(union32->text().simplified().endsWith(QStringLiteral("DE SÃO JOSÉ DOS CAMPOS")));
          }},
         {"datas_vazias", [](Model m) { return std::make_unique<DemoTrct>(DemoCase::EmptyDates, m); }, 1, 1,
          [](const Document &doc, Model) {
