@@ -16,6 +16,8 @@ using core::MemTable;
 using core::Money;
 
 constexpr int kDecimals = 4;  // amounts are kept to 1/10000
+// Every digit of the largest amount the form takes ("-999.999.999.999,99").
+constexpr int kListAmountWidth = 24;
 
 FieldDef text(const char *name, int size)
 {
@@ -107,13 +109,15 @@ QVector<FieldDef> buildRecordFields()
 QVariant calcValor(const MemTable &table, int row)
 {
     const QVariant value = table.valueAt(row, QStringLiteral("Valor"));
-    const QString shown = listAmountText(value.isNull() ? Money() : value.value<Money>()).left(15);
+    const QString shown = listAmountText(value.isNull() ? Money() : value.value<Money>()).left(kListAmountWidth);
     return shown.isEmpty() ? QVariant() : QVariant(shown);
 }
 
 QVector<FieldDef> listFields()
 {
-    return {text("Rubrica", 60), money("Valor"), {QStringLiteral("CALC_Valor"), FieldType::Text, 15, calcValor}};
+    return {text("Rubrica", 60),
+            money("Valor"),
+            {QStringLiteral("CALC_Valor"), FieldType::Text, kListAmountWidth, calcValor}};
 }
 
 QString moneyText(const QVariant &value, const QString &field, bool editing)
@@ -236,7 +240,7 @@ QString displayTextAt(const core::MemTable &table, int row, const QString &field
 
 QString listAmountText(core::Money amount)
 {
-    return amount > Money() ? amount.formatGrouped2() : QString();
+    return amount.isZero() ? QString() : amount.formatGrouped2();
 }
 
 }  // namespace trct

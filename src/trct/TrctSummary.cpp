@@ -141,7 +141,8 @@ void TrctSummary::AddValorResumido(const QString &Tipo, const QString &Rubrica, 
     if (Valor.isZero() && !Rubrica.isEmpty() && m_model == Model::Resumido)
         return;
     if (!Rubrica.isEmpty()) {
-        const bool mandatory = Obrigatorio || Valor > Money();
+        // A negative amount is printed too: the totals count it.
+        const bool mandatory = Obrigatorio || !Valor.isZero();
         if (Tipo == utf8(kGroupEarnings)) {
             ++iVerbasQTD;
             if (mandatory && !Omitir)
@@ -155,9 +156,7 @@ void TrctSummary::AddValorResumido(const QString &Tipo, const QString &Rubrica, 
     m_table.append();
     m_table.setValue(QStringLiteral("Tipo"), Tipo);
     m_table.setValue(QStringLiteral("Rubrica"), Rubrica);
-    // A debt is printed with its sign, as the net box of "1 - Normal" shows it.
-    const QString amount = Rubrica == utf8(kNetAmountLine) && Valor.isNegative() ? Valor.formatGrouped2()
-                                                                                 : listAmountText(Valor);
+    const QString amount = listAmountText(Valor);
     if (!amount.isEmpty())
         m_table.setValue(QStringLiteral("Valor"), amount);
     m_table.post();

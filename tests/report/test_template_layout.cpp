@@ -312,7 +312,9 @@ TEST(TemplateLayout, MarksAndKeepsOfAListOverTwoPages)
                                 + memo("ass", "Assinaturas") + "</TfrxReportSummary>");
         PageMarks marks;
         marks.runningHead = [](int page) { return page == 1 ? Block() : markBlock(QStringLiteral("Cabeça")); };
-        marks.footer = [](int page, int pages) { return markBlock(QStringLiteral("Página %1 de %2").arg(page).arg(pages)); };
+        marks.footer = [](int page, int pages) {
+            return markBlock(QStringLiteral("Página %1 de %2").arg(page).arg(pages));
+        };
         marks.continues = markBlock(QStringLiteral("continua na página seguinte"));
         marks.continuation = markBlock(QStringLiteral("continuação"));
         Issues issues;

@@ -107,6 +107,7 @@ DemoTrct::DemoTrct(DemoCase kind, trct::Model model)
         set(data, "65_Rub_FeriasProp", "855,56");
         set(data, "68_Rub_TercoConstFerias", "285,19");
         set(data, "99_Rub_AjusteSaldoDevedor", "1726,27");
+        set(data, "73_Rub_Premios", "-50");  // a prize reversed in the payroll
         set(data, "105_Desc_EmprestimoConsig", "5000");
         set(data, "112_1_Desc_PrevidenciaSocial", "231,00");
         break;

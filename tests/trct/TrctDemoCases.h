@@ -9,7 +9,7 @@
 
 // Filled TRCT forms for the layout tests: an ordinary one, one with every
 // line filled, one whose deductions exceed its earnings, a debt adjusted on
-// line 99 (the payroll's 010012), amounts of ten million and more, and the
+// line 99 (the payroll's 010012) with a reversed prize, amounts of ten million and more, and the
 // ordinary one without a notice date (the date box holding only its mask),
 // and the ordinary one with 13 optional earnings more (40 earnings rows on
 // "1 - Normal").

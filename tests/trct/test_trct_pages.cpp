@@ -218,6 +218,7 @@ const std::vector<PageCase> &cases()
          [](const Document &doc, Model) {
              EXPECT_TRUE(printedOf(doc).names.contains(QStringLiteral("99-Ajuste Saldo Devedor")));
              EXPECT_TRUE(doc.texts(0).contains(QStringLiteral("1.726,27")));
+             EXPECT_TRUE(doc.texts(0).contains(QStringLiteral("-50,00")));  // the reversal, counted and printed
          }},
         {"valores_enormes", [](Model m) { return std::make_unique<DemoTrct>(DemoCase::HugeAmounts, m); }, 1, 1,
          [](const Document &doc, Model) {

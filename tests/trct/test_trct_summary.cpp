@@ -149,7 +149,9 @@ TEST_F(Summary, ResumidoNetAmountRow)
     EXPECT_EQ(summarised("Tipo").last(), trct::kGroupDeductions);
 }
 
-TEST_F(Summary, NegativeAmountsByKind)
+// A negative amount (a reversal in the payroll) counts in the totals, so it
+// is printed with its sign wherever its line is, optional or not.
+TEST_F(Summary, NegativeAmountsArePrintedWithTheirSign)
 {
     data.setMoney("73_Rub_Premios", money("-10"));           // optional
     data.setMoney("51_Rub_Comissoes", money("-20"));         // mandatory
@@ -157,17 +159,19 @@ TEST_F(Summary, NegativeAmountsByKind)
     data.JvTermoRescisao().post();
     prepare(Model::Normal);
     const QStringList listed = column(data.JvTermoRescisao_VerbasResc(), "Rubrica");
-    EXPECT_FALSE(listed.contains("73-Prêmios"));
+    const int premios = listed.indexOf("73-Prêmios");
+    ASSERT_GE(premios, 0);
+    EXPECT_EQ(data.JvTermoRescisao_VerbasResc().valueAt(premios, "CALC_Valor").toString(), "-10,00");
     const int comissoes = listed.indexOf("51-Comissões");
     ASSERT_GE(comissoes, 0);
-    EXPECT_EQ(data.JvTermoRescisao_VerbasResc().valueAt(comissoes, "CALC_Valor").toString(), "");
+    EXPECT_EQ(data.JvTermoRescisao_VerbasResc().valueAt(comissoes, "CALC_Valor").toString(), "-20,00");
     EXPECT_EQ(data.JvTermoRescisao_VerbasResc().valueAt(comissoes + 1, "CALC_Valor").toString(), "1.234,50");
 
     prepare(Model::Resumido);
     const QStringList names = summarised();
-    const int premios = names.indexOf("73-Prêmios");
-    ASSERT_GE(premios, 0);
-    EXPECT_EQ(summarised("Valor").at(premios), "");
+    const int inSummary = names.indexOf("73-Prêmios");
+    ASSERT_GE(inSummary, 0);
+    EXPECT_EQ(summarised("Valor").at(inSummary), "-10,00");
 }
 
 TEST_F(Summary, PrintedNamesCarryTheQuantitiesAndAreCut)
