@@ -27,11 +27,12 @@ QString line(const QStringList &cells)
 QByteArray batchSummaryText(const QVector<BatchRow> &rows)
 {
     QString text = line({"CODFUN", "NOME", "DATA_AFASTAMENTO", "CAUSA", "PENDENCIAS", "DESCRICAO_PENDENCIAS",
-                         "ARQUIVOS", "LIQUIDO_TRCT"});
+                         "ARQUIVOS", "LIQUIDO_TRCT", "TRCT_LINHAS_DO_OPERADOR", "TRCT_LANCAMENTOS_SEM_LINHA"});
     for (const BatchRow &row : rows)
         text += line({row.employeeCode, row.name, row.terminationDate, row.causeCode,
                       QString::number(row.findings.size()), row.findings.join(QLatin1String(" | ")),
-                      row.files.join(QLatin1String(" | ")), row.netAmount});
+                      row.files.join(QLatin1String(" | ")), row.netAmount,
+                      row.leftToOperator.join(QLatin1String(" | ")), row.unrelated.join(QLatin1String(" | "))});
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

@@ -10,11 +10,13 @@ namespace cli {
 struct BatchRow {
     QString employeeCode;
     QString name;
-    QString terminationDate;  // dd/mm/yyyy
-    QString causeCode;        // CAUS_RESC
-    QStringList findings;     // validation findings and refusals, in order
-    QStringList files;        // the files written, by name
-    QString netAmount;        // the TRCT's net amount ("1234,50"); empty when not gathered
+    QString terminationDate;     // dd/mm/yyyy
+    QString causeCode;           // CAUS_RESC
+    QStringList findings;        // validation findings and refusals, in order
+    QStringList files;           // the files written, by name
+    QString netAmount;           // the TRCT's net amount ("1234,50"); empty when not gathered
+    QStringList leftToOperator;  // payroll amounts of lines 67 and 117, not on the form
+    QStringList unrelated;       // entries of the month with no TRCT line, not on the form
 };
 
 // The summary file's text: UTF-8 with a byte-order mark (so that a

@@ -2,6 +2,7 @@
 #include "CaseFromBase.h"
 #include "CommandMessages.h"
 #include "Commands.h"
+#include "TrctFromBase.h"
 
 #include "core/OutputFile.h"
 #include "homolognet/GenerateFile.h"
@@ -70,9 +71,7 @@ std::optional<trct::Model> modelOf(const QString &text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    if (text == QLatin1String("1") || text == QLatin1String("2"))
-        return text == QLatin1String("1") ? trct::Model::Normal : trct::Model::Resumido;
-    throw UsageError{QStringLiteral("--trct aceita 1 (Normal) ou 2 (Resumido), não \"%1\"").arg(text)};
+    return modelOption(QStringLiteral("trct"), text);
 }
 
 // The loaded case's TRCT gathered with the default kinds and, with a
@@ -88,6 +87,12 @@ QString gatherTrct(const termination::CaseInputs &inputs, const termination::Loa
     if (gathered.status != trct::GatherStatus::Gathered)
         return QString();
     const QString net = data.money(QString::fromLatin1(trct::kNetAmount)).format00();
+    for (const trct::OperatorProposal &proposal : gathered.proposals)
+        row.leftToOperator << trct::describeProposal(proposal);
+    for (const trct::UnrelatedEntry &entry : gathered.unrelated)
+        row.unrelated << trct::describeEntry(entry);
+    for (const QString &warning : operatorWarnings(data, gathered.proposals, gathered.unrelated))
+        io.err << row.employeeCode << ": " << warning << "\n";
     if (!model)
         return net;
     trct::OperatorInputs quantities;
@@ -96,13 +101,9 @@ QString gatherTrct(const termination::CaseInputs &inputs, const termination::Loa
     trct::TrctSummary summary(data);
     const trct::PreviewRequest request = trct::preparePreview(data, summary, quantities, *model,
                                                               QString::fromUtf8(trct::kDefaultTitle));
-    QString problem;
-    if (*model == trct::Model::Resumido) {
-        problem = report::writePdf(trct::buildResumidoReport(data, summary, request.title), pdf, request.title);
-    } else {
-        const trct::NormalReport normal = trct::buildNormalReport(trct::normalTemplatePath(), data, request.title);
-        problem = normal.refusal.isEmpty() ? report::writePdf(normal.document, pdf, request.title) : normal.refusal;
-    }
+    const trct::TrctDocument built = trct::buildTrctDocument(*model, data, summary, request.title);
+    const QString problem = built.refusal.isEmpty() ? report::writePdf(built.document, pdf, request.title)
+                                                    : built.refusal;
     if (problem.isEmpty())
         row.files << QFileInfo(pdf).fileName();
     else
@@ -157,7 +158,7 @@ int runLote(Args &reader, Io &io)
     int complete = 0;
     for (int i = 0; i < dismissals.size(); ++i) {
         const Dismissal &d = dismissals.at(i);
-        BatchRow row{d.code, d.name, d.date, d.cause, {}, {}, {}};
+        BatchRow row{d.code, d.name, d.date, d.cause, {}, {}, {}, {}, {}};
         termination::CaseInputs inputs;
         termination::CaseTables tables;
         termination::LoadedCase loaded;

@@ -29,12 +29,10 @@ void dumpTable(const core::MemTable &table, Io &io)
 
 QString writeTrctPdf(const TrctFromBase &t, const QString &file)
 {
-    if (t.model == trct::Model::Resumido)
-        return report::writePdf(trct::buildResumidoReport(t.data, t.summary, t.request.title), file, t.request.title);
-    const trct::NormalReport normal = trct::buildNormalReport(trct::normalTemplatePath(), t.data, t.request.title);
-    if (!normal.refusal.isEmpty())
-        return normal.refusal;
-    return report::writePdf(normal.document, file, t.request.title);
+    const trct::TrctDocument built = trct::buildTrctDocument(t.model, t.data, t.summary, t.request.title);
+    if (!built.refusal.isEmpty())
+        return built.refusal;
+    return report::writePdf(built.document, file, t.request.title);
 }
 
 // Gathers the employee's TRCT as "  Termo Rescisão" does and either prints
@@ -49,6 +47,8 @@ int runTrct(Args &reader, Io &io)
     if (!t)
         return Failure;
     if (!pdf.isEmpty()) {
+        for (const QString &warning : operatorWarnings(t->data, t->proposals, t->unrelated))
+            io.err << "quiravo-cli: " << warning << "\n";
         const QString file = QFileInfo(pdf).absoluteFilePath();
         const QString problem = writeTrctPdf(*t, file);
         if (!problem.isEmpty()) {
@@ -65,6 +65,17 @@ int runTrct(Args &reader, Io &io)
     dumpTable(t->summary.JvVerbasResc_Resumido(), io);
     dumpTable(t->data.JvTermoRescisao_VerbasResc(), io);
     dumpTable(t->data.JvTermoRescisao_Deducoes(), io);
+    // What the form leaves to the operator, so that nobody loses sight of it.
+    io.out << "\n# Linhas da folha deixadas ao operador (não somadas; confirme)\n";
+    io.out << "Linha\tCampo\tValor\tNo termo\n";
+    for (const trct::OperatorProposal &proposal : t->proposals)
+        io.out << proposal.code << "\t" << proposal.field << "\t" << proposal.amount.formatGrouped2() << "\t"
+               << t->data.displayText(proposal.field) << "\n";
+    io.out << "\n# Lançamentos do mês sem linha do TRCT (fora do termo)\n";
+    io.out << "Evento\tDescrição\tTipo folha\tCódigo TRCT\tValor\n";
+    for (const trct::UnrelatedEntry &entry : t->unrelated)
+        io.out << entry.payItem << "\t" << entry.description << "\t" << entry.kind << "\t" << entry.trctCode << "\t"
+               << entry.value.formatGrouped2() << "\n";
     return Ok;
 }
 

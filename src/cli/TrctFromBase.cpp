@@ -10,11 +10,9 @@ namespace {
 
 trct::Model modelOf(const QString &text)
 {
-    if (text.isEmpty() || text == QLatin1String("1"))
+    if (text.isEmpty())
         return trct::Model::Normal;
-    if (text == QLatin1String("2"))
-        return trct::Model::Resumido;
-    throw UsageError{QStringLiteral("--modelo aceita 1 (Normal) ou 2 (Resumido), não \"%1\"").arg(text)};
+    return modelOption(QStringLiteral("modelo"), text);
 }
 
 // The operator's correction of one field of the gathered record.
@@ -32,6 +30,30 @@ void applyCorrection(trct::TrctDataSet &data, const QString &assignment)
 }
 
 }  // namespace
+
+QStringList operatorWarnings(const trct::TrctDataSet &data, const QVector<trct::OperatorProposal> &proposals,
+                             const QVector<trct::UnrelatedEntry> &unrelated)
+{
+    QStringList warnings;
+    for (const trct::OperatorProposal &proposal : proposals)
+        if (data.JvTermoRescisao().value(proposal.field).isNull())
+            warnings << QStringLiteral("aviso: a folha lançou %1 na linha %2, que o termo deixa ao operador: não "
+                                       "somado (--set %3=%4 para incluir)")
+                            .arg(proposal.amount.formatGrouped2(), proposal.code, proposal.field,
+                                 proposal.amount.formatGeneral());
+    for (const trct::UnrelatedEntry &entry : unrelated)
+        warnings << QStringLiteral("aviso: lançamento do mês sem linha do TRCT, fora do termo: %1")
+                        .arg(trct::describeEntry(entry));
+    return warnings;
+}
+
+trct::Model modelOption(const QString &option, const QString &text)
+{
+    const std::optional<trct::Model> model = trct::modelFromText(text);
+    if (!model)
+        throw UsageError{QStringLiteral("--%1 aceita %2, não \"%3\"").arg(option, trct::modelChoices(), text)};
+    return *model;
+}
 
 std::unique_ptr<TrctFromBase> prepareTrctFromBase(Args &reader, Io &io)
 {
@@ -67,6 +89,8 @@ std::unique_ptr<TrctFromBase> prepareTrctFromBase(Args &reader, Io &io)
             t->quantities.applyAssignment(quantity);
     }
 
+    t->proposals = gathered.proposals;
+    t->unrelated = gathered.unrelated;
     for (const QString &correction : corrections)
         applyCorrection(t->data, correction);
     t->request = trct::preparePreview(t->data, t->summary, t->quantities, t->model, title);

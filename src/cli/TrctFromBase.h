@@ -3,6 +3,7 @@
 #include "CaseFromBase.h"
 
 #include "trct/TrctDataSet.h"
+#include "trct/TrctGathering.h"
 #include "trct/TrctPreview.h"
 #include "trct/TrctSummary.h"
 
@@ -19,8 +20,20 @@ struct TrctFromBase {
     trct::OperatorInputs quantities;
     trct::TrctSummary summary{data};
     trct::Model model = trct::Model::Normal;
-    trct::PreviewRequest request;  // the title and the amount in words, as stored
+    trct::PreviewRequest request;               // the title and the amount in words, as stored
+    QVector<trct::OperatorProposal> proposals;  // lines 67 and 117 as the payroll holds them
+    QVector<trct::UnrelatedEntry> unrelated;    // entries of the month the form leaves out
 };
+
+// What the operator still has to decide, one line each for stderr: the
+// payroll's amounts of lines 67 and 117 not put on the form (those whose
+// field is still empty), and the entries of the month that lead to no line.
+QStringList operatorWarnings(const trct::TrctDataSet &data, const QVector<trct::OperatorProposal> &proposals,
+                             const QVector<trct::UnrelatedEntry> &unrelated);
+
+// The layout given to --OPTION, read as the window names its items
+// (trct::modelFromText); anything else is a UsageError naming the option.
+trct::Model modelOption(const QString &option, const QString &text);
 
 // Reads the case options (see loadCaseFromBase) and --kinds, --set CAMPO=VALOR,
 // --qty CONTROLE=VALOR, --model 1|2 and --title (the default title when

@@ -119,4 +119,58 @@ QVector<Page> PageFlow::finish()
     return m_pages;
 }
 
+namespace {
+
+double heightOf(const QVector<Block> &blocks)
+{
+    double height = 0;
+    for (const Block &b : blocks)
+        height += b.height;
+    return height;
+}
+
+}  // namespace
+
+void placeList(PageFlow &flow, const ListBands &list, const PageMarks &marks)
+{
+    const int count = int(list.rows.size());
+    const int keptFrom = std::max(0, count - std::max(1, list.keepLast));
+    // What row `i` needs under it on its page: the note that the list goes
+    // on, or, for the kept rows, every row after it and what follows.
+    const auto needUnder = [&](int i) {
+        if (i < keptFrom)
+            return marks.continues.height;
+        double after = list.keepAfter;
+        for (int k = i + 1; k < count; ++k)
+            after += list.rows.at(k).height;
+        return after;
+    };
+    const double heading = heightOf(list.lead) + heightOf(list.heading);
+    const double first = count == 0 ? list.keepAfter : list.rows.first().height + needUnder(0);
+    if (!flow.fits(heading + first))
+        flow.breakPage();
+    for (const Block &b : list.lead)
+        flow.add(b);
+    for (const Block &b : list.heading)
+        flow.add(b);
+    bool rowOnPage = false;  // a row of this list is on the current page
+    for (int i = 0; i < count; ++i) {
+        const Block &row = list.rows.at(i);
+        // Inside the kept rows only the first one decides.
+        const bool decides = i <= keptFrom;
+        if (decides && rowOnPage && !flow.fits(row.height + needUnder(i))) {
+            if (marks.continues.height > 0)
+                flow.add(marks.continues);
+            flow.breakPage();
+            if (marks.continuation.height > 0)
+                flow.add(marks.continuation);
+            if (list.repeatHeading)
+                for (const Block &b : list.heading)
+                    flow.add(b);
+        }
+        flow.add(row);
+        rowOnPage = true;
+    }
+}
+
 }  // namespace report

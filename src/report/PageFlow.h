@@ -51,9 +51,15 @@ public:
     void addAtBottom(const Block &block);
 
     int pageNumber() const { return m_firstPage + m_pages.size() - 1; }
+    // Whether nothing but the page header is on the current page (also
+    // before the first page and after a page break was asked for).
+    bool atPageTop() const { return m_pages.isEmpty() || m_pageEmpty || m_breakPending; }
     int pagesUsed() const { return m_pages.size(); }
     int oversized() const { return m_oversized; }
     double remaining() const;  // mm left on the current page
+    // Whether `height` mm fit under what is on the current page; at the top
+    // of a page everything "fits" (it would not fit anywhere else either).
+    bool fits(double height) const { return atPageTop() || height <= remaining() + 1e-6; }
 
     // The pages, with the footers placed.
     QVector<Page> finish();
@@ -76,5 +82,32 @@ private:
     bool m_breakPending = false;
     int m_oversized = 0;
 };
+
+// What a report that runs over more than one page adds to its pages, so that
+// no page stands without the document's identification and a list that goes
+// on says so where it breaks.
+struct PageMarks {
+    std::function<Block(int pageNumber)> runningHead;        // top of each page (empty block: none)
+    std::function<Block(int pageNumber, int pages)> footer;  // bottom of each page when there are several
+    Block continues;                                         // under a list that goes on overleaf
+    Block continuation;                                      // over the same list on the next page
+};
+
+// A list of rows under a heading.
+struct ListBands {
+    QVector<Block> lead;     // before the heading, the first time only
+    QVector<Block> heading;  // printed before the rows, and again where they continue when repeatHeading
+    bool repeatHeading = true;
+    QVector<Block> rows;
+    int keepLast = 1;      // how many of the last rows stay together with what follows
+    double keepAfter = 0;  // mm of what must follow them on the same page (totals, signatures)
+};
+
+// Places the list: the heading never ends a page (it goes with the first
+// row); a row that does not fit moves to the next page, after
+// `marks.continues` here and `marks.continuation` and the heading there; the
+// last `keepLast` rows go to the next page together when they do not fit
+// with `keepAfter` under them.
+void placeList(PageFlow &flow, const ListBands &list, const PageMarks &marks);
 
 }  // namespace report

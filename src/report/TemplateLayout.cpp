@@ -49,8 +49,9 @@ struct Group {
 
 class Layout {
 public:
-    Layout(const Template &report, const DataSources &sources, Issues &issues, const QDate &today)
-        : m_report(report), m_issues(issues)
+    Layout(const Template &report, const DataSources &sources, Issues &issues, const QDate &today,
+           const PageMarks &marks, int markedPages)
+        : m_report(report), m_issues(issues), m_marks(marks), m_markedPages(markedPages)
     {
         m_context.sources = &sources;
         m_context.variables = &report.variables;
@@ -166,20 +167,34 @@ private:
         if (pendingHeader)
             m_issues.add(pendingHeader->name, QStringLiteral("cabeçalho sem banda de dados ignorado"));
 
-        if (pageHeader && pageHeader->visible)
+        if (!pageHeader || !pageHeader->visible)
+            pageHeader = nullptr;
+        if (pageHeader || m_marks.runningHead)
             flow.setPageHeader([this, &page, pageHeader](int number) {
                 m_context.page = number;
-                return joined(chain(page, pageHeader));
+                Block head = m_marks.runningHead ? m_marks.runningHead(number) : Block();
+                if (pageHeader)
+                    head.append(joined(chain(page, pageHeader)));
+                return head;
             });
-        if (pageFooter && pageFooter->visible)
-            flow.setPageFooter([this, &page, pageFooter](int number) {
+        if (!pageFooter || !pageFooter->visible)
+            pageFooter = nullptr;
+        const bool markedFooter = m_marks.footer && m_markedPages > 1;
+        if (pageFooter || markedFooter)
+            flow.setPageFooter([this, &page, pageFooter, markedFooter](int number) {
                 m_context.page = number;
-                return joined(chain(page, pageFooter));
+                Block foot = pageFooter ? joined(chain(page, pageFooter)) : Block();
+                if (markedFooter)
+                    foot.append(m_marks.footer(number, m_markedPages));
+                return foot;
             });
 
         add(flow, page, title, page.titleBeforeHeader);
-        for (const Group &group : groups)
-            addGroup(flow, page, group);
+        // The summary (signatures, totals) is never alone on a page: the
+        // last rows of the data before it go with it.
+        const double summaryHeight = summary && summary->visible ? joined(chain(page, summary)).height : 0;
+        for (int g = 0; g < groups.size(); ++g)
+            addGroup(flow, page, groups.at(g), g == groups.size() - 1 ? summaryHeight : 0);
         add(flow, page, summary);
         if (flow.pagesUsed() == 0)
             flow.add(Block());  // a page with nothing but its header and footer
@@ -187,7 +202,7 @@ private:
         return pages;
     }
 
-    void addGroup(PageFlow &flow, const TemplatePage &page, const Group &group)
+    void addGroup(PageFlow &flow, const TemplatePage &page, const Group &group, double after)
     {
         const TemplateBand &master = *group.master;
         if (!master.visible)
@@ -202,18 +217,42 @@ private:
         }
         if (rows <= 0 && !master.printIfDetailEmpty)
             return;
-        add(flow, page, group.header);
+        m_context.page = std::max(1, flow.pageNumber());
+        ListBands list;
+        if (group.header && group.header->visible) {
+            if (group.header->startNewPage)
+                flow.breakPage();
+            list.heading = chain(page, group.header);
+        }
+        // A list that says where it continues shows its heading again there.
+        list.repeatHeading = m_marks.continuation.height > 0;
         if (master.columns > 1) {
-            addInColumns(flow, master, rows);
+            list.rows = linesInColumns(master, rows);
         } else {
             for (int row = 0; row < rows; ++row) {
                 setRow(master, row);
-                add(flow, page, &master);
+                list.rows.append(joined(chain(page, &master)));
             }
         }
         if (!key.isEmpty())
             m_context.rows.remove(key);
         m_context.line = 0;
+        const QVector<Block> footer = group.footer && group.footer->visible ? chain(page, group.footer)
+                                                                            : QVector<Block>();
+        list.keepAfter = joined(footer).height + after;
+        // Rows that print nothing (fillers) never go over alone: the last row
+        // with a text goes with them.
+        const auto printsText = [](const Block &row) {
+            return std::any_of(row.items.cbegin(), row.items.cend(),
+                               [](const Item &item) { return item.kind == Item::Kind::Text; });
+        };
+        list.keepLast = 1;
+        for (int i = int(list.rows.size()) - 1; i > 0 && !printsText(list.rows.at(i)); --i)
+            ++list.keepLast;
+        const int before = flow.oversized();
+        placeList(flow, list, m_marks);
+        if (flow.oversized() > before)
+            m_issues.add(master.name, QStringLiteral("banda maior que a página, impressa cortada"));
         add(flow, page, group.footer);
     }
 
@@ -227,11 +266,12 @@ private:
 
     // Rows across the columns, then down; the rows of one line are as tall
     // as the tallest of them, so their frames line up.
-    void addInColumns(PageFlow &flow, const TemplateBand &master, int rows)
+    QVector<Block> linesInColumns(const TemplateBand &master, int rows)
     {
         if (!master.child.isEmpty())
             m_issues.add(master.name, QStringLiteral("banda filha de banda em colunas ignorada"));
         const double step = (master.columnWidth + master.columnGap) * kMmPerPixel;
+        QVector<Block> lines;
         for (int first = 0; first < rows; first += master.columns) {
             const int count = std::min(master.columns, rows - first);
             double height = 0;
@@ -239,7 +279,6 @@ private:
                 QVector<Block> cells;
                 for (int i = 0; i < count; ++i) {
                     setRow(master, first + i);
-                    m_context.page = std::max(1, flow.pageNumber());
                     cells.append(bandBlock(master, height));
                     height = std::max(height, cells.last().height);
                 }
@@ -254,10 +293,11 @@ private:
                         item.translate(QPointF(i * step, 0));
                         line.add(item);
                     }
-                flow.add(line);
+                lines.append(line);
                 break;
             }
         }
+        return lines;
     }
 
     struct Placed {
@@ -364,6 +404,8 @@ private:
 
     const Template &m_report;
     Issues &m_issues;
+    const PageMarks &m_marks;
+    int m_markedPages;  // pages of the document when the footer of the marks is printed; 0: not printed
     TextContext m_context;
 };
 
@@ -371,13 +413,29 @@ private:
 
 Document layoutTemplate(const Template &report, const DataSources &sources, Issues &issues, const QDate &today)
 {
-    Layout first(report, sources, issues, today);
+    return layoutTemplate(report, sources, issues, PageMarks(), today);
+}
+
+Document layoutTemplate(const Template &report, const DataSources &sources, Issues &issues, const PageMarks &marks,
+                        const QDate &today)
+{
+    Layout first(report, sources, issues, today, marks, 0);
     Document document = first.run(0);
-    if (!first.usedTotalPages())
+    const bool numbered = marks.footer && document.pages.size() > 1;
+    if (!first.usedTotalPages() && !numbered)
         return document;
-    Issues again;
-    Layout second(report, sources, again, today);
-    return second.run(int(document.pages.size()));
+    // Again with the page count known; the footer of the marks takes room,
+    // which may add a page, so until the count holds.
+    int pages = int(document.pages.size());
+    for (int pass = 0; pass < 3; ++pass) {
+        Issues again;
+        Layout next(report, sources, again, today, marks, numbered ? pages : 0);
+        document = next.run(pages);
+        if (int(document.pages.size()) == pages)
+            break;
+        pages = int(document.pages.size());
+    }
+    return document;
 }
 
 }  // namespace report

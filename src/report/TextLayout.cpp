@@ -123,4 +123,19 @@ Item textItem(const QRectF &box, const QString &text, const TextStyle &style)
     return item;
 }
 
+QRectF inkRect(const Item &text)
+{
+    const QFontMetricsF metrics(text.font.toFont(), reference());
+    const double ascent = metrics.ascent() * kMmPerDot;
+    const double height = metrics.height() * kMmPerDot;
+    QRectF ink;
+    for (const TextLine &line : text.lines) {
+        if (line.text.isEmpty())
+            continue;
+        const QRectF r(line.baseline.x(), line.baseline.y() - ascent, textWidth(line.text, text.font), height);
+        ink = ink.isNull() ? r : ink.united(r);
+    }
+    return ink;
+}
+
 }  // namespace report

@@ -29,5 +29,9 @@ double lineHeight(const FontChoice &font);
 double textHeight(const QString &text, const TextStyle &style, double width);
 // The text broken into lines and placed in `box` (mm).
 Item textItem(const QRectF &box, const QString &text, const TextStyle &style);
+// Where the lines of a text item are drawn (mm): each line as wide as its
+// text and as tall as a line of its font; a null rectangle for no text. What
+// lies outside the item's box is cut off by a clipping box or runs over it.
+QRectF inkRect(const Item &text);
 
 }  // namespace report

@@ -1,5 +1,6 @@
 #include "ResumidoReport.h"
 
+#include "TrctPageMarks.h"
 #include "TrctSummary.h"
 
 #include "report/PageFlow.h"
@@ -14,11 +15,11 @@ using report::TextStyle;
 
 namespace {
 
-constexpr double kBodyWidth = 190;  // A4 less two margins of 10 mm
-constexpr double kRule = 0.2;       // frame lines, mm
-constexpr double kPad = 0.8;        // text inside a frame, mm
+constexpr double kBodyWidth = kTrctBodyWidth;
+constexpr double kRule = 0.2;  // frame lines, mm
+constexpr double kPad = 0.8;   // text inside a frame, mm
 constexpr double kCells = 3;
-constexpr double kValueWidth = 19;  // the "Valor" part of a grid cell
+constexpr double kValueWidth = 19;  // the "Valor" part of a grid cell, at least
 
 FontChoice arial(double points, bool bold = false)
 {
@@ -128,7 +129,7 @@ double cellWidth()
     return kBodyWidth / kCells;
 }
 
-Block columnHeads()
+Block columnHeads(double valueWidth)
 {
     const TextStyle s = style(arial(7, true), Qt::AlignLeft | Qt::AlignVCenter);
     TextStyle right = s;
@@ -138,8 +139,8 @@ Block columnHeads()
     for (int c = 0; c < kCells; ++c) {
         const QRectF cell(c * cellWidth(), 0, cellWidth(), block.height);
         frame(block, cell);
-        text(block, cell.adjusted(0, 0, -kValueWidth, 0), QStringLiteral("Rúbricas"), s);
-        text(block, QRectF(cell.right() - kValueWidth, 0, kValueWidth, block.height), QStringLiteral("Valor"), right);
+        text(block, cell.adjusted(0, 0, -valueWidth, 0), QStringLiteral("Rúbricas"), s);
+        text(block, QRectF(cell.right() - valueWidth, 0, valueWidth, block.height), QStringLiteral("Valor"), right);
     }
     return block;
 }
@@ -151,9 +152,9 @@ struct Cell {
 
 // One row of the grid: up to three cells, each the line's name wrapping on
 // the left and its amount right-aligned on the right.
-Block gridRow(const QVector<Cell> &cells)
+Block gridRow(const QVector<Cell> &cells, double valueWidth)
 {
-    const double nameWidth = cellWidth() - kValueWidth;
+    const double nameWidth = cellWidth() - valueWidth;
     QVector<TextStyle> nameStyles;
     const TextStyle valueStyle = style(arial(7), Qt::AlignRight | Qt::AlignTop);
     double height = report::lineHeight(valueStyle.font) + 1;
@@ -172,7 +173,7 @@ Block gridRow(const QVector<Cell> &cells)
             continue;
         const QRectF name(r.left(), r.top() + 0.5, nameWidth, height - 0.5);
         text(block, name, cells.at(c).rubrica, nameStyles.at(c));
-        text(block, QRectF(r.right() - kValueWidth, r.top() + 0.5, kValueWidth, height - 0.5), cells.at(c).valor,
+        text(block, QRectF(r.right() - valueWidth, r.top() + 0.5, valueWidth, height - 0.5), cells.at(c).valor,
              valueStyle);
     }
     return block;
@@ -205,7 +206,7 @@ Block homologationRow(const QString &amountInWords)
     addText(closing, body, kWide, 0);
     addText(closing2, body, kWide);
     // Room for the signatures, then the two lines under which they go.
-    inner.height += 9;
+    inner.height += 8;
     const double signWidth = (kWide - 3 * 4) / 2;
     const TextStyle under = style(arial(6.5), Qt::AlignHCenter | Qt::AlignTop);
     for (int i = 0; i < 2; ++i) {
@@ -217,7 +218,7 @@ Block homologationRow(const QString &amountInWords)
     inner.height += 4.5;
 
     Block block;
-    block.height = std::max(inner.height + 0.4, 38.0);
+    block.height = std::max(inner.height + 0.4, 34.0);
     for (Item item : inner.items) {
         item.translate(QPointF(0, 0.4));
         block.add(item);
@@ -237,14 +238,14 @@ Block summaryBlock(const report::DataSet &record, const QString &amountInWords)
     Block block = captionBar(QStringLiteral("FORMALIZAÇÃO DA RESCISÃO"));
     block.append(boxRow({{"150 Local e data do recebimento", nullptr, 95},
                          {"151 Carimbo e assinatura do empregador ou preposto", nullptr, 95}},
-                        record, 14));
+                        record, 11.5));
     block.append(boxRow({{"152 Assinatura do trabalhador", nullptr, 95},
                          {"153 Assinatura do responsável legal do trabalhador", nullptr, 95}},
-                        record, 14));
+                        record, 11.5));
     block.append(homologationRow(amountInWords));
     block.append(boxRow({{"157 Identificação do órgão homologador", nullptr, 95},
                          {"158 Recepção pelo Banco (data e carimbo)", nullptr, 95}},
-                        record, 18));
+                        record, 13));
     block.append(captionBar(QStringLiteral("A ASSISTÊNCIA NO ATO DA RESCISÃO CONTRATUAL É GRATUITA.")));
     const TextStyle small = style(arial(6.5));
     const QString notice = QStringLiteral(
@@ -269,11 +270,17 @@ void RLDetailGrid1BeforePrint(const QString &rubrica, FontChoice &font)
         font.bold = true;
 }
 
-report::Document buildResumidoReport(const report::DataSet &termoRescisao, const report::DataSet &verbasResumido,
-                                     const ResumidoCaptions &captions)
+namespace {
+
+// The pages of "2 - Resumido"; with `pages` above 1, each says "Página N de M".
+report::Document flowResumido(const report::DataSet &termoRescisao, const report::DataSet &verbasResumido,
+                              const ResumidoCaptions &captions, const report::PageMarks &marks, int pages)
 {
     const report::DataSet &r = termoRescisao;
     report::PageFlow flow(report::PageGeometry{});
+    flow.setPageHeader(marks.runningHead);
+    if (pages > 1)
+        flow.setPageFooter([&marks, pages](int page) { return marks.footer(page, pages); });
 
     // Title band.
     flow.add(titleBlock(captions.RLTituloRescCRT));
@@ -320,37 +327,77 @@ report::Document buildResumidoReport(const report::DataSet &termoRescisao, const
     flow.add(boxRow({{"31 Código Sindical", "31_EmpregadoCodSindical", 45},
                      {"32 CNPJ e Nome da Entidade Sindical Laboral", "32_EmpregadoCNPJeNomeEntSind", 145}},
                     r));
-    Block heads = captionBar(QStringLiteral("DISCRIMINAÇÃO DAS VERBAS RESCISÓRIAS"));
-    heads.append(columnHeads());
-    flow.add(heads);
 
-    // Groups on Tipo, three cells to a row.
+    // Groups on Tipo, three cells to a row, each under its caption and the
+    // column heads (again where it continues on another page).
+    struct GroupRows {
+        QString name;
+        QVector<Block> rows;
+    };
+    QVector<GroupRows> groups;
     const QString tipo = QStringLiteral("Tipo");
-    const QString rubrica = QStringLiteral("Rubrica");
-    const QString valor = QStringLiteral("Valor");
-    QString group;
+    // The amounts' column as wide as the widest amount: every digit printed.
+    double valueWidth = kValueWidth;
+    for (int i = 0; i < verbasResumido.rowCount(); ++i)
+        valueWidth = std::max(valueWidth,
+                              report::textWidth(verbasResumido.displayText(i, QStringLiteral("Valor")), arial(7))
+                                  + 2 * kPad + 0.5);
     QVector<Cell> row;
     const auto flush = [&] {
         if (!row.isEmpty())
-            flow.add(gridRow(row));
+            groups.last().rows.append(gridRow(row, valueWidth));
         row.clear();
     };
     for (int i = 0; i < verbasResumido.rowCount(); ++i) {
         const QString rowGroup = verbasResumido.displayText(i, tipo);
-        if (i == 0 || rowGroup != group) {
+        if (groups.isEmpty() || rowGroup != groups.last().name) {
             flush();
-            group = rowGroup;
-            flow.add(captionBar(group));
+            groups.append({rowGroup, {}});
         }
-        row.append({verbasResumido.displayText(i, rubrica), verbasResumido.displayText(i, valor)});
+        row.append({verbasResumido.displayText(i, QStringLiteral("Rubrica")),
+                    verbasResumido.displayText(i, QStringLiteral("Valor"))});
         if (row.size() == kCells)
             flush();
     }
     flush();
 
-    flow.addAtBottom(summaryBlock(r, captions.RL_154_ValorExtensoLiqRec));
+    const Block summary = summaryBlock(r, captions.RL_154_ValorExtensoLiqRec);
+    for (int g = 0; g < groups.size(); ++g) {
+        report::ListBands list;
+        if (g == 0)
+            list.lead = {captionBar(QStringLiteral("DISCRIMINAÇÃO DAS VERBAS RESCISÓRIAS"))};
+        list.heading = {captionBar(groups.at(g).name), columnHeads(valueWidth)};
+        list.rows = groups.at(g).rows;
+        if (g == groups.size() - 1) {
+            // The formalisation goes with the rows of the deductions' total
+            // and the net amount.
+            list.keepLast = 2;
+            list.keepAfter = summary.height;
+        }
+        report::placeList(flow, list, marks);
+    }
+    flow.addAtBottom(summary);
     report::Document document;
     document.pages = flow.finish();
+    return document;
+}
+
+}  // namespace
+
+report::Document buildResumidoReport(const report::DataSet &termoRescisao, const report::DataSet &verbasResumido,
+                                     const ResumidoCaptions &captions)
+{
+    const report::PageMarks marks = trctPageMarks(termoRescisao, captions.RLTituloRescCRT);
+    report::Document document = flowResumido(termoRescisao, verbasResumido, captions, marks, 0);
+    // Numbered again once the count is known; the numbers take room, which
+    // may add a page.
+    int pages = int(document.pages.size());
+    for (int pass = 0; pages > 1 && pass < 3; ++pass) {
+        document = flowResumido(termoRescisao, verbasResumido, captions, marks, pages);
+        if (int(document.pages.size()) == pages)
+            break;
+        pages = int(document.pages.size());
+    }
     return document;
 }
 

@@ -16,6 +16,8 @@ using core::MemTable;
 using core::Money;
 
 constexpr int kDecimals = 4;  // amounts are kept to 1/10000
+// Every digit of the largest amount the form takes ("-999.999.999.999,99").
+constexpr int kListAmountWidth = 24;
 
 FieldDef text(const char *name, int size)
 {
@@ -90,7 +92,8 @@ QVector<FieldDef> buildRecordFields()
         text("30_EmpregadoCatTrab", 20),
         text("DescCategoriaTrab", 60),
         text("31_EmpregadoCodSindical", 20),
-        text("32_EmpregadoCNPJeNomeEntSind", 40),
+        // The union's CNPJ and whole name: a box the form prints whole.
+        text("32_EmpregadoCNPJeNomeEntSind", 160),
     };
     for (const TrctLine &line : earningsLines())
         fields.append(money(line.field));
@@ -106,13 +109,15 @@ QVector<FieldDef> buildRecordFields()
 QVariant calcValor(const MemTable &table, int row)
 {
     const QVariant value = table.valueAt(row, QStringLiteral("Valor"));
-    const QString shown = listAmountText(value.isNull() ? Money() : value.value<Money>()).left(15);
+    const QString shown = listAmountText(value.isNull() ? Money() : value.value<Money>()).left(kListAmountWidth);
     return shown.isEmpty() ? QVariant() : QVariant(shown);
 }
 
 QVector<FieldDef> listFields()
 {
-    return {text("Rubrica", 60), money("Valor"), {QStringLiteral("CALC_Valor"), FieldType::Text, 15, calcValor}};
+    return {text("Rubrica", 60),
+            money("Valor"),
+            {QStringLiteral("CALC_Valor"), FieldType::Text, kListAmountWidth, calcValor}};
 }
 
 QString moneyText(const QVariant &value, const QString &field, bool editing)
@@ -206,6 +211,14 @@ QString TrctDataSet::editText(const QString &field) const
     return moneyText(m_record.value(field), m_record.field(field).name, true);
 }
 
+QString TrctDataSet::screenText(const QString &field) const
+{
+    if (!isMoneyField(field))
+        return m_record.text(field);
+    const QVariant value = m_record.value(field);
+    return value.isNull() ? QString() : value.value<Money>().formatGrouped2();
+}
+
 void TrctDataSet::emptyLists()
 {
     for (MemTable *list : {&m_earnings, &m_deductions}) {
@@ -227,7 +240,7 @@ QString displayTextAt(const core::MemTable &table, int row, const QString &field
 
 QString listAmountText(core::Money amount)
 {
-    return amount > Money() ? amount.formatGrouped2() : QString();
+    return amount.isZero() ? QString() : amount.formatGrouped2();
 }
 
 }  // namespace trct

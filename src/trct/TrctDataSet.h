@@ -57,6 +57,10 @@ public:
     // number).
     QString displayText(const QString &field) const;
     QString editText(const QString &field) const;
+    // The field as the TRCT window shows it away from the focus: every money
+    // field in one format, "1.166,67" (the display rules above are the
+    // printed form's); texts as stored.
+    QString screenText(const QString &field) const;
 
     // Empties and opens the two line lists (before each preparation).
     void emptyLists();
@@ -72,8 +76,9 @@ private:
 // calculated, texts as stored.
 QString displayTextAt(const core::MemTable &table, int row, const QString &field);
 
-// "1.234,50" for an amount greater than zero, empty otherwise: how a line
-// list (CALC_Valor) and the summarised table print an amount.
+// "1.234,50", "-35,00": how a line list (CALC_Valor) and the summarised
+// table print an amount; empty for zero. A negative amount keeps its sign:
+// the printed lines must add up to the printed totals, which count it.
 QString listAmountText(core::Money amount);
 
 }  // namespace trct

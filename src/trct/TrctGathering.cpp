@@ -167,6 +167,94 @@ void addEntries(TrctDataSet &data, const QVector<TrctEntry> &entries)
     }
 }
 
+QVector<OperatorProposal> operatorProposals(const QVector<TrctEntry> &entries)
+{
+    QVector<OperatorProposal> proposals;
+    for (const char *code : {"67", "117"}) {
+        OperatorProposal proposal{QString(), QString::fromLatin1(code), core::Money()};
+        bool named = false;
+        for (const TrctEntry &entry : entries)
+            if (entry.code == proposal.code) {
+                proposal.amount += entry.value;
+                named = true;
+            }
+        if (!named)
+            continue;
+        for (const QVector<TrctLine> *lines : {&earningsLines(), &deductionLines()})
+            for (const TrctLine &line : *lines)
+                if (lineCodeOf(QString::fromLatin1(line.field)) == proposal.code)
+                    proposal.field = QString::fromLatin1(line.field);
+        proposals.append(proposal);
+    }
+    return proposals;
+}
+
+termination::SqlText monthEntriesSql(const QString &employeeCode, const QStringList &kinds,
+                                     const QString &terminationDate)
+{
+    QStringList marks;
+    for (int i = 0; i < kinds.size(); ++i)
+        marks << QStringLiteral("?");
+    termination::SqlText sql;
+    sql.lines = {
+        QStringLiteral(" SELECT Ocorrenc.HCODIGO, Histfp.HNOME, Ocorrenc.TIPOFOLHA, Ocorrenc.VALOR, "),
+        QStringLiteral("        Histfp.COD_TRCT01, Trct.TRCT "),
+        QStringLiteral(" FROM Ocorrenc "),
+        QStringLiteral("   LEFT JOIN Histfp ON (Histfp.HCODIGO = Ocorrenc.HCODIGO) "),
+        QStringLiteral("   LEFT JOIN \"TabRubricaTRCT.DB\" Trct ON (Trct.TRCT = Histfp.COD_TRCT01) "),
+        QStringLiteral(" WHERE (Ocorrenc.CODFUN = ?) "),
+        QStringLiteral("   AND (Ocorrenc.TIPOFOLHA IN (%1)) ").arg(marks.join(QLatin1Char(','))),
+        QStringLiteral("   AND (Ocorrenc.OCORRANO = ?) AND (Ocorrenc.OCORRMES = ?) "),
+        QStringLiteral(" ORDER BY Ocorrenc.HCODIGO, Ocorrenc.TIPOFOLHA "),
+    };
+    sql.params << employeeCode;
+    for (const QString &kind : kinds)
+        sql.params << kind;
+    sql.params << termination::yearOf(terminationDate) << termination::monthOf(terminationDate);
+    return sql;
+}
+
+QVector<UnrelatedEntry> readUnrelatedEntries(const QString &companyFolder, const QString &employeeCode,
+                                             const QStringList &kinds, const QString &terminationDate)
+{
+    const termination::SqlText sql = monthEntriesSql(employeeCode, kinds, terminationDate);
+    payroll::Query query;
+    query.setFolder(companyFolder);
+    query.setSql(sql.lines);
+    query.setParams(sql.params);
+    query.open();
+    QVector<UnrelatedEntry> entries;
+    for (int row = 0; row < query.rowCount(); ++row) {
+        query.setRecNo(row);
+        const QString code = query.text(QStringLiteral("COD_TRCT01"));
+        const bool known = !query.text(QStringLiteral("TRCT")).isEmpty();
+        // Lines 67 and 117 have a field: they are proposed, not listed here.
+        const bool line = code == QLatin1String("67") || code == QLatin1String("117") || fieldsByCode().contains(code);
+        if (known && line)
+            continue;
+        entries.append({query.text(QStringLiteral("HCODIGO")), query.text(QStringLiteral("HNOME")).trimmed(),
+                        query.text(QStringLiteral("TIPOFOLHA")), code,
+                        core::Money::fromDouble(query.number(QStringLiteral("VALOR")), core::Rounding::HalfEven)});
+    }
+    return entries;
+}
+
+QString describeEntry(const UnrelatedEntry &entry)
+{
+    QString text = entry.payItem;
+    if (!entry.description.isEmpty())
+        text += QLatin1Char(' ') + entry.description;
+    text += QStringLiteral(" (folha %1): %2").arg(entry.kind, entry.value.formatGrouped2());
+    if (!entry.trctCode.isEmpty())
+        text += QStringLiteral(" [código do TRCT %1 não é linha do termo]").arg(entry.trctCode);
+    return text;
+}
+
+QString describeProposal(const OperatorProposal &proposal)
+{
+    return QStringLiteral("linha %1: %2").arg(proposal.code, proposal.amount.formatGrouped2());
+}
+
 GatherResult gatherTrct(const TrctSource &source, TrctDataSet &data, core::Messages &messages)
 {
     GatherResult result;
@@ -193,9 +281,11 @@ GatherResult gatherTrct(const TrctSource &source, TrctDataSet &data, core::Messa
 
     const QString terminationDate = source.shown.value(QStringLiteral("DbeDataAfastaFuncionario"));
     QVector<TrctEntry> entries;
+    QVector<UnrelatedEntry> unrelated;
     try {
-        entries = readTrctEntries(source.companyFolder, source.employee.text(QStringLiteral("CODFUN")), kinds,
-                                  terminationDate);
+        const QString employee = source.employee.text(QStringLiteral("CODFUN"));
+        entries = readTrctEntries(source.companyFolder, employee, kinds, terminationDate);
+        unrelated = readUnrelatedEntries(source.companyFolder, employee, kinds, terminationDate);
     } catch (const payroll::DatabaseError &e) {
         messages.error(QString::fromStdString(e.what()));
         return result;
@@ -207,6 +297,8 @@ GatherResult gatherTrct(const TrctSource &source, TrctDataSet &data, core::Messa
     data.JvTermoRescisao().post();
 
     result.status = GatherStatus::Gathered;
+    result.proposals = operatorProposals(entries);
+    result.unrelated = unrelated;
     if (data.money(QStringLiteral("66_Rub_FeriasVencidas")) > core::Money())
         result.vacation = {source.employee.text(QStringLiteral("DT_INIFERI")),
                            source.employee.text(QStringLiteral("DT_FINFERI"))};

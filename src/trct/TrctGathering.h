@@ -39,6 +39,25 @@ struct TrctEntry {
     core::Money value;
 };
 
+// A pay entry of the termination month that the form does not take on its
+// own: its pay item names no TRCT line (no code, a code missing from
+// TabRubricaTRCT.DB, or one of no line of the form).
+struct UnrelatedEntry {
+    QString payItem;      // HCODIGO
+    QString description;  // HNOME
+    QString kind;         // TIPOFOLHA
+    QString trctCode;     // COD_TRCT01, possibly empty
+    core::Money value;
+};
+
+// What the payroll holds for a line that only the operator fills (67, 117):
+// proposed beside the line, added only when the operator accepts it.
+struct OperatorProposal {
+    QString field;  // 67_Rub_FeriasOutros or 117_Desc_DescContribAssit
+    QString code;   // "67", "117"
+    core::Money amount;
+};
+
 // The first of the three required choices that is empty, as its message;
 // empty when all are made.
 QString missingChoiceMessage(const termination::CaseInputs &inputs);
@@ -70,6 +89,24 @@ void fillHeader(TrctDataSet &data, const TrctSource &source);
 // field and the operator's lines 67 and 117 are left out.
 void addEntries(TrctDataSet &data, const QVector<TrctEntry> &entries);
 
+// The sums of the entries of lines 67 and 117, in that order, each only when
+// some entry names it.
+QVector<OperatorProposal> operatorProposals(const QVector<TrctEntry> &entries);
+
+// The entries of the employee of the given kinds in the termination month
+// whose pay item leads to no line of the form, ordered by pay item and kind.
+// Every value is bound.
+termination::SqlText monthEntriesSql(const QString &employeeCode, const QStringList &kinds,
+                                     const QString &terminationDate);
+QVector<UnrelatedEntry> readUnrelatedEntries(const QString &companyFolder, const QString &employeeCode,
+                                             const QStringList &kinds, const QString &terminationDate);
+
+// "pay item description (kind): value", the way the window, the dump and the
+// batch name an entry.
+QString describeEntry(const UnrelatedEntry &entry);
+// "linha 67: 150,00", "linha 117: 35,00".
+QString describeProposal(const OperatorProposal &proposal);
+
 // The vacation period the TRCT window shows beside line 66.
 struct VacationPeriod {
     QString start;  // eFeriasVencidasInicial
@@ -79,7 +116,9 @@ struct VacationPeriod {
 enum class GatherStatus { Gathered, Stopped };
 struct GatherResult {
     GatherStatus status = GatherStatus::Stopped;
-    VacationPeriod vacation;  // set only when line 66 is greater than zero
+    VacationPeriod vacation;              // set only when line 66 is greater than zero
+    QVector<OperatorProposal> proposals;  // lines 67 and 117 as the payroll holds them, not added
+    QVector<UnrelatedEntry> unrelated;    // entries of the month the form leaves out
 };
 
 // "  Termo Rescisão": the required choices, the salary, the kinds question,

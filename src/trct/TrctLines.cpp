@@ -8,7 +8,6 @@ namespace {
 
 constexpr LineKind M = LineKind::Mandatory;
 constexpr LineKind O = LineKind::Optional;
-constexpr LineKind X = LineKind::Omitted;
 
 }  // namespace
 
@@ -76,7 +75,7 @@ const QVector<TrctLine> &earningsLines()
         {"97_Rub_IndenizaFeriasEscolares", "97-Indenização Férias Escolares", O},
         {"98_Rub_MultaArt476", "98-Multa art 476-A,§5º CLT", O},
         {"98_1_IndenizArt392CLT", "98.1-Indenização Art 392 CLT", O},
-        {"99_Rub_AjusteSaldoDevedor", "99-Ajuste Saldo Devedor", X},
+        {"99_Rub_AjusteSaldoDevedor", "99-Ajuste Saldo Devedor", O},
     };
     return lines;
 }

@@ -12,7 +12,7 @@ namespace trct {
 enum class LineKind {
     Mandatory,  // even when its amount is zero
     Optional,   // only when its amount is greater than zero
-    Omitted,    // never (line 99; the totals are read from the record)
+    Omitted,    // never (the totals, read from the record by the template)
 };
 
 // One money line of the TRCT: the record field that holds its amount and the

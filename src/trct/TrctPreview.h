@@ -16,7 +16,8 @@ class TrctDataSet;
 
 inline constexpr char kTitleQuestion[] = "Informe titulo:";
 inline constexpr char kTitlePrompt[] = "Titulo";
-inline constexpr char kDefaultTitle[] = "TERMO DE RESCISÃO DE CONTRATO DE TRABALHO";
+// The official form's title.
+inline constexpr char kDefaultTitle[] = "TERMO DE RESCISÃO DO CONTRATO DE TRABALHO";
 
 // The net amount in words as the form prints it: the words of the amount in
 // REAL/REAIS, capitals; a debt is spelled by its absolute value followed by

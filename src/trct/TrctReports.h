@@ -2,6 +2,7 @@
 
 #include "ResumidoReport.h"
 #include "TrctDataSet.h"
+#include "TrctSummary.h"
 
 #include "report/DataSet.h"
 #include "report/Document.h"
@@ -10,8 +11,6 @@
 #include <QString>
 
 namespace trct {
-
-class TrctSummary;
 
 inline constexpr char kTemplateFile[] = "NTRCT_VER_002.fr3";
 inline constexpr char kTitleMemo[] = "mTituloResc";
@@ -39,15 +38,25 @@ QString normalTemplatePath();
 // "mTituloResc" (AjustaTextoMemoFastReport), the pages built from the data
 // set. A missing template gives an empty document and no message; one that
 // cannot be used gives an empty document and `refusal`.
-struct NormalReport {
+struct TrctDocument {
     report::Document document;
     QString refusal;
     report::Issues ignored;  // what the template asks for and is not drawn
 };
-NormalReport buildNormalReport(const QString &templateFile, const TrctDataSet &data, const QString &title);
+TrctDocument buildNormalReport(const QString &templateFile, const TrctDataSet &data, const QString &title);
 
 // "2 - Resumido" from the data set and the summarised table; box 154 gets
 // the record's ValorRescLiquido_Extenso.
 report::Document buildResumidoReport(const TrctDataSet &data, const TrctSummary &summary, const QString &title);
+
+// The pages of the chosen layout: what the preview shows, `trct --pdf` and
+// `lote --trct` write. Only "1 - Normal" can refuse or ignore something.
+TrctDocument buildTrctDocument(Model model, const TrctDataSet &data, const TrctSummary &summary, const QString &title,
+                               const QString &templateFile = normalTemplatePath());
+
+// A field of the record as the printed form shows it: its display text, but
+// blank for a date box that holds only its mask and for a zero percentage
+// (boxes 28 and 29), as the official form leaves unused boxes.
+QString printedTextAt(const core::MemTable &table, int row, const QString &field);
 
 }  // namespace trct

@@ -14,6 +14,7 @@ using core::Money;
 
 constexpr int kEarningsListRows = 33;
 constexpr int kDeductionsListRows = 15;
+constexpr int kListColumns = 3;
 
 QString utf8(const char *text)
 {
@@ -81,6 +82,21 @@ QString OperatorInputs::applyAssignment(const QString &assignment)
     return QString();
 }
 
+std::optional<Model> modelFromText(const QString &text)
+{
+    const QString t = text.simplified().toLower();
+    if (t == QLatin1String("1") || t == QLatin1String("normal") || t == QLatin1String("1 - normal"))
+        return Model::Normal;
+    if (t == QLatin1String("2") || t == QLatin1String("resumido") || t == QLatin1String("2 - resumido"))
+        return Model::Resumido;
+    return std::nullopt;
+}
+
+QString modelChoices()
+{
+    return QStringLiteral("1 (Normal) ou 2 (Resumido)");
+}
+
 int fillersAfter(int count)
 {
     if (count < 1 || count > 36)
@@ -94,7 +110,9 @@ TrctSummary::TrctSummary(TrctDataSet &data)
     : m_data(data), m_table(QStringLiteral("JvVerbasResc_Resumido"),
                             {{QStringLiteral("Tipo"), FieldType::Text, 20},
                              {QStringLiteral("Rubrica"), FieldType::Text, 60},
-                             {QStringLiteral("Valor"), FieldType::Text, 12}})
+                             // Wide enough for every digit of a large amount: a
+                             // form that drops the last cent is one nobody signs.
+                             {QStringLiteral("Valor"), FieldType::Text, 24}})
 {
     m_table.open();
 }
@@ -123,7 +141,8 @@ void TrctSummary::AddValorResumido(const QString &Tipo, const QString &Rubrica, 
     if (Valor.isZero() && !Rubrica.isEmpty() && m_model == Model::Resumido)
         return;
     if (!Rubrica.isEmpty()) {
-        const bool mandatory = Obrigatorio || Valor > Money();
+        // A negative amount is printed too: the totals count it.
+        const bool mandatory = Obrigatorio || !Valor.isZero();
         if (Tipo == utf8(kGroupEarnings)) {
             ++iVerbasQTD;
             if (mandatory && !Omitir)
@@ -170,7 +189,10 @@ void TrctSummary::PreparaTabValoresResumido(const OperatorInputs &inputs, Model 
     addFillers(earnings, fillersAfter(iVerbasQTD));
     AddValorResumido(earnings, utf8(kTotalEarningsLine), m_data.money(QString::fromLatin1(kTotalEarnings)), false,
                      true);
-    while (m_data.JvTermoRescisao_VerbasResc().rowCount() < kEarningsListRows)
+    // The template lays the list out three to a row: a full last row keeps
+    // the frames of its empty cells.
+    while (m_data.JvTermoRescisao_VerbasResc().rowCount() < kEarningsListRows
+           || m_data.JvTermoRescisao_VerbasResc().rowCount() % kListColumns != 0)
         InsereVerbaRescisoria(QString(), Money());
 
     const QString deductions = utf8(kGroupDeductions);
@@ -181,7 +203,8 @@ void TrctSummary::PreparaTabValoresResumido(const OperatorInputs &inputs, Model 
     for (int i = 0; i < 2; ++i)
         AddValorResumido(deductions, QString(), Money(), false, false);
     AddValorResumido(deductions, utf8(kNetAmountLine), m_data.money(QString::fromLatin1(kNetAmount)), false, true);
-    while (m_data.JvTermoRescisao_Deducoes().rowCount() < kDeductionsListRows)
+    while (m_data.JvTermoRescisao_Deducoes().rowCount() < kDeductionsListRows
+           || m_data.JvTermoRescisao_Deducoes().rowCount() % kListColumns != 0)
         InsereDeducao(QString(), Money());
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace trct {
 
 class TrctDataSet;
@@ -19,6 +21,13 @@ inline constexpr char kNetAmountLine[] = "VALOR RESCISÓRIO LÍQUIDO";
 
 // The two layouts of the TRCT window's RgModelo.
 enum class Model { Normal, Resumido };
+
+// A layout named as the operator names it: "1" or "2", the item's caption
+// ("1 - Normal", "2 - Resumido") or its name, in any letter case; nullopt
+// for anything else. The command line reads every choice of layout so.
+std::optional<Model> modelFromText(const QString &text);
+// The accepted values, for a message: "1 (Normal) ou 2 (Resumido)".
+QString modelChoices();
 
 // The quantities the operator types beside the lines of the TRCT window
 // (days, hours, percentages, twelfths, the vacation period). They are not

@@ -1,5 +1,6 @@
 #include "report/TemplateLayout.h"
 #include "report/TemplateReader.h"
+#include "report/TextLayout.h"
 
 #include "core/MemTable.h"
 #include "support/QStringPrinter.h"
@@ -282,3 +283,61 @@ TEST(TemplateLayout, MasterBandInColumnsFillsAcrossThenDown)
 }
 
 }  // namespace
+
+namespace {
+
+Block markBlock(const QString &text, double height = 5)
+{
+    Block block;
+    block.height = height;
+    block.add(textItem(QRectF(0, 0, 190, height), text, TextStyle()));
+    return block;
+}
+
+}  // namespace
+
+// With marks, a list that breaks says so on both pages and shows its
+// heading again; every page after the first has the running head and, when
+// there are several, its number; the summary never stands alone.
+TEST(TemplateLayout, MarksAndKeepsOfAListOverTwoPages)
+{
+    const auto layout = [](int rows) {
+        Tables tables(rows);
+        const Template t = read("<TfrxHeader Name=\"H\" Top=\"30\" Height=\"20\">" + memo("tit", "Rubricas")
+                                + "</TfrxHeader><TfrxMasterData Name=\"MD\" Top=\"60\" Height=\"30\" "
+                                  "DataSetName=\"Linhas\">"
+                                + memo("lin", "[Linhas.&#34;Rubrica&#34;]")
+                                + "</TfrxMasterData><TfrxFooter Name=\"F\" Top=\"100\" Height=\"20\">"
+                                + memo("tot", "Total")
+                                + "</TfrxFooter><TfrxReportSummary Name=\"S\" Top=\"200\" Height=\"200\">"
+                                + memo("ass", "Assinaturas") + "</TfrxReportSummary>");
+        PageMarks marks;
+        marks.runningHead = [](int page) { return page == 1 ? Block() : markBlock(QStringLiteral("Cabeça")); };
+        marks.footer = [](int page, int pages) {
+            return markBlock(QStringLiteral("Página %1 de %2").arg(page).arg(pages));
+        };
+        marks.continues = markBlock(QStringLiteral("continua na página seguinte"));
+        marks.continuation = markBlock(QStringLiteral("continuação"));
+        Issues issues;
+        return layoutTemplate(t, tables.sources, issues, marks);
+    };
+
+    // 30 rows of 7.9 mm, header, footer and the summary (52.9 mm) fit one page: no marks.
+    const Document one = layout(25);
+    ASSERT_EQ(one.pages.size(), 1);
+    EXPECT_FALSE(one.texts(0).contains(QStringLiteral("Página 1 de 1")));
+    EXPECT_FALSE(one.texts(0).contains(QStringLiteral("Cabeça")));
+
+    const Document two = layout(40);
+    ASSERT_EQ(two.pages.size(), 2);
+    const QStringList first = two.texts(0);
+    const QStringList second = two.texts(1);
+    EXPECT_EQ(first.first(), QStringLiteral("Rubricas"));
+    EXPECT_EQ(first.at(first.size() - 2), QStringLiteral("continua na página seguinte"));
+    EXPECT_EQ(first.last(), QStringLiteral("Página 1 de 2"));
+    EXPECT_EQ(second.mid(0, 3), (QStringList{"Cabeça", "continuação", "Rubricas"}));
+    // The summary went over with the last rows and the footer.
+    EXPECT_TRUE(second.contains(QStringLiteral("Linha 40")));
+    EXPECT_EQ(second.mid(second.size() - 3), (QStringList{"Total", "Assinaturas", "Página 2 de 2"}));
+    EXPECT_FALSE(first.contains(QStringLiteral("Assinaturas")));
+}

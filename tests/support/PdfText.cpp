@@ -20,3 +20,12 @@ QString pdfText(const QString &pdf, PdfTextMode mode)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+QStringList pdfPageTexts(const QString &pdf)
+{
+    QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    // pdftotext ends every page with a form feed: the last piece is no page.
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}

@@ -4,6 +4,7 @@
 // written PDF holds.
 
 #include <QString>
+#include <QStringList>
 
 // Whether pdftotext (Debian's poppler-utils) is installed.
 bool havePdfToText();
@@ -13,3 +14,7 @@ bool havePdfToText();
 // missing or fails.
 enum class PdfTextMode { Raw, Layout };
 QString pdfText(const QString &pdf, PdfTextMode mode = PdfTextMode::Raw);
+
+// The text of each page of `pdf`, in drawing order; empty when pdftotext is
+// missing or fails.
+QStringList pdfPageTexts(const QString &pdf);

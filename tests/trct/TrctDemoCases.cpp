@@ -51,13 +51,20 @@ void set(trct::TrctDataSet &data, const char *field, const char *amount)
 
 }  // namespace
 
-DemoTrct::DemoTrct(DemoCase kind, trct::Model model)
+void DemoTrct::fillIdentity()
 {
     data.startRecord();
     for (const auto &[field, text] : kIdentity)
         data.setFieldText(QString::fromLatin1(field), QString::fromUtf8(text));
+}
+
+DemoTrct::DemoTrct(DemoCase kind, trct::Model model)
+{
+    fillIdentity();
     switch (kind) {
     case DemoCase::Ordinary:
+    case DemoCase::EmptyDates:
+    case DemoCase::FortyEarningsRows:
         set(data, "50_Rub_SaldoDiasSalLiq", "156,67");
         set(data, "63_Rub_13Prop", "1762,50");
         set(data, "65_Rub_FeriasProp", "1958,33");
@@ -71,6 +78,14 @@ DemoTrct::DemoTrct(DemoCase kind, trct::Model model)
         inputs.setText(QStringLiteral("e13Prop_1_12_avos"), QStringLiteral("9"));
         inputs.setText(QStringLiteral("eFeriasProp_1_12_avos"), QStringLiteral("10"));
         inputs.setText(QStringLiteral("eAvisoPrevioIndDIAS"), QStringLiteral("45"));
+        if (kind == DemoCase::EmptyDates)
+            data.setFieldText(QStringLiteral("25_EmpregadoDataAvisoPrev"), QStringLiteral("  /  /    "));
+        if (kind == DemoCase::FortyEarningsRows) {
+            int optional = 0;
+            for (const trct::TrctLine &line : trct::earningsLines())
+                if (line.kind == trct::LineKind::Optional && optional++ < 13)
+                    data.setMoney(QString::fromLatin1(line.field), Money::fromInteger(100 + optional));
+        }
         break;
     case DemoCase::ManyLines: {
         // Every earnings line and every deduction line with an amount.
@@ -86,7 +101,48 @@ DemoTrct::DemoTrct(DemoCase kind, trct::Model model)
         set(data, "101_Desc_AdiantamentoSalarial", "1200");
         set(data, "103_Desc_AvisoPrevInd", "2350");
         break;
+    case DemoCase::DebtWithLine99:
+        set(data, "50_Rub_SaldoDiasSalLiq", "1540,00");
+        set(data, "63_Rub_13Prop", "513,33");
+        set(data, "65_Rub_FeriasProp", "855,56");
+        set(data, "68_Rub_TercoConstFerias", "285,19");
+        set(data, "99_Rub_AjusteSaldoDevedor", "1726,27");
+        set(data, "73_Rub_Premios", "-50");  // a prize reversed in the payroll
+        set(data, "105_Desc_EmprestimoConsig", "5000");
+        set(data, "112_1_Desc_PrevidenciaSocial", "231,00");
+        break;
+    case DemoCase::HugeAmounts:
+        // And a union whose whole name takes more than a line of box 32.
+        data.setFieldText(QStringLiteral("32_EmpregadoCNPJeNomeEntSind"),
+                          QStringLiteral("60123456000110 - SINDICATO DOS TRABALHADORES NAS INDÚSTRIAS DE "
+                                         "PANIFICAÇÃO E CONFEITARIA DE SÃO JOSÉ DOS CAMPOS"));
+        set(data, "50_Rub_SaldoDiasSalLiq", "17402173,70");
+        set(data, "63_Rub_13Prop", "1234567,89");
+        set(data, "86_Rub_PartLucrosResultados", "987654321,09");
+        set(data, "112_1_Desc_PrevidenciaSocial", "12345678,90");
+        set(data, "114_3_Desc_IRRFPartLucResult", "271604938,30");
+        break;
     }
+    finish(model);
+}
+
+DemoTrct::DemoTrct(int lines, trct::Model model)
+{
+    fillIdentity();
+    const QVector<trct::TrctLine> &earnings = trct::earningsLines();
+    const QVector<trct::TrctLine> &deductions = trct::deductionLines();
+    int e = 0;
+    int d = 0;
+    for (int n = 0; n < lines && e < earnings.size(); ++n) {
+        const bool deduction = n % 2 == 1 && d < deductions.size();
+        const trct::TrctLine &line = deduction ? deductions.at(d++) : earnings.at(e++);
+        data.setMoney(QString::fromLatin1(line.field), Money::fromInteger(deduction ? 20 + n : 300 + 17 * n));
+    }
+    finish(model);
+}
+
+void DemoTrct::finish(trct::Model model)
+{
     data.JvTermoRescisao().post();
     const Money net = data.money(QString::fromLatin1(trct::kNetAmount));
     QString words = trct::valorPorExtenso(net.abs());

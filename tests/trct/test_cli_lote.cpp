@@ -54,8 +54,10 @@ TEST_F(CliLote, WritesEachCompleteCaseAndTheSummary)
     EXPECT_FALSE(QFile::exists(dir.filePath("010016.xml")));
     const QStringList rows = summaryRows();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows.at(0), "CODFUN;NOME;DATA_AFASTAMENTO;CAUSA;PENDENCIAS;DESCRICAO_PENDENCIAS;ARQUIVOS;LIQUIDO_TRCT");
-    EXPECT_EQ(rows.at(1), "010012;Rafael Nogueira Barbosa;15/03/2023;N1;0;;010012.xml;-1726,27");
+    EXPECT_EQ(rows.at(0),
+              "CODFUN;NOME;DATA_AFASTAMENTO;CAUSA;PENDENCIAS;DESCRICAO_PENDENCIAS;ARQUIVOS;LIQUIDO_TRCT;"
+              "TRCT_LINHAS_DO_OPERADOR;TRCT_LANCAMENTOS_SEM_LINHA");
+    EXPECT_EQ(rows.at(1), "010012;Rafael Nogueira Barbosa;15/03/2023;N1;0;;010012.xml;-1726,27;;");
     EXPECT_TRUE(rows.at(2).startsWith("010016;Gustavo Henrique Moreira;31/03/2023;J;1;Causa do afastamento"));
 
     // A second run replaces nothing without --force.
@@ -86,6 +88,7 @@ TEST_F(CliLote, ARefusalAtLoadingIsOneRowNotTheEnd)
 TEST_F(CliLote, UsageErrors)
 {
     const QVector<std::pair<QStringList, const char *>> cases = {
+        {{"--trct", "3"}, "--trct aceita 1 (Normal) ou 2 (Resumido), não \"3\""},
         {{"--input", "eArqXml=/tmp/x.xml"}, "eArqXml vale para um funcionário só"},
         {{"--input", "edEnderecoFuncionario=RUA"}, "edEnderecoFuncionario vale para um funcionário só"},
         {{"--input", "i_NRFaltas=muitas"}, "i_NRFaltas"},
@@ -107,6 +110,21 @@ TEST_F(CliLote, WritesTheTrctOfEachCaseWithTrct)
     EXPECT_TRUE(QFile::exists(dir.filePath("010016-TRCT.pdf")));  // its Homolognet file waits for the notice date
     const QStringList rows = summaryRows();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows.at(1), "010012;Rafael Nogueira Barbosa;15/03/2023;N1;0;;010012.xml | 010012-TRCT.pdf;-1726,27");
+    EXPECT_EQ(rows.at(1), "010012;Rafael Nogueira Barbosa;15/03/2023;N1;0;;010012.xml | 010012-TRCT.pdf;-1726,27;;");
     EXPECT_EQ(lote("03/2023", {"--trct", "3"}).exitCode, 2);
+}
+
+// The payroll's lines 67 and 117 and the entries without a TRCT line go to
+// stderr and to the summary, not into the form.
+TEST_F(CliLote, ListsWhatTheFormLeavesToTheOperator)
+{
+    const CliRun run = lote("09/2023", {"--trct", "resumido"});
+    EXPECT_TRUE(run.err.contains("010002: aviso: a folha lançou 150,00 na linha 67")) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("010002-TRCT.pdf")));
+    const QStringList rows = summaryRows();
+    const auto row = std::find_if(rows.cbegin(), rows.cend(), [](const QString &r) { return r.startsWith("010002;"); });
+    ASSERT_NE(row, rows.cend());
+    EXPECT_TRUE(row->endsWith(";linha 67: 150,00 | linha 117: 35,00;002 Horas Normais (folha F): 70,00 | 047 Dedução "
+                              "por Dependentes 13º (folha F): 189,59"))
+        << row->toStdString();
 }

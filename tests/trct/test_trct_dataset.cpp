@@ -133,19 +133,20 @@ TEST(TrctRecord, TextsAreCutToTheirWidthAndBadAmountsRefused)
     EXPECT_FALSE(data.setFieldText(trct::kNetAmount, "1").isEmpty());
 }
 
-TEST(TrctLists, CalcValorShowsPositiveAmountsOnly)
+TEST(TrctLists, CalcValorShowsEveryAmountButZero)
 {
     TrctDataSet data;
     data.emptyLists();
     core::MemTable &list = data.JvTermoRescisao_VerbasResc();
-    for (const char *amount : {"0", "-5", "1234.5", "0.004"}) {
+    for (const char *amount : {"0", "-5", "1234.5", "0.004", "1006291062.68"}) {
         list.append();
         list.setValue("Valor", QVariant::fromValue(money(amount)));
         list.post();
     }
     EXPECT_EQ(list.valueAt(0, "CALC_Valor").toString(), "");
-    EXPECT_EQ(list.valueAt(1, "CALC_Valor").toString(), "");
+    EXPECT_EQ(list.valueAt(1, "CALC_Valor").toString(), "-5,00");
     EXPECT_EQ(list.valueAt(2, "CALC_Valor").toString(), "1.234,50");
     EXPECT_EQ(trct::displayTextAt(list, 2, "CALC_Valor"), "1.234,50");
     EXPECT_EQ(list.valueAt(3, "CALC_Valor").toString(), "0,00");
+    EXPECT_EQ(list.valueAt(4, "CALC_Valor").toString(), "1.006.291.062,68");  // every digit
 }

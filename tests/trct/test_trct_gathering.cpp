@@ -74,11 +74,12 @@ protected:
                                        entry("2023", "07", "F", "004", "77"),  // operator's line 67
                                        entry("2023", "07", "F", "005", "11"),  // operator's line 117
                                        entry("2023", "07", "I", "007", "5"),
-                                       entry("2023", "07", "F", "008", "900"),  // code not in the TRCT table
-                                       entry("2023", "07", "F", "009", "900"),  // no code
-                                       entry("2023", "06", "F", "001", "900"),  // another month
-                                       entry("2022", "07", "F", "001", "900"),  // another year
-                                       entry("2023", "07", "X", "001", "900"),  // a kind not asked for
+                                       entry("2023", "07", "F", "008", "900"),    // code not in the TRCT table
+                                       entry("2023", "07", "F", "009", "900"),    // no code
+                                       entry("2023", "07", "F", "010", "12.34"),  // a pay item HISTFP lacks
+                                       entry("2023", "06", "F", "001", "900"),    // another month
+                                       entry("2022", "07", "F", "001", "900"),    // another year
+                                       entry("2023", "07", "X", "001", "900"),    // a kind not asked for
                                        entry("2023", "07", "F", "001", "900", "000200"),
                                    });
         source.companyFolder = folder;
@@ -125,6 +126,31 @@ TEST_F(Gathering, AddsTheTerminationMonthIntoTheFieldOfEachLine)
     EXPECT_TRUE(boxes.errors().isEmpty());
 }
 
+// The form leaves lines 67 and 117 to the operator and has no line for some
+// entries: the gathering says what they hold instead of dropping them.
+TEST_F(Gathering, ProposesTheOperatorsLinesAndListsEntriesWithoutALine)
+{
+    const trct::GatherResult result = gather();
+    ASSERT_EQ(result.status, trct::GatherStatus::Gathered);
+    ASSERT_EQ(result.proposals.size(), 2);
+    EXPECT_EQ(result.proposals.at(0).field, "67_Rub_FeriasOutros");
+    EXPECT_EQ(result.proposals.at(0).amount, money("77"));
+    EXPECT_EQ(result.proposals.at(1).field, "117_Desc_DescContribAssit");
+    EXPECT_EQ(trct::describeProposal(result.proposals.at(1)), "linha 117: 11,00");
+    EXPECT_TRUE(data.JvTermoRescisao().isNull("67_Rub_FeriasOutros"));  // proposed, not added
+
+    QStringList listed;
+    for (const trct::UnrelatedEntry &e : result.unrelated)
+        listed << trct::describeEntry(e);
+    EXPECT_EQ(listed,
+              (QStringList{"008 (folha F): 900,00 [código do TRCT 999 não é linha do termo]", "009 (folha F): 900,00",
+                           "010 (folha F): 12,34"}));
+
+    // Only the kinds asked for.
+    EXPECT_TRUE(gather({"D"}).unrelated.isEmpty());
+    EXPECT_TRUE(gather({"D"}).proposals.isEmpty());
+}
+
 TEST_F(Gathering, KindsAnswerChoosesTheEntries)
 {
     const QVector<std::pair<QString, const char *>> cases = {
@@ -154,6 +180,9 @@ TEST_F(Gathering, KindsAreBoundNeverSpliced)
     const termination::SqlText sql = trct::trctEntriesSql("000100", {"F'); --", "D"}, "14/07/2023");
     EXPECT_FALSE(sql.lines.join(" ").contains("F'"));
     EXPECT_EQ(sql.params, (QVariantList{"000100", "F'); --", "D", "2023", "07"}));
+    const termination::SqlText month = trct::monthEntriesSql("000100", {"F'); --"}, "14/07/2023");
+    EXPECT_FALSE(month.lines.join(" ").contains("F'"));
+    EXPECT_EQ(month.params, (QVariantList{"000100", "F'); --", "2023", "07"}));
     ASSERT_EQ(gather({"F') OR ('1'='1"}).status, trct::GatherStatus::Gathered);
     EXPECT_TRUE(data.JvTermoRescisao().isNull("50_Rub_SaldoDiasSalLiq"));
 }

@@ -22,7 +22,7 @@ using trct::Model;
 
 namespace {
 
-const QString kTitle = QStringLiteral("TERMO DE RESCISÃO DE CONTRATO DE TRABALHO");
+const QString kTitle = QStringLiteral("TERMO DE RESCISÃO DO CONTRATO DE TRABALHO");
 
 QString shippedTemplate()
 {
@@ -36,7 +36,7 @@ Document resumido(const DemoTrct &demo)
 
 Document normal(const DemoTrct &demo)
 {
-    const trct::NormalReport report = trct::buildNormalReport(shippedTemplate(), demo.data, kTitle);
+    const trct::TrctDocument report = trct::buildNormalReport(shippedTemplate(), demo.data, kTitle);
     EXPECT_TRUE(report.refusal.isEmpty()) << report.refusal.toStdString();
     EXPECT_TRUE(report.ignored.isEmpty()) << report.ignored.lines().join('\n').toStdString();
     return report.document;
@@ -164,7 +164,7 @@ TEST(TrctResumido, ManyLinesGoOnASecondPageWithTheSummaryAtItsBottom)
     }
 }
 
-TEST(TrctResumido, DebtShowsNoNetAmountAndWordsADever)
+TEST(TrctResumido, DebtShowsTheNetAmountWithItsSignAndWordsADever)
 {
     const DemoTrct demo(DemoCase::Debt, Model::Resumido);
     const Document doc = resumido(demo);
@@ -174,11 +174,12 @@ TEST(TrctResumido, DebtShowsNoNetAmountAndWordsADever)
     const QVector<const Item *> printed = itemsWithText(doc, words);
     ASSERT_EQ(printed.size(), 1);
     EXPECT_TRUE(printed.first()->font.bold);
-    // "VALOR RESCISÓRIO LÍQUIDO" is the last cell; no amount follows it.
+    // "VALOR RESCISÓRIO LÍQUIDO" is the last cell, with the debt and its sign.
     const QStringList texts = doc.texts(0);
     const qsizetype net = texts.indexOf(QStringLiteral("VALOR RESCISÓRIO LÍQUIDO"));
     ASSERT_GE(net, 0);
-    EXPECT_EQ(texts.value(net + 1), QStringLiteral("FORMALIZAÇÃO DA RESCISÃO"));
+    EXPECT_EQ(texts.value(net + 1), QStringLiteral("-3.393,33"));
+    EXPECT_EQ(texts.value(net + 2), QStringLiteral("FORMALIZAÇÃO DA RESCISÃO"));
 }
 
 struct PdfCase {
@@ -198,7 +199,7 @@ TEST_P(TrctPdf, HoldsCaptionsNameAndAmountInWords)
     ASSERT_FALSE(doc.isEmpty());
     expectInsideBody(doc);
     const QString text = writtenPdfText(doc, QString::fromLatin1(GetParam().name));
-    for (const char *needle : {"TERMO DE RESCISÃO DE CONTRATO DE TRABALHO", "IDENTIFICAÇÃO DO EMPREGADOR",
+    for (const char *needle : {"TERMO DE RESCISÃO DO CONTRATO DE TRABALHO", "IDENTIFICAÇÃO DO EMPREGADOR",
                                "DADOS DO CONTRATO", "FORMALIZAÇÃO DA RESCISÃO", "Maria Aparecida dos Santos Conceição",
                                "TOTAL RESCISÓRIO BRUTO", "A ASSISTÊNCIA NO ATO DA RESCISÃO CONTRATUAL É GRATUITA."})
         EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;

@@ -81,19 +81,23 @@ TEST_F(Summary, NormalWithNothingGatheredListsTheMandatoryLines)
     EXPECT_EQ(summary.JvVerbasResc_Resumido().rowCount(), 60 + 25 + 1 + 1 + 2 + 1);
 }
 
-TEST_F(Summary, NormalListsOptionalLinesWithAnAmountAndNeverLine99)
+TEST_F(Summary, NormalListsOptionalLinesWithAnAmountLine99IncludedInFullRowsOfThree)
 {
     int optional = 0;
     for (const trct::TrctLine &line : trct::earningsLines())
-        if (line.kind == trct::LineKind::Optional && optional++ < 13)
+        if (line.kind == trct::LineKind::Optional && line.field != QLatin1String("99_Rub_AjusteSaldoDevedor")
+            && optional++ < 13)
             data.setMoney(line.field, money("1"));
     data.setMoney("99_Rub_AjusteSaldoDevedor", money("5"));
     prepare(Model::Normal);
     const QStringList names = column(data.JvTermoRescisao_VerbasResc(), "Rubrica");
-    EXPECT_EQ(names.size(), 40);  // 27 + 13 lines: no empty row
-    EXPECT_FALSE(names.contains(QString()));
-    EXPECT_FALSE(names.contains("99-Ajuste Saldo Devedor"));
+    // 27 + 13 lines and line 99, which the total counts, in its place at the
+    // end; one empty row completes the last row of three.
+    ASSERT_EQ(names.size(), 42);
+    EXPECT_EQ(names.at(40), "99-Ajuste Saldo Devedor");
+    EXPECT_EQ(names.at(41), QString());
     EXPECT_FALSE(names.contains(trct::kTotalEarningsLine));
+    EXPECT_EQ(data.JvTermoRescisao_Deducoes().rowCount(), 15);
 }
 
 TEST_F(Summary, ResumidoGroupsKeepOnlyLinesWithAnAmount)
@@ -134,17 +138,20 @@ TEST_F(Summary, ResumidoNetAmountRow)
     EXPECT_FALSE(names.contains(trct::kNetAmountLine));
     EXPECT_EQ(names.mid(names.indexOf(trct::kTotalDeductionsLine) + 1), (QStringList{"", ""}));
 
-    // A debt: the row is there with no printed amount.
+    // A debt: the row is there with the amount and its sign, as the net box
+    // of "1 - Normal" prints it.
     data.setMoney("101_Desc_AdiantamentoSalarial", money("250"));
     data.JvTermoRescisao().post();
     prepare(Model::Resumido);
     names = summarised();
     ASSERT_EQ(names.last(), trct::kNetAmountLine);
-    EXPECT_EQ(summarised("Valor").last(), "");
+    EXPECT_EQ(summarised("Valor").last(), "-150,00");
     EXPECT_EQ(summarised("Tipo").last(), trct::kGroupDeductions);
 }
 
-TEST_F(Summary, NegativeAmountsByKind)
+// A negative amount (a reversal in the payroll) counts in the totals, so it
+// is printed with its sign wherever its line is, optional or not.
+TEST_F(Summary, NegativeAmountsArePrintedWithTheirSign)
 {
     data.setMoney("73_Rub_Premios", money("-10"));           // optional
     data.setMoney("51_Rub_Comissoes", money("-20"));         // mandatory
@@ -152,17 +159,19 @@ TEST_F(Summary, NegativeAmountsByKind)
     data.JvTermoRescisao().post();
     prepare(Model::Normal);
     const QStringList listed = column(data.JvTermoRescisao_VerbasResc(), "Rubrica");
-    EXPECT_FALSE(listed.contains("73-Prêmios"));
+    const int premios = listed.indexOf("73-Prêmios");
+    ASSERT_GE(premios, 0);
+    EXPECT_EQ(data.JvTermoRescisao_VerbasResc().valueAt(premios, "CALC_Valor").toString(), "-10,00");
     const int comissoes = listed.indexOf("51-Comissões");
     ASSERT_GE(comissoes, 0);
-    EXPECT_EQ(data.JvTermoRescisao_VerbasResc().valueAt(comissoes, "CALC_Valor").toString(), "");
+    EXPECT_EQ(data.JvTermoRescisao_VerbasResc().valueAt(comissoes, "CALC_Valor").toString(), "-20,00");
     EXPECT_EQ(data.JvTermoRescisao_VerbasResc().valueAt(comissoes + 1, "CALC_Valor").toString(), "1.234,50");
 
     prepare(Model::Resumido);
     const QStringList names = summarised();
-    const int premios = names.indexOf("73-Prêmios");
-    ASSERT_GE(premios, 0);
-    EXPECT_EQ(summarised("Valor").at(premios), "");
+    const int inSummary = names.indexOf("73-Prêmios");
+    ASSERT_GE(inSummary, 0);
+    EXPECT_EQ(summarised("Valor").at(inSummary), "-10,00");
 }
 
 TEST_F(Summary, PrintedNamesCarryTheQuantitiesAndAreCut)
@@ -192,12 +201,13 @@ TEST_F(Summary, PrintedNamesCarryTheQuantitiesAndAreCut)
     EXPECT_EQ(column(data.JvTermoRescisao_VerbasResc(), "Rubrica").first(), names.first());
 }
 
-TEST_F(Summary, LargeAmountsAreCutToTwelveCharacters)
+TEST_F(Summary, LargeAmountsKeepEveryDigit)
 {
-    data.setMoney("51_Rub_Comissoes", money("10000000"));
+    data.setMoney("51_Rub_Comissoes", money("17402173.70"));
+    data.setMoney("52_Rub_Gratificacoes", money("999999999999.99"));
     data.JvTermoRescisao().post();
     prepare(Model::Resumido);
-    EXPECT_EQ(summarised("Valor").first(), "10.000.000,0");
+    EXPECT_EQ(summarised("Valor").mid(0, 2), (QStringList{"17.402.173,70", "999.999.999.999,99"}));
 }
 
 TEST(TrctOperatorInputs, AssignmentsByControlName)

@@ -24,6 +24,13 @@ public:
     const QString &field() const { return m_field; }
     void refresh();  // shows the stored value
 
+    // The widest text the field can hold, in this edit's font, and the width
+    // an edit needs to show a text whole.
+    QString longestText(const QString &field) const;
+    int widthFor(const QString &text) const;
+    // A field of digits (CNPJ, CPF, PIS, CEP, dates, percentages).
+    static bool isNumericField(const QString &field);
+
 signals:
     void stored();  // a value was stored
 

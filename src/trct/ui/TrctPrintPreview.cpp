@@ -22,19 +22,14 @@ ShowPreview printPreview(core::Messages &messages)
 {
     return [&messages](QWidget *parent, const TrctDataSet &data, const TrctSummary &summary,
                        const PreviewRequest &request) {
-        if (request.model == Model::Resumido) {
-            report::ui::showPreview(parent, buildResumidoReport(data, summary, request.title), request.title, messages,
-                                    pdfNameOf(data));
-            return;
-        }
         const QString file = normalTemplatePath();
-        const NormalReport normal = buildNormalReport(file, data, request.title);
-        if (!normal.refusal.isEmpty())
-            messages.error(normal.refusal);
-        const QString ignored = normal.ignored.summary(file);
+        const TrctDocument built = buildTrctDocument(request.model, data, summary, request.title, file);
+        if (!built.refusal.isEmpty())
+            messages.error(built.refusal);
+        const QString ignored = built.ignored.summary(file);
         if (!ignored.isEmpty())
             messages.information(ignored);
-        report::ui::showPreview(parent, normal.document, request.title, messages, pdfNameOf(data));
+        report::ui::showPreview(parent, built.document, request.title, messages, pdfNameOf(data));
     };
 }
 

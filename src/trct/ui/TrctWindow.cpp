@@ -18,6 +18,7 @@ void openTermoRescisao(shell::WindowHost &host, TrctDataSet &data, const TrctSou
         data, host.messages(), host.session().settings().helpHost, preview, host.mainWindow());
     if (!gathered.vacation.start.isEmpty() || !gathered.vacation.end.isEmpty())
         window->setVacationPeriod(gathered.vacation.start, gathered.vacation.end);
+    window->setPayrollLeftovers(gathered.proposals, gathered.unrelated);
     window->exec();
 }
 

@@ -8,10 +8,14 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QUrl>
 
 namespace trct::ui {
@@ -45,6 +49,54 @@ void TfoTermoRescContTrabalho::setVacationPeriod(const QString &start, const QSt
     static_cast<QLineEdit *>(m_quantities.value(QStringLiteral("eFeriasVencidasFinal")))->setText(end);
 }
 
+void TfoTermoRescContTrabalho::setPayrollLeftovers(const QVector<OperatorProposal> &proposals,
+                                                   const QVector<UnrelatedEntry> &unrelated)
+{
+    m_proposals.clear();
+    for (QWidget *box : std::as_const(m_proposalBoxes))
+        box->hide();
+    for (const OperatorProposal &proposal : proposals) {
+        QWidget *box = m_proposalBoxes.value(proposal.field);
+        if (!box)
+            continue;
+        m_proposals.insert(proposal.field, proposal);
+        box->findChild<QLabel *>()->setText(
+            QStringLiteral("da folha, confirme: %1").arg(proposal.amount.formatGrouped2()));
+        box->findChild<QPushButton *>()->setToolTip(
+            QStringLiteral("Põe na linha %1 o valor que a folha lançou no mês").arg(proposal.code));
+        box->show();
+    }
+    UnrelatedTable->setRowCount(int(unrelated.size()));
+    for (int row = 0; row < unrelated.size(); ++row) {
+        const UnrelatedEntry &entry = unrelated.at(row);
+        const QStringList cells = {entry.payItem, entry.description, entry.kind, entry.trctCode,
+                                   entry.value.formatGrouped2()};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *item = new QTableWidgetItem(cells.at(column));
+            if (column == 4)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            UnrelatedTable->setItem(row, column, item);
+        }
+    }
+    UnrelatedTable->resizeColumnsToContents();
+    UnrelatedTable->setMaximumHeight(UnrelatedTable->horizontalHeader()->height()
+                                     + UnrelatedTable->verticalHeader()->length() + 4);
+    UnrelatedBox->setVisible(!unrelated.isEmpty());
+}
+
+void TfoTermoRescContTrabalho::acceptProposal(const QString &field)
+{
+    if (!m_proposals.contains(field))
+        return;
+    m_data.setMoney(field, m_proposals.value(field).amount);
+    m_edits.value(field)->refresh();
+    refreshTotals();
+    QWidget *box = m_proposalBoxes.value(field);
+    box->findChild<QLabel *>()->setText(QStringLiteral("da folha, aceito"));
+    box->findChild<QPushButton *>()->hide();
+    m_proposals.remove(field);
+}
+
 Model TfoTermoRescContTrabalho::model() const
 {
     return RgModelo_Resumido->isChecked() ? Model::Resumido : Model::Normal;
@@ -76,9 +128,9 @@ QUrl TfoTermoRescContTrabalho::helpUrl() const
 
 void TfoTermoRescContTrabalho::refreshTotals()
 {
-    TotalVerbas->setText(m_data.displayText(QString::fromLatin1(kTotalEarnings)));
-    TotalDescontos->setText(m_data.displayText(QString::fromLatin1(kTotalDeductions)));
-    ValorLiquido->setText(m_data.displayText(QString::fromLatin1(kNetAmount)));
+    TotalVerbas->setText(m_data.screenText(QString::fromLatin1(kTotalEarnings)));
+    TotalDescontos->setText(m_data.screenText(QString::fromLatin1(kTotalDeductions)));
+    ValorLiquido->setText(m_data.screenText(QString::fromLatin1(kNetAmount)));
 }
 
 void TfoTermoRescContTrabalho::Btn_VisualizarTRCTClick()
@@ -101,7 +153,11 @@ void TfoTermoRescContTrabalho::JvXPButton1Click()
                                         "arquivo de configuração)."));
         return;
     }
-    QDesktopServices::openUrl(helpUrl());
+    const bool opened = m_openUrl ? m_openUrl(helpUrl()) : QDesktopServices::openUrl(helpUrl());
+    if (!opened)
+        m_messages.information(QStringLiteral("Não foi possível abrir o navegador. Abra a ajuda à mão, neste "
+                                              "endereço:\n%1")
+                                   .arg(helpUrl().toString()));
 }
 
 void TfoTermoRescContTrabalho::JvXPButton4Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trct/TrctGathering.h"
 #include "trct/TrctPreview.h"
 #include "trct/TrctSummary.h"
 
@@ -9,6 +10,8 @@
 #include <functional>
 
 class QCheckBox;
+class QGroupBox;
+class QTableWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,17 +55,29 @@ public:
     QLineEdit *TotalVerbas = nullptr;
     QLineEdit *TotalDescontos = nullptr;
     QLineEdit *ValorLiquido = nullptr;
+    QGroupBox *UnrelatedBox = nullptr;  // entries of the month with no TRCT line
+    QTableWidget *UnrelatedTable = nullptr;
 
     TrctFieldEdit *fieldEdit(const QString &field) const { return m_edits.value(field); }
     QWidget *quantityInput(const QString &name) const { return m_quantities.value(name); }
     // The vacation period beside line 66, as the gathering proposes it.
     void setVacationPeriod(const QString &start, const QString &end);
+    // What the payroll holds that the form leaves to the operator: the
+    // amounts of lines 67 and 117, proposed beside their lines ("da folha,
+    // confirme") and added only when accepted, and the entries of the month
+    // with no TRCT line, listed under the lines.
+    void setPayrollLeftovers(const QVector<OperatorProposal> &proposals, const QVector<UnrelatedEntry> &unrelated);
+    // The operator accepts the payroll's amount of line 67 or 117.
+    void acceptProposal(const QString &field);
+    QWidget *proposalBox(const QString &field) const { return m_proposalBoxes.value(field); }
 
     Model model() const;
     OperatorInputs operatorInputs() const;  // as the inputs hold them now
     const TrctSummary &summary() const { return m_summary; }
-    // The address the help button opens.
+    // The address the help button opens, and how it is opened (the desktop's
+    // browser; false when none could be started).
     QUrl helpUrl() const;
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_openUrl = std::move(opener); }
 
 public slots:
     void Btn_VisualizarTRCTClick();
@@ -76,6 +91,8 @@ private:
     QWidget *buildValuesTab();
     QWidget *buildLinesColumn(const QString &heading, bool earnings);
     QWidget *buildTotalsBar();
+    QWidget *buildProposal(const QString &field);
+    QWidget *buildUnrelatedBox();
     QWidget *buildButtonBar();
     TrctFieldEdit *addFieldEdit(const QString &field);
     QWidget *addQuantityInput(const QString &name);
@@ -88,6 +105,9 @@ private:
     TrctSummary m_summary;
     QHash<QString, TrctFieldEdit *> m_edits;
     QHash<QString, QWidget *> m_quantities;
+    QHash<QString, QWidget *> m_proposalBoxes;
+    QHash<QString, OperatorProposal> m_proposals;
+    std::function<bool(const QUrl &)> m_openUrl;
 };
 
 }  // namespace trct::ui

@@ -15,12 +15,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace trct::ui {
@@ -158,12 +160,13 @@ QWidget *TfoTermoRescContTrabalho::buildLinesColumn(const QString &title, bool e
         const QString field = QString::fromLatin1(line.field);
         grid->addWidget(new QLabel(fieldCaption(field), column), row, 0);
         TrctFieldEdit *edit = addFieldEdit(field);
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("R$ 000.000.000,00")) + 12);
         grid->addWidget(edit, row, 1);
         auto *inputs = new QHBoxLayout;
         for (const QString &name : quantityInputsOf(line))
             if (!m_quantities.contains(name))  // line 103.1 reads the days of line 103
                 inputs->addWidget(addQuantityInput(name));
+        if (field == QLatin1String("67_Rub_FeriasOutros") || field == QLatin1String("117_Desc_DescContribAssit"))
+            inputs->addWidget(buildProposal(field));
         inputs->addStretch(1);
         grid->addLayout(inputs, row, 2);
         ++row;
@@ -171,6 +174,49 @@ QWidget *TfoTermoRescContTrabalho::buildLinesColumn(const QString &title, bool e
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);
     return column;
+}
+
+QWidget *TfoTermoRescContTrabalho::buildProposal(const QString &field)
+{
+    // Hidden until the gathering finds the payroll's amount for the line.
+    auto *box = new QWidget(this);
+    box->setObjectName(QStringLiteral("proposta_") + field);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(box);
+    label->setObjectName(QStringLiteral("lblProposta_") + field);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xA0, 0x40, 0x00));
+    label->setPalette(palette);
+    auto *accept = new QPushButton(QStringLiteral("Aceitar"), box);
+    accept->setObjectName(QStringLiteral("btnAceitar_") + field);
+    accept->setAutoDefault(false);
+    layout->addWidget(label);
+    layout->addWidget(accept);
+    shell::onClick(accept, [this, field] { acceptProposal(field); });
+    box->hide();
+    m_proposalBoxes.insert(field, box);
+    return box;
+}
+
+QWidget *TfoTermoRescContTrabalho::buildUnrelatedBox()
+{
+    UnrelatedBox = new QGroupBox(QStringLiteral("Lançamentos do mês sem linha do TRCT (não estão no termo: "
+                                                "relacione o evento ou informe o valor na linha certa)"),
+                                 this);
+    UnrelatedBox->setObjectName(QStringLiteral("gbLancamentosSemLinha"));
+    auto *layout = new QVBoxLayout(UnrelatedBox);
+    UnrelatedTable = new QTableWidget(0, 5, UnrelatedBox);
+    UnrelatedTable->setObjectName(QStringLiteral("gridLancamentosSemLinha"));
+    UnrelatedTable->setHorizontalHeaderLabels({QStringLiteral("Evento"), QStringLiteral("Descrição"),
+                                               QStringLiteral("Tipo folha"), QStringLiteral("Código TRCT"),
+                                               QStringLiteral("Valor")});
+    UnrelatedTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    UnrelatedTable->verticalHeader()->hide();
+    UnrelatedTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    layout->addWidget(UnrelatedTable);
+    UnrelatedBox->hide();
+    return UnrelatedBox;
 }
 
 QWidget *TfoTermoRescContTrabalho::buildTotalsBar()
@@ -204,6 +250,7 @@ QWidget *TfoTermoRescContTrabalho::buildValuesTab()
     columns->addWidget(buildLinesColumn(QStringLiteral("DEDUÇÕES"), false), 2);
     scroll->setWidget(lines);
     layout->addWidget(scroll, 1);
+    layout->addWidget(buildUnrelatedBox());
     layout->addWidget(buildTotalsBar());
     return tab;
 }
