@@ -307,8 +307,9 @@ TEST_F(ShellWindows, FirstShowingLogsInListsByCpfAndCopiesTheReferenceTables)
     EXPECT_EQ(gridColumn(window, 10).at(0), "");
     EXPECT_EQ(session.QFunc().text("CODFUN"), "010037") << "the first row is the current employee";
 
-    // TabRubricas was there, so its index was not copied; TabRubricaTRCT was missing.
-    EXPECT_FALSE(QFile::exists(fixture.folderA() + "/TabRubricas.px"));
+    // TabRubricas was there without its index: being the shipped table, it
+    // gets the shipped index; TabRubricaTRCT was missing.
+    EXPECT_TRUE(QFile::exists(fixture.folderA() + "/TabRubricas.px"));
     EXPECT_TRUE(QFile::exists(fixture.folderA() + "/TabRubricaTRCT.DB"));
     EXPECT_TRUE(QFile::exists(fixture.folderA() + "/TabRubricaTRCT.px"));
 
