@@ -98,15 +98,16 @@ void keepBackup(const QString &original, const QString &backup)
         return;
     QFile::remove(backup);
     if (!QFile::copy(original, backup))
-        throw DatabaseError(QString("não foi possível guardar uma cópia do arquivo %1 (%2)")
-                                .arg(QFileInfo(original).fileName(), error ? reasonOf(error) : QString("erro ao copiar")));
+        throw DatabaseError(
+            QString("não foi possível guardar uma cópia do arquivo %1 (%2)")
+                .arg(QFileInfo(original).fileName(), error ? reasonOf(error) : QString("erro ao copiar")));
 }
 
 // The record: what a later opening needs to put the pair in order.
 QByteArray intentText(const QString &tag, bool keyed, bool hadIndex)
 {
-    return "quiravo-troca 1\ntag=" + tag.toLatin1() + "\nchave=" + (keyed ? "1" : "0") + "\nindice-antigo="
-        + (hadIndex ? "1" : "0") + "\n";
+    return "quiravo-troca 1\ntag=" + tag.toLatin1() + "\nchave=" + (keyed ? "1" : "0")
+        + "\nindice-antigo=" + (hadIndex ? "1" : "0") + "\n";
 }
 
 struct Intent {
@@ -172,9 +173,10 @@ void rollBack(const Names &n, const Intent &intent)
 
 QRegularExpression leftoverPattern(const QString &dbPath)
 {
-    return QRegularExpression("^" + QRegularExpression::escape(baseOf(dbPath))
-                                  + "\\.(quiravo[0-9]+-[0-9]+(-antigo)?\\.(db|px)|quiravo-intent\\.quiravo[0-9]+-[0-9]+\\.tmp)$",
-                              QRegularExpression::CaseInsensitiveOption);
+    return QRegularExpression(
+        "^" + QRegularExpression::escape(baseOf(dbPath))
+            + "\\.(quiravo[0-9]+-[0-9]+(-antigo)?\\.(db|px)|quiravo-intent\\.quiravo[0-9]+-[0-9]+\\.tmp)$",
+        QRegularExpression::CaseInsensitiveOption);
 }
 
 }  // namespace
@@ -210,8 +212,8 @@ void PairSwitch::commit()
         if (!core::writeWholeFile(record, intentText(m_tag, m_keyed, hadIndex), error)
             || !core::replaceFile(record, forward, error)) {
             QFile::remove(record);
-            throw DatabaseError(QString("não foi possível gravar o registro da troca dos arquivos (%1)")
-                                    .arg(reasonOf(error)));
+            throw DatabaseError(
+                QString("não foi possível gravar o registro da troca dos arquivos (%1)").arg(reasonOf(error)));
         }
         recorded = true;
         faults::failIfAsked(faults::FailAt::IntentWritten);
