@@ -40,7 +40,9 @@ void createTable(const QString &dbPath, const TableDefinition &definition, const
 
 // Replaces every row of an existing table: writes a temporary table in the
 // same folder, rebuilds its primary index, reads both back to check them,
-// and only then renames them over the old files.
+// and only then renames them over the old files; a crash between the
+// renames is finished or undone by the next opening of the table
+// (TableSwitch.h). Leftovers of an earlier interrupted write go first.
 void rewriteTable(const QString &dbPath, const QVector<Row> &rows);
 
 // Rewrites the table (as rewriteTable) with one record replaced by `row`,

@@ -143,8 +143,8 @@ TEST_F(CliLeftovers, AFieldOfAnotherTypeIsRefusedByEveryJob)
                 EXPECT_EQ(run.exitCode, job.exitCode) << m.field << " " << job.command << ": " << said.toStdString();
             else
                 EXPECT_NE(run.exitCode, 0) << m.field << " " << job.command << ": " << said.toStdString();
-            EXPECT_TRUE(said.contains(QString::fromUtf8(m.message))) << m.field << " " << job.command << ": "
-                                                                     << said.toStdString();
+            EXPECT_TRUE(said.contains(QString::fromUtf8(m.message)))
+                << m.field << " " << job.command << ": " << said.toStdString();
             EXPECT_TRUE(said.contains(m.file)) << job.command << ": " << said.toStdString();
             EXPECT_EQ(snapshot(folder), before) << m.field << " " << job.command;
             EXPECT_FALSE(QFileInfo::exists(out + "/010012.xml")) << job.command;
