@@ -200,9 +200,38 @@ bool publishNewFile(const QString &temporary, const QString &target, int &errorN
     const bool linked = ::link(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
     if (!linked)
         errorNumber = errno;
-    if (linked || errorNumber == EEXIST)
+    if (linked || errorNumber == EEXIST) {
         QFile::remove(temporary);
-    return linked;
+        return linked;
+    }
+    if (errorNumber != EPERM && errorNumber != EXDEV && errorNumber != ENOSYS
+#ifdef EOPNOTSUPP
+        && errorNumber != EOPNOTSUPP
+#endif
+        && errorNumber != ENOTSUP)
+        return false;
+    // A file system without hard links (some network shares): the name is
+    // taken exclusively and filled at once, the best such a system allows.
+    QFile source(temporary);
+    QFile created(target);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    source.close();
+    clearSystemError();
+    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        errorNumber = QFileInfo::exists(target) ? EEXIST : (lastSystemError() ? lastSystemError() : EIO);
+        QFile::remove(temporary);
+        return false;
+    }
+    const bool written = created.write(bytes) == bytes.size() && created.flush();
+    if (!written)
+        errorNumber = lastSystemError() ? lastSystemError() : EIO;
+    created.close();
+    if (!written)
+        created.remove();
+    QFile::remove(temporary);
+    return written;
 #endif
 }
 

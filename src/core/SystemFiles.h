@@ -52,7 +52,8 @@ bool replaceFile(const QString &from, const QString &to, int &errorNumber);
 // holds that name yet, in one step, so that no reader ever sees the target
 // empty or half written; `temporary` is gone afterwards either way unless
 // the step failed for another reason than the name being taken. EEXIST in
-// `errorNumber` when the name is taken.
+// `errorNumber` when the name is taken. Where the file system has no hard
+// links the name is taken exclusively and filled right after.
 bool publishNewFile(const QString &temporary, const QString &target, int &errorNumber);
 
 // A second name for an existing file (a hard link), where the file system
