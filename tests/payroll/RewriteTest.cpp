@@ -208,6 +208,28 @@ TEST_F(Rewrite, AnUndoCutShortIsFinishedByTheNextOpening)
     EXPECT_EQ(files(), QStringList({"HISTFP.DB", "HISTFP.PX"}));
 }
 
+// A table opened before another writer died between its renames: its next
+// change settles the switch first and then finds its row in the new pair.
+TEST_F(Rewrite, AChangeAfterAnotherWritersCrashGoesToTheRightRow)
+{
+    Table table("HISTFP");
+    table.setFolder(m_dir.path());
+    table.open();
+    ASSERT_TRUE(table.locate("HCODIGO", "040"));
+    faults::setFailurePoint(faults::FailAt::IndexRenamed, 0, faults::Failure::Crash);
+    EXPECT_THROW(rewriteRecord(db(), -1, Row{"010", "Gratificação", 1}), faults::SimulatedCrash);
+    faults::setFailurePoint(faults::FailAt::Nothing);
+
+    table.setValue("HNOME", "INSS Segurado");
+    table.post();
+    EXPECT_EQ(
+        readRows(db()),
+        (QVector<Row>{
+            {"001", "Salário", 1}, {"010", "Gratificação", 1}, {"020", "Férias", 3}, {"040", "INSS Segurado", 1}}));
+    EXPECT_EQ(primaryIndexProblem(db()), QString());
+    EXPECT_EQ(files(), QStringList({"HISTFP.DB", "HISTFP.PX"}));
+}
+
 TEST_F(Rewrite, RepeatedKeyIsRefusedBeforeAnythingIsWritten)
 {
     EXPECT_THROW(rewriteRecord(db(), -1, Row{"040", "Outra", 0}), DatabaseError);
