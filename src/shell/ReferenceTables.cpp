@@ -24,19 +24,30 @@ constexpr qint64 kLargestShippedFile = 16 * 1024 * 1024;
 
 struct CopyError {
     QString fileName;
-    int errorNumber;
+    QString reason;
 };
+
+QString reasonOf(int errorNumber)
+{
+    return errorNumber ? core::systemErrorText(errorNumber) : QString("o sistema não informou o motivo");
+}
 
 QByteArray shippedBytes(const QString &path)
 {
+    const QString name = QFileInfo(path).fileName();
+    const core::FileKind kind = core::fileKind(path);
+    if (kind != core::FileKind::Regular)
+        throw CopyError{name,
+                        QString("o arquivo do programa é %1, não um arquivo comum").arg(core::fileKindText(kind))};
     QFile file(path);
     core::clearSystemError();
-    if (core::fileKind(path) != core::FileKind::Regular || !file.open(QIODevice::ReadOnly)
-        || file.size() > kLargestShippedFile)
-        throw CopyError{QFileInfo(path).fileName(), core::lastSystemError() ? core::lastSystemError() : EIO};
+    if (!file.open(QIODevice::ReadOnly))
+        throw CopyError{name, reasonOf(core::lastSystemError())};
+    if (file.size() > kLargestShippedFile)
+        throw CopyError{name, QString("o arquivo do programa é grande demais para uma tabela de referência")};
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
-        throw CopyError{QFileInfo(path).fileName(), EIO};
+        throw CopyError{name, reasonOf(EIO)};
     return bytes;
 }
 
@@ -92,7 +103,7 @@ private:
         m_staged.append(temporary);
         int error = 0;
         if (!core::writeWholeFile(temporary, shippedBytes(programPath(shipped)), error))
-            throw CopyError{shipped, error};
+            throw CopyError{shipped, reasonOf(error)};
         return temporary;
     }
 
@@ -101,7 +112,7 @@ private:
         int error = 0;
         // A file that appeared meanwhile under the name is kept.
         if (!core::publishNewFile(temporary, companyPath(name), error) && error != EEXIST)
-            throw CopyError{name, error};
+            throw CopyError{name, reasonOf(error)};
     }
 
     void copyPair(const QString &shippedDb, const QString &shippedPx)
@@ -142,19 +153,19 @@ QString copyMissingReferenceTables(const QString &programFolder, const QString &
 {
     if (companyFolder.isEmpty() || !QFileInfo(companyFolder).isDir())
         return {};
+    QStringList problems;
     for (const char *name : {"TabRubricas", "TabRubricaTRCT"}) {
         const QString table = QString::fromLatin1(name);
         try {
             PairCopy(programFolder, companyFolder, table).run();
         } catch (const CopyError &error) {
-            return QString("Não foi possível copiar a tabela %1 (arquivo %2) para a pasta %3: %4.")
-                .arg(table, error.fileName, QDir::toNativeSeparators(companyFolder),
-                     core::systemErrorText(error.errorNumber));
+            problems.append(QString("Não foi possível copiar a tabela %1 (arquivo %2) para a pasta %3: %4.")
+                                .arg(table, error.fileName, QDir::toNativeSeparators(companyFolder), error.reason));
         } catch (const payroll::DatabaseError &error) {
-            return error.message();
+            problems.append(error.message());
         }
     }
-    return {};
+    return problems.join(QLatin1Char('\n'));
 }
 
 }  // namespace shell

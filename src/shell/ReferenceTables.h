@@ -12,7 +12,8 @@ namespace shell {
 // first and the .DB last, so that a crash never leaves the .DB without the
 // index it came with; a .DB identical to the shipped one whose .px is gone
 // gets the shipped .px. Returns why a copy failed, in Portuguese with the
-// system's reason (nothing is left half-written); empty when all is well,
+// system's reason, one line per table (nothing is left half-written; the
+// other table is still tried); empty when all is well,
 // also when the program folder lacks a file or the company folder does not
 // exist.
 QString copyMissingReferenceTables(const QString &programFolder, const QString &companyFolder);
