@@ -67,7 +67,10 @@ void openBase(Args &reader, CliBase &base)
     const QString branch = reader.option(QStringLiteral("filial"));
     base.folder = companyFolder(base.settings, company, folder);
     // As the window does after the login: the commands read them there.
-    shell::copyMissingReferenceTables(base.settings.programFolder, base.folder);
+    // A copy that failed says why: the jobs would only find the table missing.
+    if (const QString problem = shell::copyMissingReferenceTables(base.settings.programFolder, base.folder);
+        !problem.isEmpty())
+        fail(problem);
     const bool branchFound = shell::pointAtBase(base.QFunc, base.QFilial, base.folder, branch);
     if (!branch.isEmpty() && !branchFound)
         fail(QStringLiteral("filial não encontrada: %1").arg(branch));

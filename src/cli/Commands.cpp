@@ -258,7 +258,8 @@ const QVector<Command> &commands()
                        value(QStringLiteral("somente"), {QStringLiteral("only")}, QStringLiteral("CPF,..."),
                              QStringLiteral("só estes beneficiários")),
                        output(QStringLiteral("ARQUIVO"), QStringLiteral("o arquivo a gravar (sem ela, o nome padrão)")),
-                       show(QStringLiteral("mostra a tabela de valores coletados em vez de gravar")), configuration(),
+                       show(QStringLiteral("mostra a tabela de valores coletados em vez de gravar")),
+                       configuration(),
                        standalone(value(QStringLiteral("verificar"), {}, QStringLiteral("ARQUIVO"),
                                         QStringLiteral("confere o leiaute de qualquer arquivo da DIRF (saída 1 quando "
                                                        "há problemas)")))},

@@ -1,15 +1,19 @@
 #include "SystemFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 
+#include <cstdio>
+
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
 #else
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -147,6 +151,161 @@ bool fileStamp(const QString &path, FileStamp &stamp)
     stamp.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     stamp.identity = quint64(status.st_ino);
     return true;
+#endif
+}
+
+#ifdef Q_OS_WIN
+namespace {
+std::wstring nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+int errnoOfWindows(DWORD code)
+{
+    switch (code) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return EACCES;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    default: return EIO;
+    }
+}
+}  // namespace
+#endif
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes, int &errorNumber)
+{
+    errorNumber = 0;
+    QFile file(path);
+    clearSystemError();
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    bool done = opened && file.write(bytes) == bytes.size() && file.flush();
+    if (!done)
+        errorNumber = lastSystemError() != 0 ? lastSystemError() : EIO;
+    else if (!syncToDisk(file.handle(), errorNumber))
+        done = false;
+    file.close();
+    if (!done && opened)
+        file.remove();
+    return done;
+}
+
+bool replaceFile(const QString &from, const QString &to, int &errorNumber)
+{
+    errorNumber = 0;
+#ifdef Q_OS_WIN
+    if (::MoveFileExW(nativeName(from).c_str(), nativeName(to).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errorNumber = errnoOfWindows(::GetLastError());
+    return false;
+#else
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    errorNumber = errno;
+    return false;
+#endif
+}
+
+bool publishNewFile(const QString &temporary, const QString &target, int &errorNumber)
+{
+    errorNumber = 0;
+#ifdef Q_OS_WIN
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+    if (::MoveFileExW(nativeName(temporary).c_str(), nativeName(target).c_str(), MOVEFILE_WRITE_THROUGH))
+        return true;
+    errorNumber = errnoOfWindows(::GetLastError());
+    if (errorNumber == EEXIST)
+        QFile::remove(temporary);
+    return false;
+#else
+    // link() never replaces: the name goes to the complete file or not at all.
+    const bool linked = ::link(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
+    if (!linked)
+        errorNumber = errno;
+    if (linked || errorNumber == EEXIST) {
+        QFile::remove(temporary);
+        return linked;
+    }
+    if (errorNumber != EPERM && errorNumber != EXDEV && errorNumber != ENOSYS
+#ifdef EOPNOTSUPP
+        && errorNumber != EOPNOTSUPP
+#endif
+        && errorNumber != ENOTSUP)
+        return false;
+    // A file system without hard links (some network shares): the name is
+    // taken exclusively and filled at once, the best such a system allows.
+    QFile source(temporary);
+    QFile created(target);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    source.close();
+    clearSystemError();
+    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        errorNumber = QFileInfo::exists(target) ? EEXIST : (lastSystemError() ? lastSystemError() : EIO);
+        QFile::remove(temporary);
+        return false;
+    }
+    const bool written = created.write(bytes) == bytes.size() && created.flush();
+    if (!written)
+        errorNumber = lastSystemError() ? lastSystemError() : EIO;
+    created.close();
+    if (!written)
+        created.remove();
+    QFile::remove(temporary);
+    return written;
+#endif
+}
+
+bool hardLink(const QString &existing, const QString &newName, int &errorNumber)
+{
+    errorNumber = 0;
+#ifdef Q_OS_WIN
+    if (::CreateHardLinkW(nativeName(newName).c_str(), nativeName(existing).c_str(), nullptr))
+        return true;
+    errorNumber = errnoOfWindows(::GetLastError());
+    return false;
+#else
+    if (::link(QFile::encodeName(existing).constData(), QFile::encodeName(newName).constData()) == 0)
+        return true;
+    errorNumber = errno;
+    return false;
+#endif
+}
+
+qint64 currentProcessId()
+{
+#ifdef Q_OS_WIN
+    return qint64(::GetCurrentProcessId());
+#else
+    return qint64(::getpid());
+#endif
+}
+
+bool processIsRunning(qint64 processId)
+{
+    if (processId <= 0)
+        return false;
+#ifdef Q_OS_WIN
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(processId));
+    if (!process)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+#else
+    if (processId > 0x7FFFFFFF)
+        return false;
+    // Signal 0 only asks whether the process exists; EPERM means it does.
+    return ::kill(pid_t(processId), 0) == 0 || errno == EPERM;
 #endif
 }
 

@@ -53,4 +53,29 @@ struct FileStamp {
 // The stamp of `path`, links followed; false when it cannot be read.
 bool fileStamp(const QString &path, FileStamp &stamp);
 
+// Writes `bytes` as the whole content of the file at `path` (created or
+// truncated) and forces it onto the disk. False with the system's error
+// number when any step failed; the file is then removed.
+bool writeWholeFile(const QString &path, const QByteArray &bytes, int &errorNumber);
+
+// Renames `from` to `to`, replacing a file already there, in one step of
+// the file system (a reader sees the old file or the new one).
+bool replaceFile(const QString &from, const QString &to, int &errorNumber);
+
+// Gives the complete file `temporary` the name `target` only when nothing
+// holds that name yet, in one step, so that no reader ever sees the target
+// empty or half written; `temporary` is gone afterwards either way unless
+// the step failed for another reason than the name being taken. EEXIST in
+// `errorNumber` when the name is taken. Where the file system has no hard
+// links the name is taken exclusively and filled right after.
+bool publishNewFile(const QString &temporary, const QString &target, int &errorNumber);
+
+// A second name for an existing file (a hard link), where the file system
+// has them.
+bool hardLink(const QString &existing, const QString &newName, int &errorNumber);
+
+// This process's id, and whether a process of that id runs on this machine.
+qint64 currentProcessId();
+bool processIsRunning(qint64 processId);
+
 }  // namespace core

@@ -1,12 +1,15 @@
 #include "TableHealth.h"
 
+#include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
 #include "payroll/ParadoxTable.h"
 #include "payroll/SecondaryIndex.h"
 #include "payroll/TableLock.h"
+#include "payroll/TableSwitch.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace health {
@@ -58,6 +61,68 @@ void checkSecondaryIndexes(const QString &name, const QString &path, const payro
                                         "mudar a chave, incluir ou excluir registros é recusado (faça-o na folha)")});
 }
 
+QString ageText(qint64 ms)
+{
+    const qint64 seconds = ms / 1000;
+    if (seconds < 120)
+        return QStringLiteral("%1 s").arg(seconds);
+    if (seconds < 2 * 3600)
+        return QStringLiteral("%1 min").arg(seconds / 60);
+    if (seconds < 2 * 86400)
+        return QStringLiteral("%1 h").arg(seconds / 3600);
+    return QStringLiteral("%1 dias").arg(seconds / 86400);
+}
+
+qint64 ageOf(const QString &path)
+{
+    return std::max<qint64>(0, QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime()));
+}
+
+QString fileOf(const QString &folder, const QString &name)
+{
+    try {
+        return payroll::Database::at(folder)->tableFile(name);
+    } catch (const payroll::DatabaseError &) {
+        return QString();
+    }
+}
+
+// What crashed or running writers leave beside a table: lock files (the
+// payroll's and Quiravo's own, with their age) and the copies of a write
+// that did not finish, which the next write of the table removes.
+void checkLeftovers(const QString &name, const QString &path, QVector<Finding> &findings)
+{
+    const QString lock = payroll::paradoxLockFile(path);
+    if (!lock.isEmpty())
+        findings.append({Severity::Warning, name, QString(),
+                         QStringLiteral("o arquivo de bloqueio %1 (de %2) está ao lado da tabela: a folha a tem aberta "
+                                        "(ou deixou o bloqueio ao cair); o Quiravo não grava nela enquanto ele existir")
+                             .arg(QFileInfo(lock).fileName(), ageText(ageOf(lock)))});
+    const payroll::OwnLockFile own = payroll::ownLockFile(path);
+    if (!own.path.isEmpty()) {
+        const QString file = QFileInfo(own.path).fileName();
+        QString state;
+        if (!own.readable)
+            state = own.stale ? QStringLiteral("vazio ou ilegível, de um processo que caiu: a próxima gravação o "
+                                               "desconsidera")
+                              : QStringLiteral("vazio ou ilegível, ainda sendo criado");
+        else if (own.stale)
+            state = QStringLiteral("do processo %1 em %2, que já terminou ou não o renovou: a próxima gravação o "
+                                   "desconsidera")
+                        .arg(own.processId)
+                        .arg(own.host);
+        else
+            state = QStringLiteral("do processo %1 em %2, que está gravando a tabela").arg(own.processId).arg(own.host);
+        findings.append({own.stale ? Severity::Warning : Severity::Info, name, file,
+                         QStringLiteral("arquivo de bloqueio do Quiravo de %1, %2").arg(ageText(own.ageMs), state)});
+    }
+    for (const QString &leftover : payroll::switchLeftovers(path))
+        findings.append({Severity::Warning, name, QFileInfo(leftover).fileName(),
+                         QStringLiteral("arquivo deixado por uma gravação interrompida (de %1); a próxima gravação da "
+                                        "tabela pelo Quiravo o apaga")
+                             .arg(ageText(ageOf(leftover)))});
+}
+
 }  // namespace
 
 QVector<Finding> checkTables(const QString &companyFolder)
@@ -71,20 +136,17 @@ QVector<Finding> checkTables(const QString &companyFolder)
             table.open();
         } catch (const payroll::DatabaseError &e) {
             findings.append({use.required ? Severity::Error : Severity::Warning, name, QString(), e.message()});
+            if (const QString path = fileOf(companyFolder, name); !path.isEmpty())
+                checkLeftovers(name, path, findings);
             continue;
         }
         const QString path = table.filePath();
+        checkLeftovers(name, path, findings);
         const QString indexProblem = payroll::primaryIndexProblem(path);
         if (!indexProblem.isEmpty())
             findings.append({Severity::Error, name, QString(),
                              QStringLiteral("o índice primário não confere com os dados (%1): reconstrua-o na folha")
                                  .arg(indexProblem)});
-        const QString lock = payroll::paradoxLockFile(path);
-        if (!lock.isEmpty())
-            findings.append({Severity::Warning, name, QString(),
-                             QStringLiteral("o arquivo de bloqueio %1 está ao lado da tabela: a folha a tem aberta (ou "
-                                            "deixou o bloqueio ao cair); o Quiravo não grava nela enquanto ele existir")
-                                 .arg(QFileInfo(lock).fileName())});
         checkSecondaryIndexes(name, path, table.fields(), use.written, findings);
     }
     return findings;

@@ -6,10 +6,10 @@
 #include "ParadoxReader.h"
 #include "SecondaryIndex.h"
 #include "TableLock.h"
+#include "TableSwitch.h"
 
 #include "core/SystemFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 
 namespace payroll {
@@ -26,6 +25,7 @@ namespace {
 
 std::atomic<faults::FailAt> g_failAt{faults::FailAt::Nothing};
 std::atomic<int> g_passesBeforeFailure{0};
+std::atomic<faults::Failure> g_failure{faults::Failure::Error};
 
 QString folderOf(const QString &dbPath)
 {
@@ -100,6 +100,10 @@ QVector<QByteArray> encodeInKeyOrder(const px::Layout &layout, const QVector<Row
 // reader's own message, and that nothing changed.
 ParadoxReader readForWriting(const QString &dbPath)
 {
+    // Under the write lock: what an interrupted write left is put in order
+    // and its leftovers go before this write adds its own files.
+    recoverInterruptedSwitch(dbPath);
+    removeSwitchLeftovers(dbPath);
     try {
         return ParadoxReader::read(dbPath);
     } catch (const TableFileError &error) {
@@ -132,39 +136,23 @@ QStringList changedFields(const ParadoxReader &table, const char *before, const 
     return changed;
 }
 
-QString uniqueTag()
-{
-    static std::atomic<int> counter{0};
-    return QString("quiravo%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-}
-
-bool renameOver(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// A second name for the old file (a hard link where the file system has
-// them, else a copy), so it can be put back byte for byte.
-bool keepBackup(const QString &original, const QString &backup)
-{
-    if (::link(QFile::encodeName(original).constData(), QFile::encodeName(backup).constData()) == 0)
-        return true;
-    return QFile::copy(original, backup);
-}
-
 }  // namespace
 
 namespace faults {
-void setFailurePoint(FailAt step, int passesBefore)
+void setFailurePoint(FailAt step, int passesBefore, Failure how)
 {
     g_passesBeforeFailure.store(passesBefore);
+    g_failure.store(how);
     g_failAt.store(step);
 }
 
 void failIfAsked(FailAt step)
 {
-    if (g_failAt.load() == step && g_passesBeforeFailure.fetch_sub(1) <= 0)
-        throw DatabaseError("falha simulada para teste");
+    if (g_failAt.load() != step || g_passesBeforeFailure.fetch_sub(1) > 0)
+        return;
+    if (g_failure.load() == Failure::Crash)
+        throw SimulatedCrash{};
+    throw DatabaseError("falha simulada para teste");
 }
 }  // namespace faults
 
@@ -259,55 +247,20 @@ namespace {
 void replaceTableFiles(const QString &dbPath, const px::Layout &layout, const QVector<QByteArray> &records)
 {
     const QString action = "Não foi possível gravar";
-    const QFileInfo info(dbPath);
-    const QDir dir = info.absoluteDir();
-    const bool keyed = layout.keyFieldCount > 0;
-    const QString pxPath = primaryIndexPath(dbPath);
-    const bool hadIndex = QFile::exists(pxPath);
-    const QString tag = uniqueTag();
-    const QString base = info.completeBaseName();
-    const QString tempDb = dir.filePath(base + "." + tag + ".DB");
-    const QString tempPx = dir.filePath(base + "." + tag + ".PX");
-    const QString backupDb = dir.filePath(base + "." + tag + "-antigo.DB");
-    const QString backupPx = dir.filePath(base + "." + tag + "-antigo.PX");
-
-    bool indexReplaced = false;
-    bool dataReplaced = false;
-    auto restore = [&]() {
-        if (dataReplaced)
-            renameOver(backupDb, dbPath);
-        if (indexReplaced) {
-            if (hadIndex)
-                renameOver(backupPx, pxPath);
-            else
-                QFile::remove(pxPath);
-        }
-        for (const QString &path : {tempDb, tempPx, backupDb, backupPx})
-            QFile::remove(path);
-    };
+    PairSwitch change(dbPath, layout.keyFieldCount > 0);
     try {
-        px::writeTableFiles(tempDb, tempPx, info.fileName(), layout.fields, layout.keyFieldCount, layout.codePageNumber,
-                            records);
+        px::writeTableFiles(change.newDb(), change.newPx(), QFileInfo(dbPath).fileName(), layout.fields,
+                            layout.keyFieldCount, layout.codePageNumber, records);
         faults::failIfAsked(faults::FailAt::TempWritten);
-        if (!keepBackup(dbPath, backupDb) || (hadIndex && !keepBackup(pxPath, backupPx)))
-            throw DatabaseError("não foi possível guardar uma cópia dos arquivos atuais");
-        // Index first, data right after: the pair is mismatched only between two renames.
-        if (keyed) {
-            if (!renameOver(tempPx, pxPath))
-                throw DatabaseError("não foi possível substituir o índice primário");
-            indexReplaced = true;
-            faults::failIfAsked(faults::FailAt::IndexRenamed);
-        }
-        if (!renameOver(tempDb, dbPath))
-            throw DatabaseError("não foi possível substituir o arquivo da tabela");
-        dataReplaced = true;
-        faults::failIfAsked(faults::FailAt::DataRenamed);
     } catch (const DatabaseError &error) {
-        restore();
+        change.abandon();
         fail(action, dbPath, error.message() + "; a tabela ficou como estava");
     }
-    QFile::remove(backupDb);
-    QFile::remove(backupPx);
+    try {
+        change.commit();
+    } catch (const DatabaseError &error) {
+        fail(action, dbPath, error.message() + "; a tabela ficou como estava");
+    }
 }
 
 }  // namespace
@@ -395,22 +348,29 @@ void updateRecord(const QString &dbPath, int recordNumber, const Row &row)
     refuseStaleIndexes(dbPath, layout.fields, WriteKind::Update,
                        changedFields(table, old.constData(), record.constData()));
 
-    auto writeAt = [&](const QByteArray &data) {
+    auto writeAt = [&](const QByteArray &data, int &error) {
         QFile file(dbPath);
-        if (!file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(data) != data.size() || !file.flush())
+        core::clearSystemError();
+        if (!file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(data) != data.size()
+            || !file.flush()) {
+            error = core::lastSystemError();
             return false;
-        int syncError = 0;
-        return core::syncToDisk(file.handle(), syncError);
+        }
+        return core::syncToDisk(file.handle(), error);
     };
     try {
-        if (!writeAt(record))
-            throw DatabaseError("erro ao gravar o registro");
+        int error = 0;
+        if (!writeAt(record, error))
+            throw DatabaseError(
+                QString("erro ao gravar o registro (%1)")
+                    .arg(error ? core::systemErrorText(error) : QString("o sistema não informou o motivo")));
         faults::failIfAsked(faults::FailAt::RecordWritten);
         QFile check(dbPath);
         if (!check.open(QIODevice::ReadOnly) || !check.seek(offset) || check.read(old.size()) != record)
             throw DatabaseError("o registro lido de volta difere do gravado");
     } catch (const DatabaseError &error) {
-        writeAt(old);
+        int ignored = 0;
+        writeAt(old, ignored);
         fail(action, dbPath, error.message() + "; a tabela ficou como estava");
     }
 }

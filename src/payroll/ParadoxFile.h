@@ -40,7 +40,9 @@ void createTable(const QString &dbPath, const TableDefinition &definition, const
 
 // Replaces every row of an existing table: writes a temporary table in the
 // same folder, rebuilds its primary index, reads both back to check them,
-// and only then renames them over the old files.
+// and only then renames them over the old files; a crash between the
+// renames is finished or undone by the next opening of the table
+// (TableSwitch.h). Leftovers of an earlier interrupted write go first.
 void rewriteTable(const QString &dbPath, const QVector<Row> &rows);
 
 // Rewrites the table (as rewriteTable) with one record replaced by `row`,
@@ -73,9 +75,35 @@ namespace faults {
 // Makes writes fail on purpose at a step, to show that a failed write
 // leaves the old files as they were: the step fails once it has been passed
 // `passesBefore` times, and then every time until reset to Nothing.
-// TableWritten: a table's new files are written and checked.
-enum class FailAt { Nothing, TableWritten, TempWritten, IndexRenamed, DataRenamed, RecordWritten };
-void setFailurePoint(FailAt step, int passesBefore = 0);
+// TableWritten: a table's new files are written and checked. The steps of
+// a table's switch to new files: TempWritten, BackupKept, IntentWritten,
+// IndexRenamed, DataRenamed, SwitchFinished (backups gone, record not yet;
+// a Crash point only: past DataRenamed the new pair stands).
+// The steps of copying a shipped reference table into a company folder:
+// ReferenceIndexCopied, ReferenceDataCopied (both under temporary names),
+// ReferenceIndexRenamed.
+enum class FailAt {
+    Nothing,
+    TableWritten,
+    TempWritten,
+    BackupKept,
+    IntentWritten,
+    IndexRenamed,
+    DataRenamed,
+    SwitchFinished,
+    RecordWritten,
+    ReferenceIndexCopied,
+    ReferenceDataCopied,
+    ReferenceIndexRenamed,
+};
+// Error: the step reports a failure (DatabaseError) and the write cleans up
+// as it would after a real one. Crash: the step throws SimulatedCrash, which
+// no cleanup catches, leaving the files as a killed process would.
+enum class Failure { Error, Crash };
+struct SimulatedCrash { };
+void setFailurePoint(FailAt step, int passesBefore = 0, Failure how = Failure::Error);
+// Throws when the test asked for a failure at this step.
+void failIfAsked(FailAt step);
 }  // namespace faults
 
 }  // namespace payroll

@@ -174,11 +174,12 @@ public:
         m_file = nullptr;
         if (size <= 0 || size >= m_buffer.size())
             throw DatabaseError("a tabela montada não coube no espaço previsto");
-        QFile out(path);
-        int syncError = 0;
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(m_buffer.constData(), size) != size
-            || !out.flush() || !core::syncToDisk(out.handle(), syncError))
-            throw DatabaseError(QString("erro ao gravar o arquivo %1").arg(path));
+        int error = 0;
+        if (!core::writeWholeFile(path, QByteArray::fromRawData(m_buffer.constData(), size), error))
+            throw DatabaseError(
+                QString("erro ao gravar o arquivo %1: %2")
+                    .arg(QFileInfo(path).fileName(),
+                         error ? core::systemErrorText(error) : QString("o sistema não informou o motivo")));
     }
 
 private:
@@ -313,6 +314,16 @@ struct IndexKeys {
 // entry must name the blocks in chain order with their first key.
 void verifyIndex(const QString &dbPath, const QString &pxPath, const ParadoxReader &data)
 {
+    // pxlib reads an index's entries trusting its header's counts: a
+    // damaged header must be refused before pxlib sees the file.
+    try {
+        const ParadoxReader checked = ParadoxReader::readPrimaryIndex(pxPath);
+        if (checked.fields().size() < data.header().keyFieldCount)
+            throw DatabaseError("o índice primário não tem os campos da chave");
+    } catch (const TableFileError &error) {
+        throw DatabaseError(
+            QString("o índice primário %1 não pôde ser lido (%2)").arg(QFileInfo(pxPath).fileName(), error.reason()));
+    }
     PxDoc db;
     PxDoc index;
     const IndexKeys keys{index.get()};
@@ -419,6 +430,8 @@ void writeTableFiles(const QString &dbPath, const QString &pxPath, const QString
                 verifyIndex(dbPath, pxPath, back);
         }
         faults::failIfAsked(faults::FailAt::TableWritten);
+    } catch (const faults::SimulatedCrash &) {
+        throw;  // a killed process cleans nothing up
     } catch (...) {
         removeQuietly(dbPath);
         if (keyed)

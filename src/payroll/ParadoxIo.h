@@ -38,8 +38,3 @@ void writeSecondaryIndexFiles(const QString &xPath, const QString &yPath, const 
 qsizetype largestRecordCount(const FieldList &fields, int keyFieldCount);
 
 }  // namespace payroll::px
-
-namespace payroll::faults {
-// Throws when the test asked for a failure at this step.
-void failIfAsked(FailAt step);
-}  // namespace payroll::faults

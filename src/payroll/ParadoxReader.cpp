@@ -118,18 +118,23 @@ int ParadoxReader::blockOf(int recordNumber) const
 
 ParadoxReader ParadoxReader::read(const QString &path)
 {
-    return read(path, false);
+    return read(path, Kind::Table);
 }
 
 ParadoxReader ParadoxReader::readSecondaryIndex(const QString &path)
 {
-    return read(path, true);
+    return read(path, Kind::SecondaryIndex);
 }
 
-ParadoxReader ParadoxReader::read(const QString &path, bool secondaryIndex)
+ParadoxReader ParadoxReader::readPrimaryIndex(const QString &path)
+{
+    return read(path, Kind::PrimaryIndex);
+}
+
+ParadoxReader ParadoxReader::read(const QString &path, Kind kind)
 {
     ParadoxReader reader(path);
-    reader.m_secondaryIndex = secondaryIndex;
+    reader.m_kind = kind;
     reader.readFile();
     reader.readHeader();
     reader.readFields();
@@ -211,17 +216,23 @@ void ParadoxReader::readHeader()
     m_numFields = u16(f, 0x21);
     const int keyFields = u16(f, 0x23);
     h.versionId = u8(f, 0x39);
-    const bool rightType = m_secondaryIndex
-        ? (h.fileType == pxfFileTypNonIncSecIndex || h.fileType == pxfFileTypIncSecIndex
-           || h.fileType == pxfFileTypNonIncSecIndexG || h.fileType == pxfFileTypIncSecIndexG)
-        : (h.fileType == pxfFileTypIndexDB || h.fileType == pxfFileTypNonIndexDB);
+    bool rightType = false;
+    switch (m_kind) {
+    case Kind::Table: rightType = h.fileType == pxfFileTypIndexDB || h.fileType == pxfFileTypNonIndexDB; break;
+    case Kind::SecondaryIndex:
+        rightType = h.fileType == pxfFileTypNonIncSecIndex || h.fileType == pxfFileTypIncSecIndex
+            || h.fileType == pxfFileTypNonIncSecIndexG || h.fileType == pxfFileTypIncSecIndexG;
+        break;
+    case Kind::PrimaryIndex: rightType = h.fileType == pxfFileTypPrimIndex; break;
+    }
     if (!rightType || blockKb < 1 || blockKb > 32 || h.recordSize == 0 || m_numFields == 0 || m_numFields > 255
         || h.headerSize < kCommonHeaderBytes)
         notATable();
     if (!knownVersion(h.versionId))
         refuse(errors::unknownVersion(info.fileName(), info.absolutePath(), h.versionId),
                QStringLiteral("versão de arquivo Paradox desconhecida (%1)").arg(h.versionId));
-    const bool hasDataHeader = h.versionId >= 5;
+    // pxlib reads no data header in a primary index file, whatever its version.
+    const bool hasDataHeader = h.versionId >= 5 && m_kind != Kind::PrimaryIndex;
 
     // Without the data header the second word cannot be read, so the mark
     // that sends there means damage.
@@ -255,6 +266,10 @@ void ParadoxReader::readFields()
 {
     const QByteArray &f = m_file;
     const TableHeader &h = m_header;
+    if (m_kind == Kind::PrimaryIndex) {
+        readIndexFields(kCommonHeaderBytes);
+        return;
+    }
     const int fieldInfo = h.versionId >= 5 ? kDataHeaderEnd : kCommonHeaderBytes;
     const int tableNameLength = h.versionId >= 12 ? 261 : 79;
     const int tableNameAt = fieldInfo + m_numFields * 2 + 4 + m_numFields * 4;
@@ -300,6 +315,34 @@ void ParadoxReader::readFields()
     }
     if (offset != h.recordSize)
         damaged(QStringLiteral("tamanho do registro não confere com os campos"));
+}
+
+// A primary index holds the key fields, unnamed, and after them the block
+// number and two counts (three Shorts) that its header does not list.
+void ParadoxReader::readIndexFields(int fieldInfo)
+{
+    const QByteArray &f = m_file;
+    if (fieldInfo + m_numFields * 2 > m_header.headerSize)
+        damaged(QStringLiteral("cabeçalho incompleto"));
+    int offset = 0;
+    for (int i = 0; i < m_numFields; ++i) {
+        ColumnLayout column;
+        column.type = u8(f, fieldInfo + i * 2);
+        const int size = u8(f, fieldInfo + i * 2 + 1);
+        column.info.name = QStringLiteral("chave %1").arg(i + 1);
+        const auto kind = codec::kindOfType(column.type);
+        column.bytes = kind ? storedBytes(column.type, size) : 0;
+        if (column.bytes == 0)
+            damaged(QStringLiteral("tipo ou tamanho inválido do campo %1 da chave").arg(i + 1));
+        column.info.kind = *kind;
+        column.info.size = column.bytes;
+        column.decimals = column.type == pxfBCD ? size : 0;
+        column.offset = offset;
+        offset += column.bytes;
+        m_columns.push_back(column);
+    }
+    if (offset + 6 != m_header.recordSize)
+        damaged(QStringLiteral("tamanho do registro não confere com os campos da chave"));
 }
 
 // Follows the chain of data blocks from the first, each block at most once,
@@ -360,7 +403,7 @@ void ParadoxReader::crossCheckWithPxlib(const std::vector<Block> &chain)
             && int(px->px_firstblock) == h.firstBlock && px->px_filetype == h.fileType
             && px->px_doscodepage == h.codePageNumber && px->px_encryption == 0
             && (h.fileType != pxfFileTypIndexDB || px->px_primarykeyfields == h.keyFieldCount);
-        for (int i = 0; agrees && i < m_numFields; ++i) {
+        for (int i = 0; agrees && m_kind != Kind::PrimaryIndex && i < m_numFields; ++i) {
             const pxfield_t &field = px->px_fields[i];
             const ColumnLayout &column = m_columns[std::size_t(i)];
             agrees = field.px_ftype == column.type && field.px_flen == column.bytes && field.px_fdc == column.decimals
@@ -369,9 +412,11 @@ void ParadoxReader::crossCheckWithPxlib(const std::vector<Block> &chain)
         // pxlib notes each block of the chain as it walks it on opening. It
         // reads the offset of an empty block's last record as unsigned, so
         // its count for such a block is wrong and only the number is compared.
+        // It notes none in a primary index file: that chain was walked above.
         const auto *blocks = static_cast<const pxpindex_t *>(doc->px_indexdata);
-        agrees = agrees && doc->px_indexdatalen >= int(chain.size()) && (chain.empty() || blocks);
-        for (std::size_t i = 0; agrees && i < chain.size(); ++i)
+        const bool notesBlocks = m_kind != Kind::PrimaryIndex;
+        agrees = agrees && (!notesBlocks || (doc->px_indexdatalen >= int(chain.size()) && (chain.empty() || blocks)));
+        for (std::size_t i = 0; agrees && notesBlocks && i < chain.size(); ++i)
             agrees = blocks[i].blocknumber == chain[i].number
                 && (chain[i].records == 0 || blocks[i].numrecords == chain[i].records);
     }

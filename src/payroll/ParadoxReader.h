@@ -73,6 +73,9 @@ public:
     // The same for the data file of a secondary index (.Xnn, .XGn): a
     // Paradox file of records like a table's, of other file types.
     static ParadoxReader readSecondaryIndex(const QString &path);
+    // The same for a primary index file (.PX): checked here before pxlib
+    // reads its entries, which it does trusting the header's counts.
+    static ParadoxReader readPrimaryIndex(const QString &path);
 
     const QString &path() const { return m_path; }
     const QByteArray &bytes() const { return m_file; }
@@ -92,18 +95,20 @@ private:
         int number = 0;
         int records = 0;
     };
+    enum class Kind { Table, SecondaryIndex, PrimaryIndex };
     explicit ParadoxReader(const QString &path) : m_path(path) { }
-    static ParadoxReader read(const QString &path, bool secondaryIndex);
+    static ParadoxReader read(const QString &path, Kind kind);
     void readFile();
     void readHeader();
     void readFields();
+    void readIndexFields(int fieldInfo);
     std::vector<Block> walkBlocks();
     void crossCheckWithPxlib(const std::vector<Block> &chain);
     [[noreturn]] void damaged(const QString &reason) const;
     [[noreturn]] void refuse(const QString &message, const QString &reason) const;
 
     QString m_path;
-    bool m_secondaryIndex = false;
+    Kind m_kind = Kind::Table;
     QByteArray m_file;
     TableHeader m_header;
     int m_numFields = 0;

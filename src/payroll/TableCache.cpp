@@ -1,7 +1,9 @@
 #include "TableCache.h"
 
 #include "DatabaseError.h"
+#include "PayrollSchema.h"
 #include "TableErrors.h"
+#include "TableSwitch.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +72,9 @@ std::shared_ptr<const ParadoxTable> TableCache::table(const QString &name)
             throw DatabaseError(errors::folderNotFound(m_folder));
         throw DatabaseError(errors::tableNotFound(name, m_folder));
     }
+    // A write that a crash cut between its renames is finished or undone
+    // before anyone reads the pair.
+    recoverInterruptedSwitch(path);
     Stamp stamp;
     if (!core::fileStamp(path, stamp))
         throw DatabaseError(errors::tableNotFound(name, m_folder));
@@ -98,6 +103,12 @@ std::shared_ptr<const ParadoxTable> TableCache::table(const QString &name)
             break;
         }
         stamp = after;
+    }
+    // A field of another type than the jobs read would read as empty or
+    // wrong values, and a job would go on as if nothing were amiss.
+    if (const QString problem = fieldTypeProblem(path, loaded->fields()); !problem.isEmpty()) {
+        m_entries.remove(path);
+        throw DatabaseError(problem);
     }
     return loaded;
 }

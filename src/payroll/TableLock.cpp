@@ -2,14 +2,26 @@
 
 #include "DatabaseError.h"
 
+#include "core/SystemFiles.h"
+
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QThread>
+
+#include <atomic>
+#include <cerrno>
 
 namespace payroll {
 
 namespace {
+
+constexpr char kOwnLockSuffix[] = ".quiravo-lock";
+constexpr int kPollMs = 50;
 
 // Locks this thread holds, by table file, with how many times taken.
 thread_local QHash<QString, int> t_held;
@@ -19,6 +31,19 @@ QString keyOf(const QString &dbPath)
     const QFileInfo info(dbPath);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QString ownLockPath(const QString &dbPath)
+{
+    const QFileInfo info(dbPath);
+    return info.absoluteDir().filePath(info.completeBaseName() + QLatin1String(kOwnLockSuffix));
+}
+
+QString tableAndFolder(const QString &dbPath)
+{
+    const QFileInfo info(dbPath);
+    return QString("a tabela %1 na pasta %2")
+        .arg(info.completeBaseName(), QDir::toNativeSeparators(info.absolutePath()));
 }
 
 void refuseOpenInPayroll(const QString &dbPath)
@@ -32,6 +57,52 @@ void refuseOpenInPayroll(const QString &dbPath)
                 "tente de novo. Se nenhum programa estiver usando a tabela, o arquivo %2 ficou de uma queda e pode "
                 "ser apagado. Nada foi alterado.")
             .arg(info.completeBaseName(), QFileInfo(lock).fileName(), QDir::toNativeSeparators(info.absolutePath())));
+}
+
+QByteArray lockContent()
+{
+    return QByteArray::number(core::currentProcessId()) + "\nquiravo\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+// The lock is written under a name of its own and then given the lock's
+// name in one step; a holder killed before that step leaves this file,
+// which no lock ever reads and the next writer removes.
+QString temporaryLockPath(const QString &lockPath)
+{
+    static std::atomic<int> counter{0};
+    return QString("%1.%2-%3.tmp").arg(lockPath).arg(core::currentProcessId()).arg(++counter);
+}
+
+void removeOldTemporaryLocks(const QString &lockPath)
+{
+    const QFileInfo info(lockPath);
+    const QRegularExpression pattern("^" + QRegularExpression::escape(info.fileName()) + "\\.[0-9]+-[0-9]+\\.tmp$");
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QFileInfo &entry : info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden))
+        if (pattern.match(entry.fileName()).hasMatch()
+            && entry.lastModified().toUTC().msecsTo(now) > TableWriteLock::kUnreadableStaleAfterMs)
+            QFile::remove(entry.absoluteFilePath());
+}
+
+[[noreturn]] void cannotLock(const QString &dbPath, const QString &why)
+{
+    throw DatabaseError(QString("Não foi possível gravar %1: %2. Nada foi alterado.").arg(tableAndFolder(dbPath), why));
+}
+
+// Creates the lock file with its content in one step. False when another
+// holder has it; throws when it cannot be created at all.
+bool tryCreate(const QString &dbPath, const QString &lockPath)
+{
+    const QString temporary = temporaryLockPath(lockPath);
+    int error = 0;
+    if (core::writeWholeFile(temporary, lockContent(), error) && core::publishNewFile(temporary, lockPath, error))
+        return true;
+    QFile::remove(temporary);
+    if (error == EEXIST)
+        return false;
+    cannotLock(dbPath,
+               QString("não foi possível criar o arquivo de bloqueio %1: %2")
+                   .arg(QFileInfo(lockPath).fileName(), core::systemErrorText(error)));
 }
 
 }  // namespace
@@ -50,32 +121,65 @@ QString paradoxLockFile(const QString &dbPath)
     return {};
 }
 
-TableWriteLock::TableWriteLock(const QString &dbPath) : m_key(keyOf(dbPath))
+OwnLockFile ownLockFile(const QString &dbPath)
 {
-    refuseOpenInPayroll(dbPath);
+    OwnLockFile lock;
+    const QString path = ownLockPath(dbPath);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return lock;
+    lock.path = path;
+    lock.ageMs = std::max<qint64>(0, info.lastModified().toUTC().msecsTo(QDateTime::currentDateTimeUtc()));
+    QFile file(path);
+    if (info.isFile() && info.size() < 4096 && file.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        bool number = false;
+        lock.processId = lines.value(0).trimmed().toLongLong(&number);
+        lock.host = QString::fromUtf8(lines.value(2).trimmed());
+        lock.readable = number && lock.processId > 0 && !lock.host.isEmpty();
+    }
+    if (!lock.readable)
+        lock.stale = lock.ageMs > TableWriteLock::kUnreadableStaleAfterMs;
+    else if (lock.host == QSysInfo::machineHostName() && !core::processIsRunning(lock.processId))
+        lock.stale = true;
+    else
+        lock.stale = lock.ageMs > TableWriteLock::kStaleAfterMs;
+    return lock;
+}
+
+TableWriteLock::TableWriteLock(const QString &dbPath, PayrollLock payroll) : m_key(keyOf(dbPath))
+{
+    if (payroll == PayrollLock::Refuse)
+        refuseOpenInPayroll(dbPath);
     if (t_held.contains(m_key)) {
         ++t_held[m_key];
         return;
     }
-    const QFileInfo info(dbPath);
-    auto lock = std::make_unique<QLockFile>(info.absoluteDir().filePath(info.completeBaseName() + ".quiravo-lock"));
-    lock->setStaleLockTime(kStaleAfterMs);
-    if (!lock->tryLock(kWaitMs)) {
-        const QString why = lock->error() == QLockFile::LockFailedError
-            ? QString("outra janela ou outro processo do Quiravo está gravando nela; tente de novo em instantes")
-            : QString("não foi possível criar o arquivo de bloqueio %1.quiravo-lock na pasta (sem permissão?)")
-                  .arg(info.completeBaseName());
-        throw DatabaseError(QString("Não foi possível gravar a tabela %1 na pasta %2: %3. Nada foi alterado.")
-                                .arg(info.completeBaseName(), QDir::toNativeSeparators(info.absolutePath()), why));
+    const QString lockPath = ownLockPath(dbPath);
+    removeOldTemporaryLocks(lockPath);
+    QElapsedTimer waited;
+    waited.start();
+    while (!tryCreate(dbPath, lockPath)) {
+        const OwnLockFile other = ownLockFile(dbPath);
+        if (other.stale) {
+            QFile::remove(lockPath);
+            continue;
+        }
+        if (waited.elapsed() > kWaitMs)
+            cannotLock(dbPath,
+                       QString("outra janela ou outro processo do Quiravo está gravando nela; tente de novo "
+                               "em instantes"));
+        QThread::msleep(kPollMs);
     }
+    m_lockPath = lockPath;
     // The payroll may have opened the table while we waited.
     try {
-        refuseOpenInPayroll(dbPath);
+        if (payroll == PayrollLock::Refuse)
+            refuseOpenInPayroll(dbPath);
     } catch (...) {
-        lock->unlock();
+        QFile::remove(lockPath);
         throw;
     }
-    m_lock = std::move(lock);
     t_held.insert(m_key, 1);
 }
 
@@ -87,8 +191,13 @@ TableWriteLock::~TableWriteLock()
     if (--it.value() > 0)
         return;
     t_held.erase(it);
-    if (m_lock)
-        m_lock->unlock();
+    // Only a lock that is still ours goes: a writer that took it over as
+    // stale keeps its own.
+    QFile file(m_lockPath);
+    if (!m_lockPath.isEmpty() && file.open(QIODevice::ReadOnly) && file.read(4096) == lockContent()) {
+        file.close();
+        QFile::remove(m_lockPath);
+    }
 }
 
 }  // namespace payroll

@@ -6,6 +6,7 @@
 #include "ParadoxFile.h"
 #include "ParadoxRecord.h"
 #include "TableLock.h"
+#include "TableSwitch.h"
 
 #include <QFileInfo>
 
@@ -139,6 +140,9 @@ void Table::post()
         return;
     const QString path = filePath();
     const TableWriteLock lock(path);
+    // Records are found by number in the file read below: a switch another
+    // process left half done is settled before that reading.
+    recoverInterruptedSwitch(path);
     const int keyCount = readDefinition(path).keyFieldCount;
     const FieldList &list = fields();
     QVector<Row> &loaded = rows();
@@ -178,6 +182,7 @@ void Table::remove()
         cancel();
     const QString path = filePath();
     const TableWriteLock lock(path);
+    recoverInterruptedSwitch(path);
     const int source = currentSourceRow();
     const int visible = recNo();
     const int record = recordOnDisk(readRows(path), rows()[source], source,

@@ -1,6 +1,7 @@
 #include "TemplateReader.h"
 
 #include "core/CodePage.h"
+#include "core/SystemFiles.h"
 
 #include <QFile>
 #include <QHash>
@@ -66,6 +67,80 @@ QByteArray repairUtf8(const QByteArray &bytes)
 }
 
 namespace {
+
+// A form's template is tens of kilobytes, with a few dozen attributes per
+// element and a few levels of elements; far past these it is no template,
+// and the XML reader's time grows with the square of an element's
+// attributes.
+constexpr qint64 kLargestTemplateBytes = 8 * 1024 * 1024;
+constexpr int kMostAttributes = 1000;
+constexpr int kDeepestNesting = 100;
+
+TemplateLoad refused(const QString &fileName, const QString &message)
+{
+    TemplateLoad load;
+    load.status = TemplateLoad::Refused;
+    load.report.fileName = fileName;
+    load.error = message;
+    return load;
+}
+
+// Counts attributes per element and the nesting of elements on the text,
+// in one pass, before the XML reader sees it. Comments, CDATA, processing
+// instructions and declarations are skipped; quoted values may hold any
+// character. Malformed XML passes here and is refused by the reader.
+QString structureProblem(const QString &text)
+{
+    const qsizetype n = text.size();
+    const auto lineAt = [&](qsizetype at) { return QStringView(text).left(at).count(QLatin1Char('\n')) + 1; };
+    const auto skipPast = [&](qsizetype from, QLatin1StringView end) {
+        const qsizetype at = text.indexOf(end, from);
+        return at < 0 ? n : at + end.size();
+    };
+    int depth = 0;
+    qsizetype i = 0;
+    while ((i = text.indexOf(QLatin1Char('<'), i)) >= 0) {
+        const QStringView rest = QStringView(text).mid(i);
+        if (rest.startsWith(QLatin1String("<!--"))) {
+            i = skipPast(i + 4, QLatin1StringView("-->"));
+        } else if (rest.startsWith(QLatin1String("<![CDATA["))) {
+            i = skipPast(i + 9, QLatin1StringView("]]>"));
+        } else if (rest.startsWith(QLatin1String("<?"))) {
+            i = skipPast(i + 2, QLatin1StringView("?>"));
+        } else if (rest.startsWith(QLatin1String("<!"))) {
+            i = skipPast(i + 2, QLatin1StringView(">"));
+        } else if (rest.startsWith(QLatin1String("</"))) {
+            depth = std::max(0, depth - 1);
+            i = skipPast(i + 2, QLatin1StringView(">"));
+        } else {
+            int attributes = 0;
+            QChar quote;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                const QChar c = text.at(j);
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = c;
+                } else if (c == QLatin1Char('=')) {
+                    if (++attributes > kMostAttributes)
+                        return QStringLiteral("o elemento da linha %1 tem mais de %2 atributos")
+                            .arg(lineAt(i))
+                            .arg(kMostAttributes);
+                } else if (c == QLatin1Char('>')) {
+                    break;
+                }
+            }
+            if (j < n && text.at(j - 1) != QLatin1Char('/') && ++depth > kDeepestNesting)
+                return QStringLiteral("os elementos passam de %1 níveis de aninhamento (linha %2)")
+                    .arg(kDeepestNesting)
+                    .arg(lineAt(i));
+            i = j + 1;
+        }
+    }
+    return {};
+}
 
 const QString kMemo = QStringLiteral("TfrxMemoView");
 const QString kSysMemo = QStringLiteral("TfrxSysMemoView");
@@ -393,11 +468,8 @@ private:
 
     TemplateLoad refuse(const QString &reason)
     {
-        TemplateLoad load;
-        load.status = TemplateLoad::Refused;
-        load.report.fileName = m_fileName;
-        load.error = QStringLiteral("O modelo de relatório \"%1\" não pode ser usado: %2.").arg(m_fileName, reason);
-        return load;
+        return refused(m_fileName,
+                       QStringLiteral("O modelo de relatório \"%1\" não pode ser usado: %2.").arg(m_fileName, reason));
     }
 
     void ignore(const QString &object, const QString &what) { m_load.report.ignored.add(object, what); }
@@ -667,27 +739,44 @@ private:
 TemplateLoad readTemplate(const QByteArray &bytes, const QString &fileName)
 {
     // Decoded here, so the declaration's encoding (often wrong) is not used.
-    Reader reader(QString::fromUtf8(repairUtf8(bytes)), fileName);
+    const QString text = QString::fromUtf8(repairUtf8(bytes));
+    const QString problem = structureProblem(text);
+    if (!problem.isEmpty())
+        return refused(fileName,
+                       QStringLiteral("O modelo de relatório \"%1\" não pode ser usado: %2.").arg(fileName, problem));
+    Reader reader(text, fileName);
     return reader.run();
 }
 
 TemplateLoad loadTemplate(const QString &fileName)
 {
+    // A pipe or a device under the template's name would never end (or
+    // never start): only a regular file of a sensible size is read.
+    const core::FileKind kind = core::fileKind(fileName);
+    if (kind == core::FileKind::Missing) {
+        TemplateLoad load;
+        load.report.fileName = fileName;
+        return load;
+    }
+    const auto unreadable = [&](const QString &reason) {
+        return refused(fileName,
+                       QStringLiteral("O modelo de relatório \"%1\" não pôde ser lido: %2.").arg(fileName, reason));
+    };
+    if (kind != core::FileKind::Regular)
+        return unreadable(QStringLiteral("é %1, não um arquivo comum").arg(core::fileKindText(kind)));
     QFile file(fileName);
-    if (!file.exists()) {
-        TemplateLoad load;
-        load.report.fileName = fileName;
-        return load;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        TemplateLoad load;
-        load.status = TemplateLoad::Refused;
-        load.report.fileName = fileName;
-        load.error
-            = QStringLiteral("O modelo de relatório \"%1\" não pôde ser lido: %2.").arg(fileName, file.errorString());
-        return load;
-    }
-    return readTemplate(file.readAll(), fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(file.errorString());
+    if (file.isSequential())  // replaced after the check above
+        return unreadable(QStringLiteral("não é um arquivo comum"));
+    if (file.size() > kLargestTemplateBytes)
+        return unreadable(QStringLiteral("o arquivo tem %1 bytes, mais que os %2 que um modelo pode ter")
+                              .arg(file.size())
+                              .arg(kLargestTemplateBytes));
+    const QByteArray bytes = file.read(kLargestTemplateBytes + 1);
+    if (bytes.size() > kLargestTemplateBytes)
+        return unreadable(QStringLiteral("o arquivo cresceu durante a leitura"));
+    return readTemplate(bytes, fileName);
 }
 
 }  // namespace report

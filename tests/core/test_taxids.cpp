@@ -1,5 +1,5 @@
-#include "support/QStringPrinter.h"
 #include "core/TaxIds.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

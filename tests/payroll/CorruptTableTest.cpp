@@ -235,6 +235,62 @@ TEST_F(CorruptTable, ExtremeHeaderValuesAreRefusedAlikeBeforeAnyWrite)
     }
 }
 
+// A damaged primary index beside an intact table: its header is checked by
+// the table reader before pxlib reads the entries (which it does trusting
+// the header's counts), so the check of the index says what is wrong, in
+// one message, and nothing crashes.
+TEST_F(CorruptTable, DamagedIndexHeadersAreReportedWithoutCrashing)
+{
+    struct IndexCase {
+        const char *name;
+        int at;
+        QByteArray bytes;  // written at `at`; empty: the file is cut there
+    };
+    const IndexCase cases[] = {
+        {"registros 16", 0x06, QByteArray("\x10\x00", 2)},
+        {"registros 0x7FFF", 0x06, QByteArray("\xff\x7f", 2)},
+        {"registros 0xFFFFFFFF", 0x06, QByteArray("\xff\xff\xff\xff", 4)},
+        {"nenhum registro", 0x06, QByteArray(4, '\0')},
+        {"tamanho do registro 0xFFFF", 0x00, QByteArray("\xff\xff", 2)},
+        {"tamanho do registro 1", 0x00, QByteArray("\x01\x00", 2)},
+        {"cabeçalho 0xFFFF", 0x02, QByteArray("\xff\xff", 2)},
+        {"tipo de tabela", 0x04, QByteArray("\x00", 1)},
+        {"bloco de 5 KB", 0x05, QByteArray("\x05", 1)},
+        {"blocos 0xFFFF", 0x0C, QByteArray("\xff\xff", 2)},
+        {"primeiro bloco 0xFFFF", 0x0E, QByteArray("\xff\xff", 2)},
+        {"campos 0xFFFF", 0x21, QByteArray("\xff\xff", 2)},
+        {"campos 0", 0x21, QByteArray(2, '\0')},
+        {"tipo do campo da chave", 0x58, QByteArray("\xee", 1)},
+        {"versão 0xFF", 0x39, QByteArray("\xff", 1)},
+        {"último registro 0x7FFF", 0x804, QByteArray("\xff\x7f", 2)},
+        {"próximo bloco 0xFFFF", 0x800, QByteArray("\xff\xff", 2)},
+        {"cortado no cabeçalho", 0x40, {}},
+        {"cortado no bloco", 0x810, {}},
+    };
+    for (const char *file : {"TabRubricas.DB", "OCORRENC.DB", "CADFUN.DB"}) {
+        const QString db = QDir(company()).filePath(file);
+        const QString index = payroll::primaryIndexPath(db);
+        const QByteArray bytes = fileBytes(index);
+        for (const IndexCase &c : cases) {
+            QByteArray damaged = c.bytes.isEmpty() ? bytes.left(c.at) : bytes;
+            if (!c.bytes.isEmpty())
+                damaged.replace(c.at, c.bytes.size(), c.bytes);
+            QTemporaryDir folder;
+            const QString copy = QDir(folder.path()).filePath(QFileInfo(db).fileName());
+            const QString indexCopy = QDir(folder.path()).filePath(QFileInfo(index).fileName());
+            ASSERT_TRUE(QFile::copy(db, copy));
+            QFile out(indexCopy);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(damaged) == damaged.size());
+            out.close();
+            const QString failure = childprocess::run([&] {
+                const QString problem = payroll::primaryIndexProblem(copy);
+                return problem.isEmpty() ? QString("o índice danificado passou por bom") : QString();
+            });
+            EXPECT_TRUE(failure.isEmpty()) << file << " " << c.name << ": " << failure.toStdString();
+        }
+    }
+}
+
 // The tables Quiravo writes, with a text field that is no key.
 struct MaintainedTable {
     const char *file;

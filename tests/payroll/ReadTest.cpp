@@ -225,14 +225,14 @@ TEST_F(PayrollRead, ChangedFileIsReadAgain)
 TEST_F(PayrollRead, KeyedTablesOfOurWriterReadBack)
 {
     const TableDefinition definition{
-        {{"CODIGO", FieldKind::Alpha, 3}, {"Desc", FieldKind::Alpha, 100}, {"VALOR", FieldKind::Number, 0}}, 1};
+        {{"CODIGO", FieldKind::Alpha, 3}, {"Desc", FieldKind::Alpha, 100}, {"FATOR", FieldKind::Number, 0}}, 1};
     createTable(file("TabRubricas.DB"), definition, {{"002", "Décimo", 2.5}, {"001", "Salário", QVariant()}});
     auto t = openTable(folder, "TABRUBRICAS.db");
     ASSERT_EQ(t->rowCount(), 2);
     EXPECT_EQ(t->text("CODIGO"), "001") << "gravada em ordem de chave";
     EXPECT_EQ(t->text("Desc"), "Salário");
     t->next();
-    EXPECT_EQ(t->text("VALOR"), "2,5");
+    EXPECT_EQ(t->text("FATOR"), "2,5");
     EXPECT_EQ(
         openQuery(folder, {"SELECT Tabrubricas.\"Desc\" D FROM Tabrubricas WHERE Codigo = ?"}, {"002"})->text("D"),
         "Décimo");

@@ -4,11 +4,14 @@
 #include "support/PxTables.h"
 
 #include "payroll/DatabaseError.h"
+#include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
+#include "payroll/TableSwitch.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "support/FileBytes.h"
@@ -24,6 +27,12 @@ using namespace payroll;
 namespace {
 
 void quiet(pxdoc_t *, int, const char *, void *) { }
+
+bool fileBytesTo(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
 
 // pxlib itself must attach the index to the data.
 bool pxlibAttachesIndex(const QString &db, const QString &px)
@@ -93,7 +102,10 @@ TEST_F(Rewrite, InsertDeleteAndKeyChangeKeepKeyOrderAndAMatchingIndex)
 TEST_F(Rewrite, AFailureAtAnyStepLeavesTheOldFilesByteForByte)
 {
     const std::pair<faults::FailAt, const char *> steps[] = {
+        {faults::FailAt::TableWritten, "new files written and checked"},
         {faults::FailAt::TempWritten, "temporary files written"},
+        {faults::FailAt::BackupKept, "backups kept"},
+        {faults::FailAt::IntentWritten, "intent recorded"},
         {faults::FailAt::IndexRenamed, "index renamed"},
         {faults::FailAt::DataRenamed, "data renamed"},
     };
@@ -111,6 +123,112 @@ TEST_F(Rewrite, AFailureAtAnyStepLeavesTheOldFilesByteForByte)
         EXPECT_THROW(rewriteTable(db(), {}), DatabaseError) << name;
         expectUntouched(name);
     }
+}
+
+// A process killed at any step of a rewrite: the next opening of the table
+// (here through a Table, as every job opens it) sees the old pair or the
+// new pair, whole; what the write left is listed until the next write of
+// the table removes it.
+TEST_F(Rewrite, AWriteKilledAtAnyStepLeavesTheOldOrTheNewPairForTheNextOpening)
+{
+    const QVector<Row> oldRows = readRows(db());
+    const Row added{"010", "Gratificação", 1};
+    struct KillPoint {
+        faults::FailAt step;
+        const char *name;
+        bool newPair;  // the next opening finishes the switch
+    };
+    const KillPoint points[] = {
+        {faults::FailAt::TableWritten, "new files written and checked", false},
+        {faults::FailAt::TempWritten, "temporary files written", false},
+        {faults::FailAt::BackupKept, "backups kept", false},
+        {faults::FailAt::IntentWritten, "intent recorded", true},
+        {faults::FailAt::IndexRenamed, "index renamed", true},
+        {faults::FailAt::DataRenamed, "data renamed", true},
+        {faults::FailAt::SwitchFinished, "backups removed", true},
+    };
+    for (const KillPoint &point : points) {
+        SCOPED_TRACE(point.name);
+        // Each case starts from the old pair, byte for byte.
+        dropTable(db());
+        for (const QString &leftover : files())
+            QFile::remove(QDir(m_dir.path()).filePath(leftover));
+        ASSERT_TRUE(fileBytesTo(db(), m_oldDb) && fileBytesTo(px(), m_oldPx));
+
+        faults::setFailurePoint(point.step, 0, faults::Failure::Crash);
+        EXPECT_THROW(rewriteRecord(db(), -1, added), faults::SimulatedCrash);
+        faults::setFailurePoint(faults::FailAt::Nothing);
+
+        Table table("HISTFP");
+        table.setFolder(m_dir.path());
+        table.open();
+        QVector<Row> expected = oldRows;
+        if (point.newPair)
+            expected.insert(1, added);
+        EXPECT_EQ(table.rowCount(), expected.size());
+        EXPECT_EQ(readRows(db()), expected);
+        EXPECT_EQ(primaryIndexProblem(db()), QString());
+        EXPECT_TRUE(pxlibAttachesIndex(db(), px()));
+        const QStringList left = switchLeftovers(db());
+        QStringList others = files();
+        for (const QString &path : left)
+            others.removeAll(QFileInfo(path).fileName());
+        EXPECT_EQ(others, QStringList({"HISTFP.DB", "HISTFP.PX"}));  // no record, no lock
+
+        rewriteRecord(db(), 0, Row{"001", "Salário Base", 1});  // the next write
+        EXPECT_EQ(files(), QStringList({"HISTFP.DB", "HISTFP.PX"}));
+        EXPECT_EQ(readRows(db()).size(), expected.size());
+    }
+}
+
+// A failure being undone when the process died: the record says so, and
+// the next opening puts the old pair back.
+TEST_F(Rewrite, AnUndoCutShortIsFinishedByTheNextOpening)
+{
+    faults::setFailurePoint(faults::FailAt::DataRenamed, 0, faults::Failure::Crash);
+    EXPECT_THROW(rewriteRecord(db(), -1, Row{"010", "Gratificação", 1}), faults::SimulatedCrash);
+    faults::setFailurePoint(faults::FailAt::Nothing);
+    const QDir dir(m_dir.path());
+    ASSERT_TRUE(QFile::rename(dir.filePath("HISTFP.quiravo-intent"), dir.filePath("HISTFP.quiravo-undo")));
+    Table table("HISTFP");
+    table.setFolder(m_dir.path());
+    table.open();
+    EXPECT_EQ(fileBytes(db()), m_oldDb);
+    EXPECT_EQ(fileBytes(px()), m_oldPx);
+    EXPECT_EQ(files(), QStringList({"HISTFP.DB", "HISTFP.PX"}));
+
+    // A record nobody can read names no file: it goes, and the pair stays.
+    QFile garbage(dir.filePath("HISTFP.quiravo-intent"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("quiravo-troca 1\ntag=../../etc/passwd\n");
+    garbage.close();
+    Table again("HISTFP");
+    again.setFolder(m_dir.path());
+    again.open();
+    EXPECT_EQ(fileBytes(db()), m_oldDb);
+    EXPECT_EQ(files(), QStringList({"HISTFP.DB", "HISTFP.PX"}));
+}
+
+// A table opened before another writer died between its renames: its next
+// change settles the switch first and then finds its row in the new pair.
+TEST_F(Rewrite, AChangeAfterAnotherWritersCrashGoesToTheRightRow)
+{
+    Table table("HISTFP");
+    table.setFolder(m_dir.path());
+    table.open();
+    ASSERT_TRUE(table.locate("HCODIGO", "040"));
+    faults::setFailurePoint(faults::FailAt::IndexRenamed, 0, faults::Failure::Crash);
+    EXPECT_THROW(rewriteRecord(db(), -1, Row{"010", "Gratificação", 1}), faults::SimulatedCrash);
+    faults::setFailurePoint(faults::FailAt::Nothing);
+
+    table.setValue("HNOME", "INSS Segurado");
+    table.post();
+    EXPECT_EQ(
+        readRows(db()),
+        (QVector<Row>{
+            {"001", "Salário", 1}, {"010", "Gratificação", 1}, {"020", "Férias", 3}, {"040", "INSS Segurado", 1}}));
+    EXPECT_EQ(primaryIndexProblem(db()), QString());
+    EXPECT_EQ(files(), QStringList({"HISTFP.DB", "HISTFP.PX"}));
 }
 
 TEST_F(Rewrite, RepeatedKeyIsRefusedBeforeAnythingIsWritten)

@@ -10,9 +10,12 @@
 #include "support/PxTables.h"
 #include "tools/FixtureBase.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -20,6 +23,7 @@
 
 #include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +142,112 @@ TEST_F(TableLocks, AWriterWaitsForAnotherAndTakesOverALockLeftBehind)
     stale.close();
     updateRecord(m_db, 0, histfp("001", "Salário", 6));
     EXPECT_EQ(fixture::readWithPxlib(m_db)[0][4], "6");
+}
+
+}  // namespace
+
+namespace {
+
+// Writes a lock file of ours as a holder would have left it, `ageMs` old.
+void leaveLock(const QString &path, const QByteArray &content, qint64 ageMs)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addMSecs(-ageMs), QFileDevice::FileModificationTime));
+    file.close();
+}
+
+TEST_F(TableLocks, ALockLeftEmptyOrUnreadableByACrashIsStaleAfterAFewSeconds)
+{
+    const QByteArray here = QSysInfo::machineHostName().toUtf8();
+    const QByteArray alive = QByteArray::number(QCoreApplication::applicationPid()) + "\nquiravo\n" + here + "\n";
+    struct Case {
+        const char *name;
+        QByteArray content;
+        qint64 ageMs;
+        bool readable;
+        bool stale;
+    };
+    const Case cases[] = {
+        {"empty, just created", "", 0, false, false},
+        {"empty, left by a kill", "", 10 * 1000, false, true},
+        {"unreadable, left by a kill", "\xff\xfe\x00 lixo", 10 * 1000, false, true},
+        {"a process that is gone", "999999\nquiravo\n" + here + "\n", 0, true, true},
+        {"a live holder", alive, 60 * 1000, true, false},
+        {"a live holder past the limit", alive, 10 * 60 * 1000, true, true},
+        {"another machine", "42\nquiravo\noutra-maquina\n", 60 * 1000, true, false},
+        {"another machine past the limit", "42\nquiravo\noutra-maquina\n", 10 * 60 * 1000, true, true},
+    };
+    const QString lockPath = path("HISTFP.quiravo-lock");
+    for (const Case &c : cases) {
+        leaveLock(lockPath, c.content, c.ageMs);
+        const OwnLockFile lock = ownLockFile(m_db);
+        EXPECT_EQ(lock.path, lockPath) << c.name;
+        EXPECT_EQ(lock.readable, c.readable) << c.name;
+        EXPECT_EQ(lock.stale, c.stale) << c.name;
+        EXPECT_GE(lock.ageMs, c.ageMs - 2000) << c.name;
+        if (c.stale) {  // the next writer takes it over at once
+            updateRecord(m_db, 0, histfp("001", c.name, 1));
+            EXPECT_EQ(fixture::readWithPxlib(m_db)[0][1], QString::fromUtf8(c.name).left(30));
+            EXPECT_FALSE(QFile::exists(lockPath)) << c.name;
+        }
+        QFile::remove(lockPath);
+    }
+    EXPECT_TRUE(ownLockFile(m_db).path.isEmpty());
+}
+
+TEST_F(TableLocks, TheLockIsNeverSeenWithoutItsContentAndLeavesNothingBehind)
+{
+    // A temporary lock of a writer killed before naming it is removed by
+    // the next writer once it is a few seconds old.
+    const QString temporary = path("HISTFP.quiravo-lock.999999-1.tmp");
+    leaveLock(temporary, "999999\nquiravo\nhost\n", 10 * 1000);
+    {
+        const TableWriteLock lock(m_db);
+        const OwnLockFile held = ownLockFile(m_db);
+        EXPECT_TRUE(held.readable);
+        EXPECT_EQ(held.processId, QCoreApplication::applicationPid());
+        EXPECT_FALSE(held.stale);
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"HISTFP.DB", "HISTFP.PX"}));
+}
+
+// A full disk is named as such, not as a missing permission, and nothing
+// of the table changes.
+TEST(TableLockMessages, AFullDiskSaysSoWhereverTheWriteStops)
+{
+    SmallDisk disk(512 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "no small file system of our own: " << disk.why().toStdString();
+    const QString db = demo::writeTable(disk.path(), "HISTFP",
+                                        {{{"HCODIGO", "001"}, {"HNOME", "Salário"}, {"HFLAGIRRF", 1}},
+                                         {{"HCODIGO", "040"}, {"HNOME", "INSS"}, {"HFLAGIRRF", 1}}});
+    const QString px = QDir(disk.path()).filePath("HISTFP.PX");
+    const QByteArray oldDb = fileBytes(db);
+    const QByteArray oldPx = fileBytes(px);
+    const std::pair<qint64, const char *> steps[] = {
+        {0, "arquivo de bloqueio HISTFP.quiravo-lock"},     // no room even for the lock
+        {4096, "erro ao gravar o arquivo HISTFP.quiravo"},  // room for the lock, not the new table
+    };
+    for (const auto &[leave, where] : steps) {
+        QFile::remove(disk.path() + "/.filler");
+        ASSERT_TRUE(disk.fillLeaving(leave));
+        try {
+            rewriteRecord(db, -1, histfp("010", "Gratificação", 1));
+            ADD_FAILURE() << where << ": written";
+        } catch (const DatabaseError &error) {
+            const QString text = error.message();
+            EXPECT_TRUE(text.contains("não há espaço livre no disco")) << text.toStdString();
+            EXPECT_TRUE(text.contains(where)) << text.toStdString();
+            EXPECT_FALSE(text.contains("sem permissão")) << text.toStdString();
+        }
+        EXPECT_EQ(fileBytes(db), oldDb) << where;
+        EXPECT_EQ(fileBytes(px), oldPx) << where;
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files, QDir::Name), QStringList({"HISTFP.DB", "HISTFP.PX"}))
+            << where;
+    }
 }
 
 }  // namespace

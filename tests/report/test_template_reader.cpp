@@ -1,7 +1,11 @@
 #include "report/TemplateReader.h"
 #include "support/QStringPrinter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +119,21 @@ TEST(TemplateReader, ListsWhatItDoesNotDrawOncePerObject)
     EXPECT_EQ(t.pages.first().bands.size(), 1);
 }
 
+// A root element with `count` attributes.
+QByteArray manyAttributes(int count)
+{
+    QByteArray bytes = "<TfrxReport ";
+    for (int i = 0; i < count; ++i)
+        bytes += "a" + QByteArray::number(i) + "=\"1\" ";
+    return bytes + "/>";
+}
+
+// Elements nested `depth` deep under the root.
+QByteArray nested(int depth)
+{
+    return "<TfrxReport>" + QByteArray("<x>").repeated(depth) + QByteArray("</x>").repeated(depth) + "</TfrxReport>";
+}
+
 struct Refusal {
     const char *name;
     QByteArray bytes;
@@ -138,7 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"ParentReport", "<TfrxReport ParentReport=\"base.fr3\"/>", "herda"},
                       Refusal{"OtherRoot", "<html/>", "TfrxReport"},
                       Refusal{"Malformed", "<TfrxReport><TfrxReportPage></TfrxReport>", "malformado"},
-                      Refusal{"Empty", "", "XML"}),
+                      Refusal{"Empty", "", "XML"},
+                      Refusal{"TooManyAttributes", manyAttributes(1001), "mais de 1000 atributos"},
+                      Refusal{"TooManyAttributesInABand",
+                              templateWith("<TfrxMasterData " + manyAttributes(200000).mid(12)),
+                              "linha 2 tem mais de 1000 atributos"},
+                      Refusal{"TooDeep", nested(101), "passam de 100 níveis"}),
     [](const auto &rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(TemplateReader, RepairsCp1252BytesAmongUtf8AndStopsAtTheRootEnd)
@@ -177,6 +201,47 @@ TEST(TemplateReader, VariablesKeepLiteralValuesAndListTheRest)
     EXPECT_FALSE(t.variables.contains(QStringLiteral("calc")));
     EXPECT_EQ(t.ignored.lines().size(), 1);
     EXPECT_EQ(t.dataSets, QStringList{QStringLiteral("DS")});
+}
+
+TEST(TemplateReader, LimitsLeaveARealTemplateAlone)
+{
+    // Attributes and nesting up to the limits are read; quotes, comments
+    // and CDATA hide what looks like markup.
+    QByteArray bytes = nested(99);
+    bytes.replace("<TfrxReport>", manyAttributes(1000).replace("/>", ">") + "<!-- <a b=\"1\"> --><![CDATA[<y>]]>");
+    const TemplateLoad load = readTemplate(bytes, QStringLiteral("modelo.fr3"));
+    EXPECT_EQ(load.status, TemplateLoad::Loaded) << load.error.toStdString();
+    EXPECT_EQ(readTemplate(templateWith("<TfrxMemoView Text=\"&lt;&gt;=a=b='c'\"/>"), "m.fr3").status,
+              TemplateLoad::Loaded);
+}
+
+// What is under the template's name is looked at before it is opened: a
+// pipe would hang the reading, a device or a huge file would eat memory.
+TEST(TemplateReader, OnlyARegularFileOfASensibleSizeIsRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.fr3"));
+    const QString zero = dir.filePath(QStringLiteral("zero.fr3"));
+    const QString huge = dir.filePath(QStringLiteral("huge.fr3"));
+    const QString folder = dir.filePath(QStringLiteral("pasta.fr3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    QFile big(huge);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(9 * 1024 * 1024));
+    big.close();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::pair<QString, const char *> cases[] = {
+        {fifo, "FIFO"},
+        {zero, "dispositivo"},
+        {huge, "mais que os 8388608"},
+        {folder, "pasta"},
+    };
+    for (const auto &[path, reason] : cases) {
+        const TemplateLoad load = loadTemplate(path);
+        EXPECT_EQ(load.status, TemplateLoad::Refused) << reason;
+        EXPECT_TRUE(load.error.contains(QLatin1Char('"') + path + QLatin1Char('"'))) << load.error.toStdString();
+        EXPECT_TRUE(load.error.contains(QString::fromUtf8(reason))) << load.error.toStdString();
+    }
 }
 
 TEST(TemplateReader, MissingFileIsNoError)

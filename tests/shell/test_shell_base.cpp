@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
+#include "payroll/ParadoxFile.h"
 #include "shell/BaseSelection.h"
 #include "shell/DriveMap.h"
 #include "shell/EmployeeList.h"
@@ -282,6 +283,50 @@ TEST_F(ReferenceTablesTest, MissingSourcesAndFoldersAreIgnored)
     copyMissingReferenceTables(program, dir.path() + "/missing");
     copyMissingReferenceTables(program, "");
     EXPECT_FALSE(QFile::exists(dir.path() + "/missing"));
+}
+
+// The copy cut short at each step, as by a kill: the next copy gives the
+// company the whole shipped pair and nothing else, never a .DB alone.
+TEST_F(ReferenceTablesTest, ACopyCutShortAtAnyStepIsCompletedByTheNext)
+{
+    using payroll::faults::FailAt;
+    const FailAt steps[] = {FailAt::ReferenceIndexCopied, FailAt::ReferenceDataCopied, FailAt::ReferenceIndexRenamed};
+    for (const FailAt step : steps) {
+        QDir(company).removeRecursively();
+        QDir().mkpath(company);
+        payroll::faults::setFailurePoint(step, 0, payroll::faults::Failure::Crash);
+        EXPECT_THROW(copyMissingReferenceTables(program, company), payroll::faults::SimulatedCrash);
+        payroll::faults::setFailurePoint(FailAt::Nothing);
+        // Whatever the crash left, TabRubricas.DB is not there without its index.
+        EXPECT_FALSE(QFile::exists(company + "/TabRubricas.DB") && !QFile::exists(company + "/TabRubricas.px"));
+
+        EXPECT_EQ(copyMissingReferenceTables(program, company), QString());
+        EXPECT_EQ(QDir(company).entryList(QDir::Files, QDir::Name),
+                  (QStringList{"TabRubricaTRCT.DB", "TabRubricaTRCT.px", "TabRubricas.DB", "TabRubricas.px"}));
+        for (const char *name : {"TabRubricas.DB", "TabRubricas.px", "TabRubricaTRCT.DB", "TabRubricaTRCT.px"})
+            EXPECT_EQ(readFile(company + "/" + name), QByteArray("shipped ") + name) << name;
+    }
+}
+
+TEST_F(ReferenceTablesTest, TheShippedTableWithoutItsIndexGetsTheShippedIndex)
+{
+    writeFile(company + "/TabRubricas.DB", "shipped TabRubricas.DB");
+    EXPECT_EQ(copyMissingReferenceTables(program, company), QString());
+    EXPECT_EQ(readFile(company + "/TabRubricas.px"), "shipped TabRubricas.px");
+}
+
+TEST_F(ReferenceTablesTest, AFailedCopySaysWhyAndLeavesNothing)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(company).constData(), 0500), 0);
+    if (QFile(company + "/probe").open(QIODevice::WriteOnly)) {
+        ::chmod(QFile::encodeName(company).constData(), 0700);
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    }
+    const QString problem = copyMissingReferenceTables(program, company);
+    ::chmod(QFile::encodeName(company).constData(), 0700);
+    EXPECT_TRUE(problem.contains("TabRubricas")) << problem.toStdString();
+    EXPECT_TRUE(problem.contains("permissão negada")) << problem.toStdString();
+    EXPECT_TRUE(QDir(company).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ShellBase, EmployeeQueryBindsTheTypedValues)

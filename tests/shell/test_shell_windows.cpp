@@ -294,6 +294,25 @@ TEST_F(ShellWindows, WorkFoldersAreMadeBesideTheProgram)
     EXPECT_TRUE(QFileInfo(fixture.programFolder() + "/Arquivos").isDir());
 }
 
+// A shipped table that cannot be copied is reported with its reason at the
+// login; the employee list opens all the same.
+TEST_F(ShellWindows, AReferenceTableThatCannotBeCopiedIsReportedAtTheLogin)
+{
+    QFile::remove(fixture.programFolder() + "/TabRubricas.px");
+    ASSERT_TRUE(QDir().mkpath(fixture.programFolder() + "/TabRubricas.px"));
+    TfoQuiravo window(session);
+    formShow(window, [](TfoLogin &login) { logInto(login, "EMPRESA A", 0); });
+    ASSERT_EQ(boxes.errors().size(), 1) << boxes.errors().join("\n").toStdString();
+    EXPECT_TRUE(
+        boxes.errors().first().contains("Não foi possível copiar a tabela TabRubricas (arquivo TabRubricas.px)"))
+        << boxes.errors().first().toStdString();
+    EXPECT_TRUE(boxes.errors().first().contains("é uma pasta, não um arquivo comum"))
+        << boxes.errors().first().toStdString();
+    EXPECT_FALSE(QFile::exists(fixture.folderA() + "/TabRubricas.DB"));
+    EXPECT_TRUE(QFile::exists(fixture.folderA() + "/TabRubricaTRCT.DB"));  // the other table is still copied
+    EXPECT_EQ(gridColumn(window, 0).size(), 4);
+}
+
 TEST_F(ShellWindows, FirstShowingLogsInListsByCpfAndCopiesTheReferenceTables)
 {
     QFile::copy(fixture.programFolder() + "/TabRubricas.DB", fixture.folderA() + "/TabRubricas.DB");
@@ -308,8 +327,9 @@ TEST_F(ShellWindows, FirstShowingLogsInListsByCpfAndCopiesTheReferenceTables)
     EXPECT_EQ(gridColumn(window, 10).at(0), "");
     EXPECT_EQ(session.QFunc().text("CODFUN"), "010037") << "the first row is the current employee";
 
-    // TabRubricas was there, so its index was not copied; TabRubricaTRCT was missing.
-    EXPECT_FALSE(QFile::exists(fixture.folderA() + "/TabRubricas.px"));
+    // TabRubricas was there without its index: being the shipped table, it
+    // gets the shipped index; TabRubricaTRCT was missing.
+    EXPECT_TRUE(QFile::exists(fixture.folderA() + "/TabRubricas.px"));
     EXPECT_TRUE(QFile::exists(fixture.folderA() + "/TabRubricaTRCT.DB"));
     EXPECT_TRUE(QFile::exists(fixture.folderA() + "/TabRubricaTRCT.px"));
 

@@ -103,7 +103,9 @@ void TfoQuiravo::FormShow()
         return;
     }
     m_session.AbrirQueryFuncionario(QString(), QString(), QStringLiteral("NR_CPF"));
-    copyMissingReferenceTables(m_session.settings().programFolder, m_session.companyFolder());
+    const QString problem = copyMissingReferenceTables(m_session.settings().programFolder, m_session.companyFolder());
+    if (!problem.isEmpty())
+        messages().error(problem);
 }
 
 void TfoQuiravo::JvXPButton7Click()

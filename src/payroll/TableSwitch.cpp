@@ -1,0 +1,302 @@
+#include "TableSwitch.h"
+
+#include "DatabaseError.h"
+#include "ParadoxFile.h"
+#include "ParadoxIo.h"
+#include "TableLock.h"
+
+#include "core/SystemFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <atomic>
+
+namespace payroll {
+
+namespace {
+
+// The intent record goes by one of two names: a switch going forward, or
+// one being undone after a failure. Renaming it turns it round without
+// needing a byte of free disk.
+constexpr char kForward[] = ".quiravo-intent";
+constexpr char kBackward[] = ".quiravo-undo";
+
+struct Names {
+    QString db, px;              // the table's pair
+    QString newDb, newPx;        // written under temporary names
+    QString backupDb, backupPx;  // second names of the old pair
+};
+
+QString baseOf(const QString &dbPath)
+{
+    return QFileInfo(dbPath).completeBaseName();
+}
+
+QString beside(const QString &dbPath, const QString &name)
+{
+    return QFileInfo(dbPath).absoluteDir().filePath(name);
+}
+
+QString intentPath(const QString &dbPath, const char *suffix)
+{
+    return beside(dbPath, baseOf(dbPath) + QLatin1String(suffix));
+}
+
+Names namesOf(const QString &dbPath, const QString &tag)
+{
+    const QString base = baseOf(dbPath);
+    Names n;
+    n.db = dbPath;
+    n.px = primaryIndexPath(dbPath);
+    n.newDb = beside(dbPath, base + "." + tag + ".DB");
+    n.newPx = beside(dbPath, base + "." + tag + ".PX");
+    n.backupDb = beside(dbPath, base + "." + tag + "-antigo.DB");
+    n.backupPx = beside(dbPath, base + "." + tag + "-antigo.PX");
+    return n;
+}
+
+QString uniqueTag()
+{
+    static std::atomic<int> counter{0};
+    return QString("quiravo%1-%2").arg(core::currentProcessId()).arg(++counter);
+}
+
+bool exists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString reasonOf(int errorNumber)
+{
+    return core::systemErrorText(errorNumber);
+}
+
+void replaceOrThrow(const QString &from, const QString &to, const QString &what)
+{
+    int error = 0;
+    if (!core::replaceFile(from, to, error))
+        throw DatabaseError(QString("não foi possível %1 (%2)").arg(what, reasonOf(error)));
+}
+
+void removeOrThrow(const QString &path)
+{
+    if (exists(path) && !QFile::remove(path))
+        throw DatabaseError(QString("não foi possível apagar o arquivo %1").arg(QFileInfo(path).fileName()));
+}
+
+// A second name for the old file (a hard link where the file system has
+// them, else a copy), so it can be put back byte for byte.
+void keepBackup(const QString &original, const QString &backup)
+{
+    int error = 0;
+    if (core::hardLink(original, backup, error))
+        return;
+    QFile::remove(backup);
+    if (!QFile::copy(original, backup))
+        throw DatabaseError(
+            QString("não foi possível guardar uma cópia do arquivo %1 (%2)")
+                .arg(QFileInfo(original).fileName(), error ? reasonOf(error) : QString("erro ao copiar")));
+}
+
+// The record: what a later opening needs to put the pair in order.
+QByteArray intentText(const QString &tag, bool keyed, bool hadIndex)
+{
+    return "quiravo-troca 1\ntag=" + tag.toLatin1() + "\nchave=" + (keyed ? "1" : "0")
+        + "\nindice-antigo=" + (hadIndex ? "1" : "0") + "\n";
+}
+
+struct Intent {
+    QString tag;
+    bool keyed = false;
+    bool hadIndex = false;
+};
+
+// Only a tag of the form this unit writes is taken: the record must not be
+// able to name any other file.
+bool parseIntent(const QString &path, Intent &intent)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    if (lines.value(0) != "quiravo-troca 1")
+        return false;
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("tag="))
+            intent.tag = QString::fromLatin1(line.mid(4));
+        else if (line == "chave=1")
+            intent.keyed = true;
+        else if (line == "indice-antigo=1")
+            intent.hadIndex = true;
+    }
+    return QRegularExpression("^quiravo[0-9]{1,10}-[0-9]{1,10}$").match(intent.tag).hasMatch();
+}
+
+// Each step is repeatable: a crash in the middle of either leaves a state
+// that the same function, run again, completes.
+void rollForward(const Names &n)
+{
+    if (exists(n.newPx))
+        replaceOrThrow(n.newPx, n.px, "pôr o novo índice primário no lugar");
+    if (exists(n.newDb))
+        replaceOrThrow(n.newDb, n.db, "pôr o novo arquivo da tabela no lugar");
+    removeOrThrow(n.backupDb);
+    removeOrThrow(n.backupPx);
+}
+
+// A backup is a second name of the old file: renaming it over a name of
+// the same file does nothing, so it is removed after.
+void putBack(const QString &backup, const QString &target, const QString &what)
+{
+    if (!exists(backup))
+        return;
+    replaceOrThrow(backup, target, what);
+    removeOrThrow(backup);
+}
+
+void rollBack(const Names &n, const Intent &intent)
+{
+    putBack(n.backupDb, n.db, "pôr de volta o arquivo antigo da tabela");
+    if (intent.hadIndex) {
+        putBack(n.backupPx, n.px, "pôr de volta o índice primário antigo");
+    } else if (intent.keyed && !exists(n.newPx)) {
+        removeOrThrow(n.px);  // the index that came with the new data
+    }
+    removeOrThrow(n.newDb);
+    removeOrThrow(n.newPx);
+}
+
+QRegularExpression leftoverPattern(const QString &dbPath)
+{
+    return QRegularExpression(
+        "^" + QRegularExpression::escape(baseOf(dbPath))
+            + "\\.(quiravo[0-9]+-[0-9]+(-antigo)?\\.(db|px)|quiravo-intent\\.quiravo[0-9]+-[0-9]+\\.tmp)$",
+        QRegularExpression::CaseInsensitiveOption);
+}
+
+}  // namespace
+
+PairSwitch::PairSwitch(const QString &dbPath, bool keyed) : m_dbPath(dbPath), m_tag(uniqueTag()), m_keyed(keyed)
+{
+    const Names n = namesOf(dbPath, m_tag);
+    m_newDb = n.newDb;
+    m_newPx = n.newPx;
+}
+
+void PairSwitch::abandon()
+{
+    QFile::remove(m_newDb);
+    QFile::remove(m_newPx);
+}
+
+void PairSwitch::commit()
+{
+    const Names n = namesOf(m_dbPath, m_tag);
+    const bool hadIndex = exists(n.px);
+    const Intent intent{m_tag, m_keyed, hadIndex};
+    const QString forward = intentPath(m_dbPath, kForward);
+    const QString backward = intentPath(m_dbPath, kBackward);
+    bool recorded = false;
+    try {
+        keepBackup(n.db, n.backupDb);
+        if (hadIndex)
+            keepBackup(n.px, n.backupPx);
+        faults::failIfAsked(faults::FailAt::BackupKept);
+        const QString record = forward + "." + m_tag + ".tmp";
+        int error = 0;
+        if (!core::writeWholeFile(record, intentText(m_tag, m_keyed, hadIndex), error)
+            || !core::replaceFile(record, forward, error)) {
+            QFile::remove(record);
+            throw DatabaseError(
+                QString("não foi possível gravar o registro da troca dos arquivos (%1)").arg(reasonOf(error)));
+        }
+        recorded = true;
+        faults::failIfAsked(faults::FailAt::IntentWritten);
+        // Index first, data right after: the pair is mismatched only between
+        // two renames, and the record covers that.
+        if (m_keyed) {
+            replaceOrThrow(n.newPx, n.px, "substituir o índice primário");
+            faults::failIfAsked(faults::FailAt::IndexRenamed);
+        }
+        replaceOrThrow(n.newDb, n.db, "substituir o arquivo da tabela");
+        faults::failIfAsked(faults::FailAt::DataRenamed);
+    } catch (const DatabaseError &) {
+        if (!recorded) {
+            abandon();
+            QFile::remove(n.backupDb);
+            QFile::remove(n.backupPx);
+            throw;
+        }
+        int error = 0;
+        core::replaceFile(forward, backward, error);
+        try {
+            rollBack(n, intent);
+            QFile::remove(backward);
+        } catch (const DatabaseError &) {
+            // The record stays: the next opening finishes the undoing.
+        }
+        throw;
+    }
+    // The new pair is in place: what is left to do cannot undo it. Backups
+    // that cannot go now are leftovers for the next write.
+    QFile::remove(n.backupDb);
+    QFile::remove(n.backupPx);
+    faults::failIfAsked(faults::FailAt::SwitchFinished);  // a crash point only
+    QFile::remove(forward);
+}
+
+void recoverInterruptedSwitch(const QString &dbPath)
+{
+    const QString forward = intentPath(dbPath, kForward);
+    const QString backward = intentPath(dbPath, kBackward);
+    if (!exists(forward) && !exists(backward))
+        return;
+    const TableWriteLock lock(dbPath, TableWriteLock::PayrollLock::Ignore);
+    // Another process may have finished it while this one waited.
+    const bool goForward = exists(forward);
+    const QString record = goForward ? forward : backward;
+    if (!exists(record))
+        return;
+    Intent intent;
+    try {
+        if (parseIntent(record, intent)) {
+            const Names n = namesOf(dbPath, intent.tag);
+            if (goForward)
+                rollForward(n);
+            else
+                rollBack(n, intent);
+        }
+        // An unreadable record names no files: the pair was never touched
+        // through it, and what is left is listed as leftovers.
+        removeOrThrow(record);
+    } catch (const DatabaseError &error) {
+        const QFileInfo info(dbPath);
+        throw DatabaseError(QString("A gravação interrompida da tabela %1 na pasta %2 não pôde ser %3: %4.")
+                                .arg(info.completeBaseName(), QDir::toNativeSeparators(info.absolutePath()),
+                                     goForward ? QString("concluída") : QString("desfeita"), error.message()));
+    }
+}
+
+QStringList switchLeftovers(const QString &dbPath)
+{
+    const QRegularExpression pattern = leftoverPattern(dbPath);
+    QStringList found;
+    const QDir dir = QFileInfo(dbPath).absoluteDir();
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (pattern.match(name).hasMatch())
+            found.append(dir.filePath(name));
+    return found;
+}
+
+void removeSwitchLeftovers(const QString &dbPath)
+{
+    for (const QString &path : switchLeftovers(dbPath))
+        QFile::remove(path);
+}
+
+}  // namespace payroll
