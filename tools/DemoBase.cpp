@@ -4,7 +4,7 @@
 
 #include "core/DateText.h"
 #include "payroll/DatabaseError.h"
-#include "payroll/SecondaryIndex.h"
+#include "payroll/ParadoxFile.h"
 
 #include <QDir>
 #include <QFile>

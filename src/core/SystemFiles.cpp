@@ -20,6 +20,22 @@
 
 namespace core {
 
+QString findEntryIgnoringCase(const QString &folder, const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    QDir dir(folder);
+    if (QFileInfo::exists(dir.filePath(name)))
+        return name;
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::Name);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return {};
+}
+
 int lastSystemError()
 {
     return errno;

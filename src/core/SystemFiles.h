@@ -17,6 +17,11 @@ void clearSystemError();
 // system's own text, never as an unknown error.
 QString systemErrorText(int errorNumber);
 
+// Finds `name` inside `folder` without regard to case (the payroll's
+// Windows names): the exact name when it exists, else the first entry (in
+// name order) equal to it ignoring case; empty when there is none.
+QString findEntryIgnoringCase(const QString &folder, const QString &name);
+
 // What a path names, links followed.
 enum class FileKind {
     Missing,  // nothing there (or a link that leads nowhere)

@@ -3,11 +3,8 @@
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
+#include "payroll/Inspection.h"
 #include "payroll/ParadoxFile.h"
-#include "payroll/ParadoxTable.h"
-#include "payroll/SecondaryIndex.h"
-#include "payroll/TableLock.h"
-#include "payroll/TableSwitch.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "Database.h"
+#include "payroll/Database.h"
 
-#include "SqlEngine.h"
-#include "TableCache.h"
-#include "TableErrors.h"
+#include "payroll/read/SqlEngine.h"
+#include "payroll/read/TableCache.h"
+#include "payroll/read/TableErrors.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "Dataset.h"
+#include "payroll/Dataset.h"
 
-#include "Database.h"
-#include "TableErrors.h"
+#include "payroll/Database.h"
+#include "payroll/read/TableErrors.h"
 
 #include "core/DateText.h"
 #include "core/Locale.h"

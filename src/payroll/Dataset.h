@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DatabaseError.h"
-#include "Field.h"
-#include "Filter.h"
+#include "payroll/DatabaseError.h"
+#include "payroll/Field.h"
+#include "payroll/Filter.h"
 
 #include "core/Money.h"
 

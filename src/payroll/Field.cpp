@@ -1,4 +1,4 @@
-#include "Field.h"
+#include "payroll/Field.h"
 
 #include "core/DateText.h"
 #include "core/Locale.h"

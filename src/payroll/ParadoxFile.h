@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Field.h"
+#include "payroll/Field.h"
 
 #include <QString>
 #include <QStringList>
@@ -70,6 +70,23 @@ QString primaryIndexPath(const QString &dbPath);
 QString primaryIndexProblem(const QString &dbPath);
 // Secondary index files (.X??, .Y??) beside a .DB.
 QStringList secondaryIndexFiles(const QString &dbPath);
+
+// Writes a single-field secondary index of the table as it is now, as the
+// payroll keeps them: <table>.Xnn (the field, the key fields, the hint
+// Short) and <table>.Ynn over it, nn the field's number in hex. For bases
+// that must look like real ones (the demo base, test fixtures).
+void createSecondaryIndex(const QString &dbPath, const QString &field);
+
+// Copies the table `table` (its .DB and its primary index .px, shipped in
+// `fromFolder`) into `toFolder` when it is not there; a file already there
+// is never overwritten. Both files are written under temporary names first
+// and then named, the index first and the data last, under the table's
+// write lock, so that a crash never leaves the data without its index; a
+// .DB identical to the shipped one whose index is gone gets the shipped
+// index. Throws DatabaseError with the system's reason in Portuguese when
+// a copy fails (nothing is left half-written). Nothing happens when the
+// source folder lacks the table.
+void copyTablePairIfMissing(const QString &fromFolder, const QString &toFolder, const QString &table);
 
 namespace faults {
 // Makes writes fail on purpose at a step, to show that a failed write

@@ -1,4 +1,4 @@
-#include "PayrollSchema.h"
+#include "payroll/PayrollSchema.h"
 
 #include <QDir>
 #include <QFileInfo>

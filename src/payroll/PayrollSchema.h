@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParadoxFile.h"
+#include "payroll/ParadoxFile.h"
 
 #include <QString>
 #include <QStringList>

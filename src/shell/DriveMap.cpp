@@ -26,22 +26,6 @@ bool DriveMap::isDrivePath(const QString &text)
     return text.size() >= 2 && text.at(1) == QLatin1Char(':') && text.at(0).isLetter() && text.at(0).unicode() < 128;
 }
 
-QString findEntryIgnoringCase(const QString &folder, const QString &name)
-{
-    if (name.isEmpty())
-        return {};
-    QDir dir(folder);
-    if (QFileInfo::exists(dir.filePath(name)))
-        return name;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                              QDir::Name);
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return {};
-}
-
 namespace {
 
 QString walk(const QString &root, const QString &rest)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SystemFiles.h"
+
 #include <QMap>
 #include <QString>
 
@@ -36,9 +38,6 @@ private:
     QMap<QChar, QString> m_drives;  // upper-case letter -> folder
 };
 
-// Finds `name` inside `folder` without regard to case: the exact name when
-// it exists, else the first entry (in name order) equal to it ignoring case;
-// empty when there is none.
-QString findEntryIgnoringCase(const QString &folder, const QString &name);
+using core::findEntryIgnoringCase;
 
 }  // namespace shell

@@ -1,7 +1,8 @@
 # Fails when a logic target reaches Qt Widgets or PrintSupport, when
 # quiravo-cli loads either at run time, or when a source file outside the
 # one platform file calls the operating system directly.
-# Also fails when a window shows messages past its window host, or when a
+# Also fails when a source outside src/payroll includes the payroll's engine
+# or writer, when a window shows messages past its window host, or when a
 # test file does not include the QString printer (a
 # failed comparison of texts would print bytes).
 #   cmake -DCLOSURES=file -DCLI=path -DSOURCES=dir -DTESTS=dir -P CheckBoundaries.cmake
@@ -47,6 +48,20 @@ foreach(source IN LISTS sources)
        "#include <(unistd|fcntl|io|windows|sys/[a-z]+)\\.h>|::(fsync|fstat|stat|_commit|pread|mmap)\\(|st_mtim")
   if(calls)
     list(APPEND failures "${source}: ${calls}")
+  endif()
+endforeach()
+
+# The payroll layer's engine and writer are its own: elsewhere only its
+# public headers (src/payroll/*.h) are included. Its own tests and the demo
+# generator, which writes tables as the payroll does, may look inside.
+file(GLOB_RECURSE outside ${SOURCES}/*.cpp ${SOURCES}/*.h ${TESTS}/*.cpp ${TESTS}/*.h)
+foreach(source IN LISTS outside)
+  if(source MATCHES "/src/payroll/|/tests/payroll/")
+    continue()
+  endif()
+  file(STRINGS ${source} inside REGEX "#include \"payroll/(read|write)/")
+  if(inside)
+    list(APPEND failures "${source} includes the payroll engine: ${inside}")
   endif()
 endforeach()
 

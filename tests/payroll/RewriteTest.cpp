@@ -6,7 +6,7 @@
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
-#include "payroll/TableSwitch.h"
+#include "payroll/write/TableSwitch.h"
 
 #include <QDate>
 #include <QDir>

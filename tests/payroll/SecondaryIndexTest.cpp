@@ -6,7 +6,7 @@
 
 #include "payroll/DatabaseError.h"
 #include "payroll/ParadoxFile.h"
-#include "payroll/SecondaryIndex.h"
+#include "payroll/write/SecondaryIndex.h"
 #include "tools/FixtureBase.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // (its .LCK file beside it) is refused with nothing written; Quiravo's own
 // writers take turns and keep each other's changes.
 
-#include "payroll/TableLock.h"
+#include "payroll/write/TableLock.h"
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"

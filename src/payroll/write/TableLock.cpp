@@ -1,6 +1,6 @@
-#include "TableLock.h"
+#include "payroll/write/TableLock.h"
 
-#include "DatabaseError.h"
+#include "payroll/DatabaseError.h"
 
 #include "core/SystemFiles.h"
 

@@ -1,10 +1,10 @@
-#include "SecondaryIndex.h"
+#include "payroll/write/SecondaryIndex.h"
 
-#include "DatabaseError.h"
-#include "ParadoxFile.h"
-#include "ParadoxIo.h"
-#include "ParadoxReader.h"
-#include "ParadoxRecord.h"
+#include "payroll/DatabaseError.h"
+#include "payroll/ParadoxFile.h"
+#include "payroll/read/ParadoxReader.h"
+#include "payroll/read/ParadoxRecord.h"
+#include "payroll/write/ParadoxIo.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,6 +11,8 @@
 //   writeFiles(change.newDb(), change.newPx());   // abandon() on failure
 //   change.commit();                              // throws after undoing
 
+#include "payroll/Inspection.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,9 +47,7 @@ private:
 // DatabaseError naming the table when the files cannot be put in order.
 void recoverInterruptedSwitch(const QString &dbPath);
 
-// Files that a finished or abandoned write of this table left beside it
-// (temporary and backup copies of its files); the next write removes them.
-QStringList switchLeftovers(const QString &dbPath);
+// What such writes left (switchLeftovers() in Inspection.h) removed.
 void removeSwitchLeftovers(const QString &dbPath);
 
 }  // namespace payroll

@@ -1,4 +1,4 @@
-#include "SqlDialect.h"
+#include "payroll/read/SqlDialect.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
-#include "TableSwitch.h"
+#include "payroll/write/TableSwitch.h"
 
-#include "DatabaseError.h"
-#include "ParadoxFile.h"
-#include "ParadoxIo.h"
-#include "TableLock.h"
+#include "payroll/DatabaseError.h"
+#include "payroll/ParadoxFile.h"
+#include "payroll/write/ParadoxIo.h"
+#include "payroll/write/TableLock.h"
 
 #include "core/SystemFiles.h"
 

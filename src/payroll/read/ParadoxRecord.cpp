@@ -1,6 +1,6 @@
-#include "ParadoxRecord.h"
+#include "payroll/read/ParadoxRecord.h"
 
-#include "DatabaseError.h"
+#include "payroll/DatabaseError.h"
 
 #include "core/DateText.h"
 

@@ -3,7 +3,7 @@
 // Internal to the payroll layer: the byte layout of Paradox records, as the
 // writer encodes them.
 
-#include "Field.h"
+#include "payroll/Field.h"
 
 #include "core/CodePage.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payroll/Inspection.h"
+
 #include <QString>
 
 namespace payroll {
@@ -37,18 +39,6 @@ private:
     QString m_lockPath;  // empty when this object did not create the file
 };
 
-// The payroll engine's lock file beside a table, or empty when there is none.
-QString paradoxLockFile(const QString &dbPath);
-
-// Quiravo's own lock file beside a table, as found on disk.
-struct OwnLockFile {
-    QString path;           // empty when there is none
-    qint64 ageMs = 0;       // since it was last written
-    bool readable = false;  // it names a process and a machine
-    qint64 processId = 0;
-    QString host;
-    bool stale = false;  // the next writer takes it over
-};
-OwnLockFile ownLockFile(const QString &dbPath);
+// paradoxLockFile() and ownLockFile() are in Inspection.h.
 
 }  // namespace payroll

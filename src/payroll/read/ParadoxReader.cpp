@@ -1,7 +1,7 @@
-#include "ParadoxReader.h"
+#include "payroll/read/ParadoxReader.h"
 
-#include "FieldCodec.h"
-#include "TableErrors.h"
+#include "payroll/read/FieldCodec.h"
+#include "payroll/read/TableErrors.h"
 
 #include <QDir>
 #include <QFile>

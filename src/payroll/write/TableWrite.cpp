@@ -1,12 +1,12 @@
 // The writing members of Table: changes go to the Paradox file through
 // ParadoxFile, and the table is then reloaded so that it shows the file.
 
-#include "Database.h"
-#include "Dataset.h"
-#include "ParadoxFile.h"
-#include "ParadoxRecord.h"
-#include "TableLock.h"
-#include "TableSwitch.h"
+#include "payroll/Database.h"
+#include "payroll/Dataset.h"
+#include "payroll/ParadoxFile.h"
+#include "payroll/read/ParadoxRecord.h"
+#include "payroll/write/TableLock.h"
+#include "payroll/write/TableSwitch.h"
 
 #include <QFileInfo>
 

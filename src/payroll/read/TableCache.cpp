@@ -1,9 +1,9 @@
-#include "TableCache.h"
+#include "payroll/read/TableCache.h"
 
-#include "DatabaseError.h"
-#include "PayrollSchema.h"
-#include "TableErrors.h"
-#include "TableSwitch.h"
+#include "payroll/DatabaseError.h"
+#include "payroll/PayrollSchema.h"
+#include "payroll/read/TableErrors.h"
+#include "payroll/write/TableSwitch.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "FieldCodec.h"
+#include "payroll/read/FieldCodec.h"
 
 #include <QDateTime>
 #include <QTime>

@@ -1,7 +1,7 @@
-#include "VirtualTable.h"
+#include "payroll/read/VirtualTable.h"
 
-#include "FieldCodec.h"
-#include "SqlEngine.h"
+#include "payroll/read/FieldCodec.h"
+#include "payroll/read/SqlEngine.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
-#include "ParadoxIo.h"
+#include "payroll/write/ParadoxIo.h"
 
-#include "DatabaseError.h"
-#include "FieldCodec.h"
-#include "ParadoxReader.h"
+#include "payroll/DatabaseError.h"
+#include "payroll/read/FieldCodec.h"
+#include "payroll/read/ParadoxReader.h"
 
 #include "core/SystemFiles.h"
 

@@ -1,12 +1,12 @@
-#include "ParadoxFile.h"
+#include "payroll/ParadoxFile.h"
 
-#include "DatabaseError.h"
-#include "FieldCodec.h"
-#include "ParadoxIo.h"
-#include "ParadoxReader.h"
-#include "SecondaryIndex.h"
-#include "TableLock.h"
-#include "TableSwitch.h"
+#include "payroll/DatabaseError.h"
+#include "payroll/read/FieldCodec.h"
+#include "payroll/read/ParadoxReader.h"
+#include "payroll/write/ParadoxIo.h"
+#include "payroll/write/SecondaryIndex.h"
+#include "payroll/write/TableLock.h"
+#include "payroll/write/TableSwitch.h"
 
 #include "core/SystemFiles.h"
 

@@ -1,4 +1,4 @@
-#include "TableErrors.h"
+#include "payroll/read/TableErrors.h"
 
 #include <QDir>
 

@@ -4,8 +4,8 @@
 // Messages carry no table context; callers add it. Tables are read through
 // ParadoxReader.
 
-#include "ParadoxFile.h"
-#include "ParadoxRecord.h"
+#include "payroll/ParadoxFile.h"
+#include "payroll/read/ParadoxRecord.h"
 
 #include <QByteArray>
 #include <QString>

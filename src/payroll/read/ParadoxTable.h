@@ -3,8 +3,8 @@
 // Internal to the payroll layer: one .DB file read into memory and checked
 // by ParadoxReader, decoded a field at a time when asked.
 
-#include "Field.h"
-#include "ParadoxReader.h"
+#include "payroll/Field.h"
+#include "payroll/read/ParadoxReader.h"
 
 #include "core/CodePage.h"
 

@@ -1,6 +1,6 @@
-#include "ParadoxTable.h"
+#include "payroll/read/ParadoxTable.h"
 
-#include "FieldCodec.h"
+#include "payroll/read/FieldCodec.h"
 
 extern "C" {
 #include <paradox.h>

@@ -5,7 +5,7 @@
 // Float is a big-endian double with the sign bit flipped (all bits inverted
 // when negative), a Logical is 0x80/0x81; every byte zero is an empty field.
 
-#include "Field.h"
+#include "payroll/Field.h"
 
 #include "core/CodePage.h"
 

@@ -3,7 +3,7 @@
 // Internal to the payroll layer: the tables of one company folder, each
 // read once and kept until its file changes (size, time or inode).
 
-#include "ParadoxTable.h"
+#include "payroll/read/ParadoxTable.h"
 
 #include "core/SystemFiles.h"
 

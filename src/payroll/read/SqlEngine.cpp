@@ -1,10 +1,10 @@
-#include "SqlEngine.h"
+#include "payroll/read/SqlEngine.h"
 
-#include "DatabaseError.h"
-#include "SqlDialect.h"
-#include "TableCache.h"
-#include "TableErrors.h"
-#include "VirtualTable.h"
+#include "payroll/DatabaseError.h"
+#include "payroll/read/SqlDialect.h"
+#include "payroll/read/TableCache.h"
+#include "payroll/read/TableErrors.h"
+#include "payroll/read/VirtualTable.h"
 
 #include "core/Money.h"
 

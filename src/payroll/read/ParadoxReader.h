@@ -6,8 +6,8 @@
 // file to the same checks and refuse it with the same message. pxlib then
 // reads the same bytes on its own and must agree.
 
-#include "DatabaseError.h"
-#include "Field.h"
+#include "payroll/DatabaseError.h"
+#include "payroll/Field.h"
 
 #include "core/CodePage.h"
 

@@ -6,8 +6,8 @@
 // table cache and are read only where the statement needs them (an
 // equality on any column uses an index of that column).
 
-#include "Field.h"
-#include "ParadoxTable.h"
+#include "payroll/Field.h"
+#include "payroll/read/ParadoxTable.h"
 
 #include <QHash>
 #include <QString>

@@ -3,10 +3,10 @@
 // Every offset the pointer leads to is checked against the .MB file's size:
 // a damaged or short .MB gives an error naming it, never a read past its end.
 
-#include "ParadoxTable.h"
+#include "payroll/read/ParadoxTable.h"
 
-#include "DatabaseError.h"
-#include "TableErrors.h"
+#include "payroll/DatabaseError.h"
+#include "payroll/read/TableErrors.h"
 
 #include <QDir>
 #include <QFileInfo>
