@@ -19,13 +19,13 @@ termination::LoadStatus loadEmployeeCase(CliBase &base, const QString &employeeC
                                          termination::CaseTables &tables, termination::LoadedCase &loaded,
                                          const termination::ErrorReporter &report)
 {
-    shell::AbrirQueryFuncionario(base.QFunc, employeeCode, QString(), QStringLiteral("NR_CPF"));
-    if (base.QFunc.isEmpty())
+    shell::AbrirQueryFuncionario(base.QFunc(), employeeCode, QString(), QStringLiteral("NR_CPF"));
+    if (base.QFunc().isEmpty())
         fail(QStringLiteral("funcionário %1 não encontrado (informe o código com os zeros à esquerda)")
                  .arg(employeeCode));
-    const termination::CaseSource source{termination::Record::current(base.QFunc, QStringLiteral("CADFUN")),
-                                         termination::Record::current(base.QFilial, QStringLiteral("Filial")),
-                                         base.folder, base.settings.programFolder};
+    const termination::CaseSource source{termination::Record::current(base.QFunc(), QStringLiteral("CADFUN")),
+                                         termination::Record::current(base.QFilial(), QStringLiteral("Filial")),
+                                         base.folder, base.settings().programFolder};
     return termination::loadCase(source, inputs, tables, loaded, report);
 }
 

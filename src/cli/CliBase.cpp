@@ -1,7 +1,6 @@
 #include "CliBase.h"
 
 #include "shell/BaseSelection.h"
-#include "shell/ReferenceTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,19 +60,18 @@ shell::Settings loadSettings(Args &reader)
 
 void openBase(Args &reader, CliBase &base)
 {
-    base.settings = loadSettings(reader);
+    base.session = std::make_unique<shell::Session>(loadSettings(reader));
     const QString company = reader.option(QStringLiteral("empresa"));
     const QString folder = reader.option(QStringLiteral("pasta"));
     const QString branch = reader.option(QStringLiteral("filial"));
-    base.folder = companyFolder(base.settings, company, folder);
-    // As the window does after the login: the commands read them there.
-    // A copy that failed says why: the jobs would only find the table missing.
-    if (const QString problem = shell::copyMissingReferenceTables(base.settings.programFolder, base.folder);
-        !problem.isEmpty())
-        fail(problem);
-    const bool branchFound = shell::pointAtBase(base.QFunc, base.QFilial, base.folder, branch);
+    base.folder = companyFolder(base.settings(), company, folder);
+    const bool branchFound = base.session->chooseBase(base.folder, branch);
     if (!branch.isEmpty() && !branchFound)
         fail(QStringLiteral("filial não encontrada: %1").arg(branch));
+    // As the window does after the login: the commands read them there.
+    // A copy that failed says why: the jobs would only find the table missing.
+    if (const QString problem = base.session->installReferenceTables(); !problem.isEmpty())
+        fail(problem);
 }
 
 void printRow(Io &io, const QStringList &cells)

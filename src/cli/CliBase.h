@@ -3,20 +3,25 @@
 #include "CliCommand.h"
 
 #include "payroll/Dataset.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 
 #include <QString>
 
+#include <memory>
+
 namespace cli {
 
-// A company base opened from the command line as the login window opens
-// it: QFilial and QFunc pointed at the company folder, QFilial on the
+// A company base opened from the command line through the window's own
+// session: QFilial and QFunc pointed at the company folder, QFilial on the
 // chosen branch.
 struct CliBase {
-    shell::Settings settings;
+    std::unique_ptr<shell::Session> session;
     QString folder;  // the company folder, resolved
-    payroll::Query QFilial;
-    payroll::Query QFunc;
+
+    const shell::Settings &settings() const { return session->settings(); }
+    payroll::Query &QFilial() { return session->QFilial(); }
+    payroll::Query &QFunc() { return session->QFunc(); }
 };
 
 // Reads --config (or QUIRAVO_CONFIG, or quiravo.ini beside the program).

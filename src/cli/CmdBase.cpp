@@ -42,15 +42,15 @@ int runBranches(Args &reader, Io &io)
     openBase(reader, base);
     reader.positional(0);
     QStringList fields;
-    for (const payroll::FieldInfo &f : base.QFilial.fields())
+    for (const payroll::FieldInfo &f : base.QFilial().fields())
         fields << f.name;
     printRow(io, fields);
     if (chosenOnly) {
-        printCurrentRow(io, base.QFilial, fields);
+        printCurrentRow(io, base.QFilial(), fields);
         return Ok;
     }
-    for (base.QFilial.first(); !base.QFilial.isEmpty() && !base.QFilial.eof(); base.QFilial.next())
-        printCurrentRow(io, base.QFilial, fields);
+    for (base.QFilial().first(); !base.QFilial().isEmpty() && !base.QFilial().eof(); base.QFilial().next())
+        printCurrentRow(io, base.QFilial(), fields);
     return Ok;
 }
 
@@ -61,7 +61,7 @@ int runEmployees(Args &reader, Io &io)
     CliBase base;
     openBase(reader, base);
     reader.positional(0);
-    shell::AbrirQueryFuncionario(base.QFunc, code, name, QStringLiteral("NR_CPF"));
+    shell::AbrirQueryFuncionario(base.QFunc(), code, name, QStringLiteral("NR_CPF"));
 
     QStringList titles;
     QStringList fields;
@@ -70,10 +70,10 @@ int runEmployees(Args &reader, Io &io)
         fields << QString::fromLatin1(c.field);
     }
     printRow(io, titles);
-    for (base.QFunc.first(); !base.QFunc.isEmpty() && !base.QFunc.eof(); base.QFunc.next()) {
+    for (base.QFunc().first(); !base.QFunc().isEmpty() && !base.QFunc().eof(); base.QFunc().next()) {
         QStringList cells;
         for (const QString &f : fields)
-            cells << (base.QFunc.fieldIndex(f) < 0 ? QString() : base.QFunc.text(f));
+            cells << (base.QFunc().fieldIndex(f) < 0 ? QString() : base.QFunc().text(f));
         printRow(io, cells);
     }
     return Ok;

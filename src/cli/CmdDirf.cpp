@@ -230,13 +230,13 @@ int runDirf(Args &reader, Io &io)
     openBase(reader, base);
     reader.positional(0);
 
-    shell::AbrirQueryFuncionario(base.QFunc, QString(), QString(), QStringLiteral("NR_CPF"));
+    shell::AbrirQueryFuncionario(base.QFunc(), QString(), QString(), QStringLiteral("NR_CPF"));
     const auto list = dirf::newEmployeeList();
-    dirf::fillEmployeeList(base.QFunc, year, *list);
+    dirf::fillEmployeeList(base.QFunc(), year, *list);
     if (!only.isEmpty())
         selectOnly(*list, only, year);
 
-    const dirf::Branch branch = dirf::branchOf(base.QFilial);
+    const dirf::Branch branch = dirf::branchOf(base.QFilial());
     const auto table = dirf::newValuesTable();
     dirf::CollectionProgress quiet;
     const dirf::CollectionResult collected = dirf::collect(
@@ -272,7 +272,7 @@ int runDirf(Args &reader, Io &io)
         path = QFileInfo(out).absoluteFilePath();
     } else {
         QString why;
-        path = dirf::outputPath(base.settings, dirf::changedFileName(branch.CGC, year), &why);
+        path = dirf::outputPath(base.settings(), dirf::changedFileName(branch.CGC, year), &why);
         if (path.isEmpty())
             fail(why);
     }

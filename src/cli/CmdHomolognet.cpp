@@ -26,7 +26,7 @@ int runHomolognet(Args &reader, Io &io)
     } else {
         // The window makes its work folders at start; the command makes the
         // one the default name needs.
-        QDir(c->settings.programFolder).mkpath(QStringLiteral("Arquivos"));
+        QDir(c->settings().programFolder).mkpath(QStringLiteral("Arquivos"));
     }
     const QString fileName = c->inputs.text(QStringLiteral("eArqXml"));
 

@@ -54,15 +54,15 @@ void checkBatchInput(const QString &assignment)
 
 QVector<Dismissal> dismissalsOf(CliBase &base, const QString &month)
 {
-    shell::AbrirQueryFuncionario(base.QFunc, QString(), QString(), QStringLiteral("CODFUN"));
+    shell::AbrirQueryFuncionario(base.QFunc(), QString(), QString(), QStringLiteral("CODFUN"));
     QVector<Dismissal> list;
-    for (int row = 0; row < base.QFunc.rowCount(); ++row) {
-        base.QFunc.setRecNo(row);
-        const QDate date = base.QFunc.date(QStringLiteral("DT_AFAST"));
+    for (int row = 0; row < base.QFunc().rowCount(); ++row) {
+        base.QFunc().setRecNo(row);
+        const QDate date = base.QFunc().date(QStringLiteral("DT_AFAST"));
         if (!date.isValid() || date.toString(QStringLiteral("MM/yyyy")) != month)
             continue;
-        list.append({base.QFunc.text(QStringLiteral("CODFUN")), base.QFunc.text(QStringLiteral("NOME")),
-                     date.toString(QStringLiteral("dd/MM/yyyy")), base.QFunc.text(QStringLiteral("CAUS_RESC"))});
+        list.append({base.QFunc().text(QStringLiteral("CODFUN")), base.QFunc().text(QStringLiteral("NOME")),
+                     date.toString(QStringLiteral("dd/MM/yyyy")), base.QFunc().text(QStringLiteral("CAUS_RESC"))});
     }
     std::sort(list.begin(), list.end(), [](const Dismissal &a, const Dismissal &b) { return a.code < b.code; });
     return list;

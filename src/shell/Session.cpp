@@ -1,12 +1,24 @@
 #include "Session.h"
 
+#include "BaseSelection.h"
 #include "EmployeeList.h"
+#include "ReferenceTables.h"
 
 namespace shell {
 
 Session::Session(Settings settings, QObject *parent) : QObject(parent), m_settings(std::move(settings)) { }
 
 Session::~Session() = default;
+
+bool Session::chooseBase(const QString &folder, const QString &branchName)
+{
+    return pointAtBase(m_func, m_filial, folder, branchName);
+}
+
+QString Session::installReferenceTables() const
+{
+    return copyMissingReferenceTables(m_settings.programFolder, companyFolder());
+}
 
 void Session::AbrirQueryFuncionario(const QString &filtroCodigo, const QString &filtroNome, const QString &campoOrdem)
 {

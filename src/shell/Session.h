@@ -29,6 +29,17 @@ public:
     // Empty until a base is chosen.
     QString companyFolder() const { return m_filial.folder(); }
 
+    // Chooses the company base as the login does (the window's and the
+    // command line's one way): QFilial reopened on `folder` and positioned
+    // on the branch named `branchName`, QFunc closed until the employee
+    // list opens. False when no branch has that name (QFilial then stays on
+    // its first row). Throws payroll::DatabaseError when the branches
+    // cannot be read.
+    bool chooseBase(const QString &folder, const QString &branchName);
+    // Copies the reference tables shipped beside the program into the
+    // chosen company folder when it lacks them; why a copy failed, or empty.
+    QString installReferenceTables() const;
+
     // AbrirQueryFuncionario on QFunc, then tells the lists showing it.
     void AbrirQueryFuncionario(const QString &filtroCodigo, const QString &filtroNome, const QString &campoOrdem);
     // Opens QFunc again with the filters and order of the last

@@ -230,7 +230,7 @@ void TfoLogin::btnLoginClick()
     const QString folder = existingFolder(m_session.settings(), eDirBaseWork->text());
     if (folder.isEmpty())
         return;
-    pointAtBase(m_session.QFunc(), m_session.QFilial(), folder, branch);
+    m_session.chooseBase(folder, branch);
     m_session.notifyBranchChanged();
     m_outcome = Outcome::LoggedIn;
     accept();

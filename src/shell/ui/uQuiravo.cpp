@@ -2,7 +2,6 @@
 
 #include "EmployeePage.h"
 #include "core/Messages.h"
-#include "shell/ReferenceTables.h"
 #include "shell/Session.h"
 #include "shell/host/ButtonHandler.h"
 #include "uLogin.h"
@@ -103,7 +102,7 @@ void TfoQuiravo::FormShow()
         return;
     }
     m_session.AbrirQueryFuncionario(QString(), QString(), QStringLiteral("NR_CPF"));
-    const QString problem = copyMissingReferenceTables(m_session.settings().programFolder, m_session.companyFolder());
+    const QString problem = m_session.installReferenceTables();
     if (!problem.isEmpty())
         messages().error(problem);
 }
