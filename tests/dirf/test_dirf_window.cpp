@@ -12,7 +12,9 @@
 #include "shell/BaseSelection.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
+#include "support/ModelCheck.h"
 #include "support/QStringPrinter.h"
+#include "support/TestHost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,27 +36,25 @@ using dirf::ui::TfoGeraDirf;
 
 const QString kCgc = QStringLiteral("12345678000195");
 
-class DirfWindow : public dirffixture::BaseTest, public shell::WindowHost {
+class DirfWindow : public dirffixture::BaseTest {
 protected:
     void SetUp() override
     {
         dirffixture::BaseTest::SetUp();
+        QDir().mkpath(dir.path() + "/C");
+        ASSERT_TRUE(host.openBase(folder, QString::fromUtf8("CONFECÇÕES AURORA")));
+        window = std::make_unique<TfoGeraDirf>(host, &main);
+        testers = watchModels(*window);
+    }
+
+    // The demo's drive C: inside the test folder, the program beside it.
+    shell::Settings installation() const
+    {
         shell::Settings settings;
         settings.programFolder = dir.path();
         settings.drives.map(QLatin1Char('C'), dir.path() + "/C");
-        QDir().mkpath(dir.path() + "/C");
-        hostSession = std::make_unique<shell::Session>(settings);
-        ASSERT_TRUE(shell::pointAtBase(hostSession->QFunc(), hostSession->QFilial(), folder,
-                                       QString::fromUtf8("CONFECÇÕES AURORA")));
-        window = std::make_unique<TfoGeraDirf>(*this, &main);
+        return settings;
     }
-
-    shell::Session &session() override { return *hostSession; }
-    void showEmployeePage() override { }
-    void showCasePage() override { }
-    void openWindow(shell::WindowAction) override { }
-    core::Messages &messages() override { return boxes; }
-    QWidget *mainWindow() override { return &main; }
 
     bool open(const QStringList &answers = {"2023"})
     {
@@ -62,10 +62,11 @@ protected:
         return window->FormShow();
     }
 
-    core::ScriptedMessages boxes;
-    std::unique_ptr<shell::Session> hostSession;
-    QWidget main;
+    TestHost host{installation()};
+    core::ScriptedMessages &boxes = host.boxes;
+    QWidget &main = host.main;
     std::unique_ptr<TfoGeraDirf> window;
+    ModelTesters testers;
 };
 
 TEST_F(DirfWindow, OpensWithTheYearTheListAndTheDefaultFile)
@@ -111,19 +112,19 @@ TEST_F(DirfWindow, YearPrompt)
     EXPECT_EQ(window->JvFuncionarios().rowCount(), 4);
 
     // Cancelled: the proposed year.
-    window = std::make_unique<TfoGeraDirf>(*this, &main);
+    window = std::make_unique<TfoGeraDirf>(host, &main);
     boxes.clear();
     EXPECT_TRUE(open({QString()}));
     EXPECT_EQ(window->eAnoBase->text(), "2023");
 
     // Emptied twice: the window closes with nothing listed.
-    window = std::make_unique<TfoGeraDirf>(*this, &main);
+    window = std::make_unique<TfoGeraDirf>(host, &main);
     EXPECT_FALSE(open({"", ""}));
     EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_EQ(window->JvFuncionarios().rowCount(), 0);
 
     // No whole number: refused with a message.
-    window = std::make_unique<TfoGeraDirf>(*this, &main);
+    window = std::make_unique<TfoGeraDirf>(host, &main);
     boxes.clear();
     EXPECT_FALSE(open({"20x3"}));
     EXPECT_EQ(boxes.errors(), QStringList{dirf::notAYearMessage("20x3")});
@@ -318,7 +319,7 @@ TEST_F(DirfWindow, AlimonyRecipientFromTheCheckPanel)
     EXPECT_TRUE(QFile::exists(folder + "/quiravo-dirf.json"));
 
     // Another opening: the recipient is proposed.
-    TfoGeraDirf again(*this, &main);
+    TfoGeraDirf again(host, &main);
     boxes.answerInputs({"2023"});
     ASSERT_TRUE(again.FormShow());
     again.BotaoObterDados->click();
@@ -362,22 +363,33 @@ TEST_F(DirfWindow, NothingSelectedCollectsNothing)
 }  // namespace
 
 // Pictures of the window for a person to look at (QUIRAVO_DIRF_SNAPSHOTS=folder).
-TEST_F(DirfWindow, Snapshots)
+// The check panel's columns are as wide as their headings (they were cut);
+// with QUIRAVO_DIRF_SNAPSHOTS set, the window is also saved as pictures for
+// a person to look at.
+TEST_F(DirfWindow, CheckPanelColumnsShowTheirHeadingsWhole)
 {
-    const QString pictures = qEnvironmentVariable("QUIRAVO_DIRF_SNAPSHOTS");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "QUIRAVO_DIRF_SNAPSHOTS not set";
     ASSERT_TRUE(open());
-    QDir().mkpath(pictures);
     window->resize(1000, 760);
     window->show();
     window->BotaoObterDados->click();
     boxes.answerInputs({"343889"});
     window->chkDeclarantePlanoPrivSaudeAsstSaude->click();
     QApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(pictures + "/dirf-list.png"));
     window->JvFuncionarios().setCurrentRow(2);  // with alimony: the recipient box
     window->Dbg_foGeraDirfDblClick();
     QApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(pictures + "/dirf-check.png"));
+
+    auto *grid = window->findChild<QTableView *>(QStringLiteral("DbgConfere"));
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_GT(grid->model()->columnCount(), 0);
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c))
+            << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+
+    const QString pictures = qEnvironmentVariable("QUIRAVO_DIRF_SNAPSHOTS");
+    if (!pictures.isEmpty()) {
+        QDir().mkpath(pictures);
+        EXPECT_TRUE(window->grab().save(pictures + "/dirf-check.png"));
+    }
 }
