@@ -6,15 +6,6 @@
 
 namespace cli {
 
-namespace {
-
-[[noreturn]] void fail(const QString &message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
-}  // namespace
-
 termination::LoadStatus loadEmployeeCase(CliBase &base, const QString &employeeCode, termination::CaseInputs &inputs,
                                          termination::CaseTables &tables, termination::LoadedCase &loaded,
                                          const termination::ErrorReporter &report)

@@ -11,11 +11,6 @@ namespace cli {
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
 // The company folder from --pasta, or from --empresa through the register
 // and the alias, as the login window derives it (the declaration of the
 // options makes sure exactly one is given).

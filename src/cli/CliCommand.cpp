@@ -23,6 +23,11 @@ QString optionUsage(const Option &o)
 
 }  // namespace
 
+void fail(const QString &message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
 const Option *Command::option(const QString &spelling) const
 {
     for (const Option &o : options) {

@@ -23,6 +23,9 @@ struct UsageError {
     QString message;
 };
 
+// A command that cannot run: the message goes to stderr, exit 3.
+[[noreturn]] void fail(const QString &message);
+
 struct Io {
     QTextStream &out;
     QTextStream &err;

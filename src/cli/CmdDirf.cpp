@@ -20,23 +20,6 @@ namespace cli {
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
-// An amount with a point and two to four decimals, exact: 3115.00, 12.3456.
-QString plainAmount(core::Money value)
-{
-    const std::int64_t units = value.units();
-    const std::uint64_t magnitude = units < 0 ? std::uint64_t(-(units + 1)) + 1 : std::uint64_t(units);
-    QString fraction = QString::number(magnitude % 10000).rightJustified(4, QLatin1Char('0'));
-    while (fraction.size() > 2 && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    return (units < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 10000) + QLatin1Char('.')
-        + fraction;
-}
-
 void dump(const core::MemTable &table, Io &io)
 {
     QStringList header{QStringLiteral("Filial"), QStringLiteral("Cpf"), QStringLiteral("CodFun"), QStringLiteral("Mes"),
@@ -49,7 +32,7 @@ void dump(const core::MemTable &table, Io &io)
         for (int c = 0; c < 5; ++c)
             cells << table.valueAt(row, header[c]).toString();
         for (int f = 0; f < dirf::kValueFieldCount; ++f)
-            cells << plainAmount(table.valueAt(row, header[5 + f]).value<core::Money>());
+            cells << table.valueAt(row, header[5 + f]).value<core::Money>().formatDecimalPoint2to4();
         io.out << cells.join(QLatin1Char('\t')) << "\n";
     }
 }

@@ -365,6 +365,15 @@ QString Money::formatDecimalPoint() const
     return signOf(d) + d.whole + QLatin1Char('.') + d.fraction.left(2);
 }
 
+QString Money::formatDecimalPoint2to4() const
+{
+    const Digits d = digitsOf(m_units);
+    QString fraction = d.fraction;
+    while (fraction.size() > 2 && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    return signOf(d) + d.whole + QLatin1Char('.') + fraction;
+}
+
 QString Money::formatGrouped2to4() const
 {
     const Digits d = digitsOf(m_units);

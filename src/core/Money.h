@@ -79,6 +79,9 @@ public:
     QString format00() const;
     // "##0.00" with a point, as the Homolognet file wants it: 1234.50
     QString formatDecimalPoint() const;
+    // With a point, no grouping, at least 2 and at most 4 decimals, exact:
+    // 3115.00, 12.3456 (tab-separated dumps a program reads)
+    QString formatDecimalPoint2to4() const;
     // ",0.00##": grouping, at least 2 and at most 4 decimals: 1.234,5678 / 1.234,50
     QString formatGrouped2to4() const;
     // Two decimals with grouping: 1.234,50

@@ -211,7 +211,7 @@ ValidationResult validateCase(const CaseInputs &inputs, const Record &employer, 
             result.findings << QString::fromUtf8(rule.message);
     }
     if (result.findings.isEmpty()) {
-        result.gerarEnabled = true;
+        result.generateEnabled = true;
         return result;
     }
     result.log << QString()
@@ -219,7 +219,7 @@ ValidationResult validateCase(const CaseInputs &inputs, const Record &employer, 
                                  "prossguir...")
                << result.findings;
     const bool overridden = inputs.checked(QStringLiteral("ChkNaoQueroValidarOArquivo"));
-    result.gerarEnabled = overridden;
+    result.generateEnabled = overridden;
     result.errosValidacao = overridden ? 0 : 1;
     return result;
 }

@@ -15,7 +15,7 @@ struct ValidationResult {
     QStringList log;       // every line of MLog, in order
     QStringList findings;  // the failed rules' messages, in rule order
     int errosValidacao = 0;
-    bool gerarEnabled = false;
+    bool generateEnabled = false;
 };
 
 // Tries every rule in order. `employer` is the current row of QFilial;

@@ -68,7 +68,7 @@ TEST(CaseValidation, CompleteCasePasses)
     const ValidationResult r = validateCase(c.inputs, c.branch, c.shown);
     EXPECT_EQ(r.log, kHeader);
     EXPECT_TRUE(r.findings.isEmpty());
-    EXPECT_TRUE(r.gerarEnabled);
+    EXPECT_TRUE(r.generateEnabled);
     EXPECT_EQ(r.errosValidacao, 0);
 }
 
@@ -84,13 +84,13 @@ TEST(CaseValidation, FindingsGoToTheLogAfterTheHeader)
                       "corretamente antes de prossguir...",
                       "Não selecionou nome do arquivo... Guia 0", "Não selecionou Causa do Afastamento... Guia 3"};
     EXPECT_EQ(r.log, expected);
-    EXPECT_FALSE(r.gerarEnabled);
+    EXPECT_FALSE(r.generateEnabled);
     EXPECT_EQ(r.errosValidacao, 1);
 
     c.inputs.setChecked("ChkNaoQueroValidarOArquivo", true);
     const ValidationResult overridden = validateCase(c.inputs, c.branch, c.shown);
     EXPECT_EQ(overridden.log, r.log);
-    EXPECT_TRUE(overridden.gerarEnabled);
+    EXPECT_TRUE(overridden.generateEnabled);
     EXPECT_EQ(overridden.errosValidacao, 0);
 }
 
@@ -210,6 +210,6 @@ TEST(CaseValidation, RulesAsATable)
             change(c);
         const ValidationResult r = validateCase(c.inputs, c.branch, c.shown);
         EXPECT_EQ(r.findings, row.findings) << row.name;
-        EXPECT_EQ(r.gerarEnabled, row.findings.isEmpty()) << row.name;
+        EXPECT_EQ(r.generateEnabled, row.findings.isEmpty()) << row.name;
     }
 }

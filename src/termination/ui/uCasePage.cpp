@@ -126,7 +126,7 @@ void CasePage::showValidation(const ValidationResult &result)
     JVP2->setValue(0);
     MLog->setPlainText(result.log.join(QLatin1Char('\n')));
     ErrosValidacao = result.errosValidacao;
-    Btn_Gerar->setEnabled(result.gerarEnabled);
+    Btn_Gerar->setEnabled(result.generateEnabled);
 }
 
 void CasePage::Btn_GerarClick()
