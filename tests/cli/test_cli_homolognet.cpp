@@ -1,7 +1,7 @@
 // quiravo-cli homolognet, run as the operator runs it, on the small company
 // base of the termination tests (its employee 010036 has holiday, 13th,
 // 30 months of salary and discount entries, a union and a service taker).
-#include "DocumentCheck.h"
+#include "homolognet/DocumentCheck.h"
 
 #include "support/CaseBase.h"
 #include "support/CliRunner.h"

@@ -1,6 +1,6 @@
 // quiravo-cli dirf, run as the operator runs it: on the small DIRF base,
 // then on the demo base.
-#include "DirfFixture.h"
+#include "dirf/DirfFixture.h"
 
 #include "dirf/DirfFile.h"
 
