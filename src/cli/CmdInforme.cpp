@@ -28,8 +28,9 @@ void summarise(Io &io, const dirf::StatementFile &file, const QVector<dirf::Inco
         return;
     }
     const dirf::IncomeStatement &s = statements.at(file.statements.first());
-    printRow(io, {file.path, s.cpf, s.nome, s.amounts.rendimentos.formatGrouped2(),
-                  s.amounts.impostoRetido.formatGrouped2()});
+    printRow(
+        io,
+        {file.path, s.cpf, s.nome, s.amounts.rendimentos.formatGrouped2(), s.amounts.impostoRetido.formatGrouped2()});
 }
 
 }  // namespace
@@ -85,8 +86,8 @@ int runInforme(Args &reader, Io &io)
     if (!leftOut.isEmpty())
         io.err << "quiravo-cli: " << leftOut << "\n";
     if (!run.set.withoutValues.isEmpty() && !only.isEmpty())
-        io.err << "quiravo-cli: sem valores em " << year << ", sem informe: "
-               << run.set.withoutValues.join(QStringLiteral(", ")) << "\n";
+        io.err << "quiravo-cli: sem valores em " << year
+               << ", sem informe: " << run.set.withoutValues.join(QStringLiteral(", ")) << "\n";
     const QVector<dirf::IncomeStatement> &statements = run.set.statements;
     if (statements.isEmpty()) {
         io.err << "quiravo-cli: nenhum funcionário teve valores em " << year << "; nenhum informe foi gravado\n";

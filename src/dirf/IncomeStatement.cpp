@@ -161,16 +161,16 @@ QStringList complementaryLines(const IncomeStatement &s)
         const QString who = s.alimentando
             ? QStringLiteral("a %1, CPF %2").arg(s.alimentando->nome, core::formattedCpf(s.alimentando->cpf))
             : QStringLiteral("(alimentando não informado)");
-        QString line = QStringLiteral("Pensão alimentícia paga %1: %2 nos rendimentos do quadro 3").arg(who, amount(a.pensaoAlimenticia));
+        QString line = QStringLiteral("Pensão alimentícia paga %1: %2 nos rendimentos do quadro 3")
+                           .arg(who, amount(a.pensaoAlimenticia));
         if (!a.pensaoDecimoTerceiro.isZero())
             line += QStringLiteral(" e %1 no 13º salário").arg(amount(a.pensaoDecimoTerceiro));
         lines << line + QLatin1Char('.');
     }
     if (!a.previdenciaComplementar.isZero()) {
-        lines << (s.previdencia.isEmpty()
-                      ? QStringLiteral("Previdência complementar: entidade não informada.")
-                      : QStringLiteral("Previdência complementar: CNPJ %1 - %2.")
-                            .arg(core::formattedCnpj(s.previdencia.cnpj), s.previdencia.nome));
+        lines << (s.previdencia.isEmpty() ? QStringLiteral("Previdência complementar: entidade não informada.")
+                                          : QStringLiteral("Previdência complementar: CNPJ %1 - %2.")
+                                                .arg(core::formattedCnpj(s.previdencia.cnpj), s.previdencia.nome));
     }
     if (!s.informacoes.isEmpty())
         lines << s.informacoes;

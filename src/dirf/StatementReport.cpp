@@ -4,6 +4,8 @@
 #include "report/PageFlow.h"
 #include "report/TextLayout.h"
 
+#include <QHash>
+
 namespace dirf {
 
 using report::Block;
@@ -30,6 +32,62 @@ TextStyle arial(double points, bool bold = false, Qt::Alignment align = Qt::Alig
     return s;
 }
 
+// Most of a statement is the model's fixed wording: each text is laid out
+// once and placed again on the next page (a thousand statements are a
+// thousand pages). One cache per thread; it is emptied when it grows large.
+class LayoutCache {
+public:
+    static LayoutCache &instance()
+    {
+        thread_local LayoutCache cache;
+        return cache;
+    }
+    double height(const QString &text, const TextStyle &style, double width)
+    {
+        const QString key = keyOf(text, style, QSizeF(width, 0));
+        const auto found = m_heights.constFind(key);
+        if (found != m_heights.constEnd())
+            return *found;
+        trim();
+        return *m_heights.insert(key, report::textHeight(text, style, width));
+    }
+    Item item(const QRectF &box, const QString &text, const TextStyle &style)
+    {
+        const QString key = keyOf(text, style, box.size());
+        auto found = m_items.constFind(key);
+        if (found == m_items.constEnd()) {
+            trim();
+            found = m_items.insert(key, report::textItem(QRectF(QPointF(0, 0), box.size()), text, style));
+        }
+        Item placed = *found;
+        placed.translate(box.topLeft());
+        return placed;
+    }
+
+private:
+    static QString keyOf(const QString &text, const TextStyle &style, const QSizeF &size)
+    {
+        return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+            .arg(style.font.pointSize)
+            .arg(style.font.bold)
+            .arg(int(style.align))
+            .arg(style.gapX)
+            .arg(style.gapY)
+            .arg(size.width(), 0, 'f', 3)
+            .arg(size.height(), 0, 'f', 3)
+            .arg(text);
+    }
+    void trim()
+    {
+        if (m_items.size() + m_heights.size() > 20000) {
+            m_items.clear();
+            m_heights.clear();
+        }
+    }
+    QHash<QString, Item> m_items;
+    QHash<QString, double> m_heights;
+};
+
 // A band of the page, built top-down.
 class Band {
 public:
@@ -37,18 +95,15 @@ public:
 
     double height(const QString &text, const TextStyle &style, double width) const
     {
-        return report::textHeight(text, style, width);
+        return LayoutCache::instance().height(text, style, width);
     }
     void text(const QRectF &box, const QString &text, const TextStyle &style)
     {
         if (!text.isEmpty())
-            block.add(report::textItem(box, text, style));
+            block.add(LayoutCache::instance().item(box, text, style));
     }
     void frame(const QRectF &box) { block.add(Item::rectItem(box, QColor(), kRule)); }
-    void rule(double x, double top, double bottom)
-    {
-        block.add(Item::lineItem(QLineF(x, top, x, bottom), kRule));
-    }
+    void rule(double x, double top, double bottom) { block.add(Item::lineItem(QLineF(x, top, x, bottom), kRule)); }
 };
 
 QString money(const core::Money &value)
@@ -60,10 +115,9 @@ QString money(const core::Money &value)
 Block heading(const IncomeStatement &s)
 {
     constexpr double kLeft = 72;
-    const QStringList authority = {QStringLiteral("Ministério da Fazenda"),
-                                   QStringLiteral("Secretaria Especial da Receita Federal do Brasil"),
-                                   QStringLiteral("Imposto sobre a Renda da Pessoa Física"),
-                                   QStringLiteral("Exercício de %1").arg(s.anoBase + 1)};
+    const QStringList authority = {
+        QStringLiteral("Ministério da Fazenda"), QStringLiteral("Secretaria Especial da Receita Federal do Brasil"),
+        QStringLiteral("Imposto sobre a Renda da Pessoa Física"), QStringLiteral("Exercício de %1").arg(s.anoBase + 1)};
     const TextStyle authorityStyle = arial(7.5, true);
     const QString title = QStringLiteral("COMPROVANTE DE RENDIMENTOS PAGOS E DE IMPOSTO SOBRE A RENDA RETIDO NA FONTE");
     const QString year = QStringLiteral("Ano-calendário de %1").arg(s.anoBase);
@@ -163,7 +217,8 @@ Block amountLines(const QVector<Line> &lines)
     const double captionWidth = kWidth - kValueWidth;
     Band band;
     for (const Line &line : lines) {
-        const double h = std::max(band.height(line.caption, caption, captionWidth), report::lineHeight(value.font)) + 1.2;
+        const double h = std::max(band.height(line.caption, caption, captionWidth), report::lineHeight(value.font))
+            + 1.2;
         const QRectF row(0, band.block.height, kWidth, h);
         band.frame(row);
         band.rule(captionWidth, row.top(), row.bottom());
@@ -195,8 +250,8 @@ Block beneficiary(const IncomeStatement &s)
 {
     Block body = fields({{QStringLiteral("CPF"), core::formattedCpf(s.cpf), 45},
                          {QStringLiteral("Nome Completo"), s.nome, kWidth - 45}});
-    body.append(fields({{QStringLiteral("Natureza do Rendimento"), QStringLiteral("Rendimentos do trabalho assalariado"),
-                         kWidth}}));
+    body.append(fields(
+        {{QStringLiteral("Natureza do Rendimento"), QStringLiteral("Rendimentos do trabalho assalariado"), kWidth}}));
     return section(QStringLiteral("2. Pessoa Física Beneficiária dos Rendimentos"), body);
 }
 
@@ -290,7 +345,7 @@ Block complementary(const IncomeStatement &s, double height)
     const QString text = complementaryLines(s).join(QLatin1Char('\n'));
     TextStyle style = arial(7.5);
     style.gapY = 0.8;
-    while (style.font.pointSize > 4.5 && report::textHeight(text, style, kWidth) > boxHeight)
+    while (style.font.pointSize > 4.5 && LayoutCache::instance().height(text, style, kWidth) > boxHeight)
         style.font.pointSize -= 0.5;
     Band band;
     band.block.height = boxHeight;
@@ -306,13 +361,13 @@ Block complementary(const IncomeStatement &s, double height)
 
 Block responsible(const IncomeStatement &s)
 {
-    Block body = fields({
-                            {QStringLiteral("Nome"), s.responsavel, 100},
-                            {QStringLiteral("Data"),
-                             s.data.isValid() ? s.data.toString(QStringLiteral("dd/MM/yyyy")) : QString(), 30},
-                            {QStringLiteral("Assinatura"), QString(), kWidth - 130},
-                        },
-                        12);
+    Block body = fields(
+        {
+            {QStringLiteral("Nome"), s.responsavel, 100},
+            {QStringLiteral("Data"), s.data.isValid() ? s.data.toString(QStringLiteral("dd/MM/yyyy")) : QString(), 30},
+            {QStringLiteral("Assinatura"), QString(), kWidth - 130},
+        },
+        12);
     // The line to sign on.
     body.add(Item::lineItem(QLineF(132, body.height - 3, kWidth - 2, body.height - 3), kRule));
     return section(QStringLiteral("8. Responsável pelas Informações"), body);

@@ -41,8 +41,9 @@ TEST_F(CliInforme, OneFilePerPersonWithValues)
     const CliRun r = run({"--responsavel", "Helena Prado"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     // One summary line per file: path, CPF, name, total income, tax withheld.
-    EXPECT_EQ(r.lines, (QStringList{alice() + "\t11144477735\tAlice Andrade\t0,00\t120,25",
-                                    bruno() + "\t22255588846\tBruno Barros\t0,00\t0,00"}));
+    EXPECT_EQ(r.lines,
+              (QStringList{alice() + "\t11144477735\tAlice Andrade\t0,00\t120,25",
+                           bruno() + "\t22255588846\tBruno Barros\t0,00\t0,00"}));
     EXPECT_FALSE(QFileInfo::exists(out() + "/01234567890-Fabio_Farias.pdf")) << "no values, no statement";
     if (havePdfToText()) {
         const QStringList pages = pdfPageTexts(alice());
@@ -101,7 +102,8 @@ TEST_F(CliInforme, RefusalsAndExitCodes)
         // Two --ano would be a usage error of its own: the case's replaces the default.
         QStringList args = {"informe", "--pasta", folder, "--saida", out()};
         if (!c.args.contains("--ano"))
-            args << "--ano" << "2023";
+            args << "--ano"
+                 << "2023";
         const CliRun r = runQuiravoCli(args + c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.name << ": " << r.err.toStdString();

@@ -1,21 +1,28 @@
 // The employees' income statements: amounts from the DIRF collection on the
 // small base (both bases, a merged person, nobody without values), the
-// pages (captions, values, nothing outside the margins) and the PDF.
+// pages (captions, values, nothing outside the margins) and the PDF; the
+// demo base's year against its collection.
 #include "DirfFixture.h"
 
+#include "dirf/Collection.h"
 #include "dirf/DirfBase.h"
+#include "dirf/EmployeeSelection.h"
 #include "dirf/IncomeStatement.h"
 #include "dirf/StatementFiles.h"
 #include "dirf/StatementReport.h"
+#include "dirf/ValuesTable.h"
 
 #include "payroll/Dataset.h"
 #include "report/TextLayout.h"
 #include "shell/BaseSelection.h"
+#include "shell/EmployeeList.h"
+#include "support/CliRunner.h"
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,10 +35,9 @@ using dirf::StatementBasis;
 QStringList printed(const StatementAmounts &a)
 {
     QStringList texts;
-    for (const core::Money &m :
-         {a.rendimentos, a.previdenciaOficial, a.previdenciaComplementar, a.pensaoAlimenticia, a.impostoRetido,
-          a.indenizacoesRescisao, a.decimoTerceiro, a.impostoDecimoTerceiro, a.outrosExclusivos, a.planoSaude,
-          a.pensaoDecimoTerceiro})
+    for (const core::Money &m : {a.rendimentos, a.previdenciaOficial, a.previdenciaComplementar, a.pensaoAlimenticia,
+                                 a.impostoRetido, a.indenizacoesRescisao, a.decimoTerceiro, a.impostoDecimoTerceiro,
+                                 a.outrosExclusivos, a.planoSaude, a.pensaoDecimoTerceiro})
         texts << m.formatGrouped2();
     return texts;
 }
@@ -119,20 +125,21 @@ TEST_F(Statements, OnePerPersonWithValues)
 // of 0,005 make 0,01, not 0,02.
 TEST_F(Statements, RoundedOnceToCents)
 {
-    dirffixture::writeEntries(folder, {
-                                          {{"OCORRANO", "2023"},
-                                           {"OCORRMES", "02"},
-                                           {"TIPOFOLHA", "F"},
-                                           {"HCODIGO", "042"},
-                                           {"CODFUN", "000010"},
-                                           {"VALOR", 0.005}},
-                                          {{"OCORRANO", "2023"},
-                                           {"OCORRMES", "03"},
-                                           {"TIPOFOLHA", "F"},
-                                           {"HCODIGO", "042"},
-                                           {"CODFUN", "000010"},
-                                           {"VALOR", 0.005}},
-                                      });
+    dirffixture::writeEntries(folder,
+                              {
+                                  {{"OCORRANO", "2023"},
+                                   {"OCORRMES", "02"},
+                                   {"TIPOFOLHA", "F"},
+                                   {"HCODIGO", "042"},
+                                   {"CODFUN", "000010"},
+                                   {"VALOR", 0.005}},
+                                  {{"OCORRANO", "2023"},
+                                   {"OCORRMES", "03"},
+                                   {"TIPOFOLHA", "F"},
+                                   {"HCODIGO", "042"},
+                                   {"CODFUN", "000010"},
+                                   {"VALOR", 0.005}},
+                              });
     const dirf::StatementRun r = run(StatementBasis::Cash, "11144477735");
     ASSERT_EQ(r.set.statements.size(), 1);
     EXPECT_EQ(r.set.statements[0].amounts.impostoRetido.formatGrouped2(), "120,26");
@@ -182,8 +189,8 @@ TEST_F(Statements, OnePageEachInsideTheMargins)
     dirf::StatementRun r = run(StatementBasis::Cash);
     ASSERT_EQ(r.set.statements.size(), 2);
     // The longest free text the operator may give still fits box 7.
-    r.set.statements[1].informacoes = QString(QStringLiteral("Observação longa do escritório. ")).repeated(18).left(
-        dirf::kFreeTextLimit);
+    r.set.statements[1].informacoes
+        = QString(QStringLiteral("Observação longa do escritório. ")).repeated(18).left(dirf::kFreeTextLimit);
     const report::Document doc = dirf::statementDocument(r.set.statements);
     ASSERT_EQ(doc.pages.size(), 2);
     for (int p = 0; p < doc.pages.size(); ++p) {
@@ -193,15 +200,29 @@ TEST_F(Statements, OnePageEachInsideTheMargins)
     // Lines broken in a box read whole.
     const QString first = doc.texts(0).join('\n').replace('\n', ' ');
     for (const char *needle :
-         {"Ministério da Fazenda", "Exercício de 2024",
-          "COMPROVANTE DE RENDIMENTOS PAGOS E DE IMPOSTO SOBRE A RENDA RETIDO NA FONTE", "Ano-calendário de 2023",
-          "www.gov.br/receitafederal", "1. Fonte Pagadora Pessoa Jurídica", "12.345.678/0001-95",
-          "CONFECÇÕES AURORA", "111.444.777-35", "Alice Andrade", "Rendimentos do trabalho assalariado",
-          "01. Total dos rendimentos (inclusive férias)", "1.145,50", "120,25", "3.220,00",
+         {"Ministério da Fazenda",
+          "Exercício de 2024",
+          "COMPROVANTE DE RENDIMENTOS PAGOS E DE IMPOSTO SOBRE A RENDA RETIDO NA FONTE",
+          "Ano-calendário de 2023",
+          "www.gov.br/receitafederal",
+          "1. Fonte Pagadora Pessoa Jurídica",
+          "12.345.678/0001-95",
+          "CONFECÇÕES AURORA",
+          "111.444.777-35",
+          "Alice Andrade",
+          "Rendimentos do trabalho assalariado",
+          "01. Total dos rendimentos (inclusive férias)",
+          "1.145,50",
+          "120,25",
+          "3.220,00",
           "07. Indenizações por rescisão de contrato de trabalho, inclusive a título de PDV, e por acidente de "
           "trabalho",
-          "01. Décimo terceiro salário", "6. Rendimentos Recebidos Acumuladamente", "7. Informações Complementares",
-          "8. Responsável pelas Informações", "Helena Prado", "20/02/2024",
+          "01. Décimo terceiro salário",
+          "6. Rendimentos Recebidos Acumuladamente",
+          "7. Informações Complementares",
+          "8. Responsável pelas Informações",
+          "Helena Prado",
+          "20/02/2024",
           "Aprovado pela IN RFB nº 2.060, de 13 de dezembro de 2021."})
         EXPECT_TRUE(first.contains(QString::fromUtf8(needle))) << needle;
     EXPECT_FALSE(first.contains("Bruno"));
@@ -228,13 +249,114 @@ TEST_F(Statements, PdfTextPerPage)
     ASSERT_EQ(dirf::writeStatementFile(files[0], r.set.statements), "");
     const QStringList pages = pdfPageTexts(files[0].path);
     ASSERT_EQ(pages.size(), 2);
-    const QStringList first = {"111.444.777-35", "Alice Andrade", "1.145,50", "3.220,00", "Ano-calendário de 2023",
-                               "Total dos rendimentos (inclusive férias)", "Aprovado pela IN RFB"};
+    const QStringList first = {"111.444.777-35",
+                               "Alice Andrade",
+                               "1.145,50",
+                               "3.220,00",
+                               "Ano-calendário de 2023",
+                               "Total dos rendimentos (inclusive férias)",
+                               "Aprovado pela IN RFB"};
     for (const QString &needle : first)
         EXPECT_TRUE(pages[0].contains(needle)) << needle.toStdString();
     for (const char *needle : {"222.555.888-46", "Bruno Barros", "1.800,00", "185,40", "610,00"})
         EXPECT_TRUE(pages[1].contains(QString::fromUtf8(needle))) << needle;
     EXPECT_FALSE(pages[1].contains("Alice"));
+}
+
+// The demo base's 2023 employees on the cash basis: each person's eleven
+// amounts as the collection's thirteen rows sum them (worked out from the
+// rows `quiravo-cli dirf --dump --caixa` shows), and, over everybody, the
+// statements' totals equal to the rows' own.
+TEST(DemoStatements, TheYearsAmountsAreTheCollectionsRows)
+{
+    const QString folder = QFileInfo(quiravoCliPath()).absolutePath() + "/demo/C/LUMERA/EMP01";
+    struct Row {
+        const char *cpf;
+        QStringList amounts;
+    };
+    const Row expected[] = {
+        {"01234567890",
+         {"4.800,00", "3.888,00", "0,00", "720,00", "1.077,60", "7.980,00", "2.623,82", "66,00", "0,00", "0,00",
+          "0,00"}},
+        {"12345678909",
+         {"17.480,00", "3.078,00", "0,00", "0,00", "0,00", "0,00", "2.214,32", "0,00", "0,00", "0,00", "0,00"}},
+        {"14725836982",
+         {"0,00", "1.237,50", "0,00", "0,00", "300,18", "1.375,00", "621,82", "22,00", "0,00", "0,00", "0,00"}},
+        {"23456789173",
+         {"4.666,67", "2.940,00", "0,00", "0,00", "814,48", "9.508,33", "2.199,16", "52,50", "0,00", "1.668,60",
+          "0,00"}},
+        {"25836914737",
+         {"0,00", "3.304,80", "0,00", "0,00", "1.498,24", "2.833,33", "2.578,33", "56,67", "0,00", "741,60", "0,00"}},
+        {"34567891228",
+         {"5.600,00", "3.654,00", "0,00", "0,00", "1.248,48", "7.210,00", "2.866,50", "63,00", "0,00", "0,00", "0,00"}},
+        {"35715975328",
+         {"0,00", "585,00", "0,00", "0,00", "78,00", "1.625,00", "-83,43", "6,50", "0,00", "0,00", "0,00"}},
+        {"36914725837", {"0,00", "693,00", "0,00", "0,00", "0,00", "916,67", "500,50", "0,00", "0,00", "0,00", "0,00"}},
+        {"45678912364",
+         {"2.640,00", "1.330,56", "0,00", "0,00", "0,00", "825,00", "1.051,05", "0,00", "0,00", "0,00", "0,00"}},
+        {"56789123482",
+         {"0,00", "3.442,50", "0,00", "0,00", "1.380,36", "2.125,00", "2.517,66", "59,50", "0,00", "1.112,40", "0,00"}},
+        {"65485215955",
+         {"0,00", "1.102,50", "0,00", "0,00", "0,00", "4.205,83", "743,17", "0,00", "0,00", "0,00", "0,00"}},
+        {"67891234582",
+         {"0,00", "1.656,15", "0,00", "2.440,00", "298,24", "1.270,83", "587,69", "25,42", "0,00", "0,00", "0,00"}},
+        {"75395145664",
+         {"0,00", "2.168,70", "0,00", "0,00", "315,30", "1.208,33", "3.101,57", "93,00", "0,00", "0,00", "0,00"}},
+        {"78912345664",
+         {"0,00", "633,60", "0,00", "0,00", "0,00", "1.000,00", "364,00", "0,00", "0,00", "0,00", "0,00"}},
+        {"85245695146",
+         {"5.466,67", "4.428,00", "0,00", "0,00", "1.656,72", "0,00", "3.731,00", "123,00", "0,00", "0,00", "0,00"}},
+        {"89123456728", {"0,00", "630,00", "0,00", "0,00", "0,00", "729,17", "796,25", "0,00", "0,00", "0,00", "0,00"}},
+        {"91234567873",
+         {"3.466,67", "2.496,00", "0,00", "0,00", "0,00", "4.463,33", "1.782,08", "0,00", "0,00", "0,00", "0,00"}},
+        {"95175385291",
+         {"3.066,67", "1.869,90", "0,00", "0,00", "0,00", "3.948,33", "1.395,33", "0,00", "0,00", "0,00", "0,00"}},
+        {"98732165455",
+         {"3.600,00", "2.025,00", "0,00", "0,00", "0,00", "4.635,00", "1.638,00", "0,00", "0,00", "0,00", "0,00"}},
+    };
+    payroll::Query QFunc, QFilial;
+    shell::pointAtBase(QFunc, QFilial, folder, QString());
+    dirf::StatementInputs in;
+    in.anoBase = 2023;
+    in.payer = dirf::branchOf(QFilial);
+    const dirf::StatementRun r = dirf::statementsOfBase(QFunc, folder, in, QString());
+    ASSERT_EQ(r.set.statements.size(), std::size(expected));
+    EXPECT_TRUE(r.set.withoutValues.isEmpty());
+    for (int i = 0; i < r.set.statements.size(); ++i) {
+        EXPECT_EQ(r.set.statements[i].cpf, expected[i].cpf);
+        EXPECT_EQ(printed(r.set.statements[i].amounts), expected[i].amounts) << expected[i].cpf;
+    }
+
+    // The rows themselves, collected again and summed here.
+    shell::AbrirQueryFuncionario(QFunc, QString(), QString(), QStringLiteral("NR_CPF"));
+    const auto list = dirf::newEmployeeList();
+    dirf::fillEmployeeList(QFunc, 2023, *list);
+    const auto table = dirf::newValuesTable();
+    dirf::CollectionProgress quiet;
+    dirf::collect({folder, 1, 2023, QString(), {true, true}}, *list, *table, quiet);
+    core::Money income, tax, thirteenth, exempt;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const auto value = [&](const char *field) { return table->valueAt(row, field).value<core::Money>(); };
+        if (table->valueAt(row, "Mes") == "13") {
+            thirteenth += value("RendTributavel") - value("PrevOficial") - value("Dependentes")
+                - value("PensaoAlimenticia");
+        } else {
+            income += value("RendTributavel");
+            tax += value("ImpostoRetido");
+        }
+        exempt += value("Isentos_IndenizaOuRescisa");
+    }
+    core::Money printedIncome, printedTax, printedThirteenth, printedExempt;
+    for (const IncomeStatement &s : r.set.statements) {
+        printedIncome += s.amounts.rendimentos;
+        printedTax += s.amounts.impostoRetido;
+        printedThirteenth += s.amounts.decimoTerceiro;
+        printedExempt += s.amounts.indenizacoesRescisao;
+    }
+    EXPECT_EQ(printedIncome, income);
+    EXPECT_EQ(printedTax, tax);
+    EXPECT_EQ(printedThirteenth, thirteenth);
+    EXPECT_EQ(printedExempt, exempt);
 }
 
 TEST(StatementFiles, SafeNames)
