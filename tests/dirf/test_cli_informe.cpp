@@ -12,6 +12,7 @@
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
@@ -97,6 +98,8 @@ TEST_F(CliInforme, RefusalsAndExitCodes)
         {"YearNotBegun", {"--ano", "2999"}, 2, "ainda não começou"},
         {"NotAYear", {"--ano", "20x3"}, 2, "não é um ano válido"},
         {"TextTooLong", {"--informacoes", QString(700, 'x')}, 2, "comporta até 600"},
+        // Any year up to the current one, also those without a DIRF file.
+        {"ThisYear", {"--ano", QString::number(QDate::currentDate().year())}, 1, "nenhum funcionário teve valores"},
     };
     for (const Case &c : cases) {
         // Two --ano would be a usage error of its own: the case's replaces the default.
