@@ -127,4 +127,13 @@ TEST(CliInformeDeclaration, AlwaysDraws)
     EXPECT_TRUE(cli::drawsPages({"informe"}));
 }
 
+// The program itself starts the GUI side of Qt for it, whatever the options.
+TEST_F(CliInforme, TheProgramDrawsWithoutADrawingOption)
+{
+    const CliRun r = spawnQuiravoCli(
+        {"informe", "--pasta", folder, "--ano", "2023", "--saida", out(), "--somente", "11144477735"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(alice()));
+}
+
 }  // namespace
