@@ -3,7 +3,10 @@
 // person), against the DIRF collection of the same year, both measured in
 // this run on tables already in use (a first collection warms them).
 // Target: statements no slower than twice the collection plus 15 ms per
-// statement. Prints the figures and the ratio.
+// statement. Prints the figures and the ratio, in wall time (the target)
+// and in the process's processor time (which other work on a shared machine
+// does not inflate; the wall time also waits for each file to reach the
+// disk).
 //
 //   bench_informe [--base DIR] [--year YYYY] [--competencia]
 //
@@ -29,6 +32,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -45,6 +49,12 @@ int collectYear(const QString &base, int year, bool cash)
     return dirf::collect({base, dirf::branchNumber(dirf::branchOf(QFilial)), year, QString(), {cash, true}}, *list,
                          *table, quiet)
         .employees;
+}
+
+// Processor time of the process, ms.
+double cpuMillis()
+{
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 struct Written {
@@ -93,8 +103,11 @@ int main(int argc, char **argv)
         collectYear(base, year, cash);  // the tables in use, as after the window's first collection
         int employees = 0;
         Written written;
+        const double cpu0 = cpuMillis();
         const double collectMs = bench::millis([&] { employees = collectYear(base, year, cash); });
+        const double cpu1 = cpuMillis();
         const double statementsMs = bench::millis([&] { written = writeStatements(base, year, cash, folder); });
+        const double cpu2 = cpuMillis();
         if (!written.problem.isEmpty()) {
             std::fprintf(stderr, "os informes não foram gravados: %s\n", qPrintable(written.problem));
             return 1;
@@ -107,6 +120,9 @@ int main(int argc, char **argv)
                     written.statements ? statementsMs / written.statements : 0.0);
         std::printf("meta: <= 2 x coleta + 15 ms por informe = %.1f ms; informes/meta = %.2f\n", target,
                     statementsMs / target);
+        const double cpuTarget = 2 * (cpu1 - cpu0) + 15.0 * written.statements;
+        std::printf("tempo de processador: coleta %.1f ms, informes %.1f ms; informes/meta = %.2f\n", cpu1 - cpu0,
+                    cpu2 - cpu1, (cpu2 - cpu1) / cpuTarget);
         const bool met = statementsMs <= target;
         std::printf("%s\n", met ? "meta atingida" : "META NÃO ATINGIDA");
         return met ? 0 : 2;
