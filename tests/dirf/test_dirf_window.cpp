@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -291,6 +292,14 @@ TEST_F(DirfWindow, IncomeStatementsFromTheCollectedValues)
     window->BotaoInformes->click();
     EXPECT_EQ(shown.size(), 2);
     EXPECT_EQ(boxes.informations(), QStringList{dirf::noStatementMessage(2023)});
+
+    // A year that has not begun has no statement.
+    const int next = QDate::currentDate().year() + 1;
+    window->eAnoBase->setText(QString::number(next));
+    boxes.clear();
+    window->BotaoInformes->click();
+    EXPECT_EQ(boxes.errors(), QStringList{dirf::statementYearRefusal(next, QDate::currentDate())});
+    EXPECT_EQ(shown.size(), 2);
 }
 
 // At 1000x760 the list has room for four rows and more, and grows with the
