@@ -11,6 +11,7 @@
 
 #include "core/Messages.h"
 #include "report/Document.h"
+#include "report/ui/ReportPreview.h"
 #include "shell/BaseSelection.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -454,4 +456,20 @@ TEST_F(DirfWindow, Snapshots)
     window->Dbg_foGeraDirfDblClick();
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(pictures + "/dirf-check.png"));
+
+    // The statements as the operator previews them.
+    window->JvXPButton1->click();
+    report::Document statements;
+    window->showStatements = [&statements](const report::Document &pages, const QString &, const QString &) {
+        statements = pages;
+    };
+    boxes.answerQuestions({true});
+    boxes.answerInputs({""});
+    window->BotaoInformes->click();
+    std::unique_ptr<QPrintPreviewDialog> preview(
+        report::ui::createPreview(window.get(), statements, "Informes", boxes, "informes.pdf"));
+    preview->resize(900, 1000);
+    preview->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(preview->grab().save(pictures + "/dirf-statements.png"));
 }
