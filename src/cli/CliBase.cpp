@@ -1,9 +1,12 @@
 #include "CliBase.h"
 
+#include "core/SystemFiles.h"
+#include "dirf/DirfInputs.h"
 #include "shell/BaseSelection.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -79,6 +82,36 @@ void printRow(Io &io, const QStringList &cells)
         clean << text;
     }
     io.out << clean.join(QLatin1Char('\t')) << "\n";
+}
+
+int yearOption(Args &reader, const QString &name, int fallback)
+{
+    const QString text = reader.option(name);
+    if (text.isEmpty()) {
+        if (fallback > 0)
+            return fallback;
+        throw UsageError{QStringLiteral("informe %1 ANO").arg(Args::spelled(name))};
+    }
+    const std::optional<int> year = dirf::parseYear(text);
+    if (!year)
+        throw UsageError{QStringLiteral("%1: %2").arg(Args::spelled(name), dirf::notAYearMessage(text))};
+    return *year;
+}
+
+QDir outputFolder(const QString &given, const QString &option)
+{
+    const QDir out(QFileInfo(given).absoluteFilePath());
+    const core::FileKind kind = core::fileKind(out.path());
+    if (kind != core::FileKind::Missing && kind != core::FileKind::Directory)
+        fail(QStringLiteral("%1 %2 não é uma pasta: é %3").arg(option, out.path(), core::fileKindText(kind)));
+    core::clearSystemError();
+    if (!QDir().mkpath(out.path())) {
+        const int error = core::lastSystemError();
+        fail(QStringLiteral("não foi possível criar a pasta %1: %2")
+                 .arg(out.path(),
+                      error ? core::systemErrorText(error) : QStringLiteral("o sistema não informou o motivo")));
+    }
+    return out;
 }
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 
+#include <QDir>
 #include <QString>
 
 #include <memory>
@@ -37,6 +38,15 @@ shell::Settings loadSettings(Args &reader);
 // with the reason; giving neither or both of --company and --folder is a
 // UsageError.
 void openBase(Args &reader, CliBase &base);
+
+// The year of option `name` (`fallback` when it is absent and positive);
+// a missing or malformed year is a UsageError naming the option.
+int yearOption(Args &reader, const QString &name, int fallback);
+
+// The folder of an output option (`option` as typed, for messages),
+// created with its parents when missing. Something there that is no
+// folder, or a folder that cannot be made, throws std::runtime_error.
+QDir outputFolder(const QString &given, const QString &option);
 
 // One line of tab-separated output; tabs and line breaks inside a value
 // become blanks.

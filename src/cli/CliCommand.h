@@ -68,6 +68,7 @@ struct Command {
     QString positional;  // "VALOR" for the commands that take one; empty when none
     QVector<Option> options;
     int (*run)(Args &args, Io &io);
+    bool draws = false;  // it draws pages whatever its options (the GUI side of Qt)
 
     const Option *option(const QString &spelling) const;  // by name or alias, without "--"
     QString usage() const;                                // "trct --funcionario CODFUN ... "

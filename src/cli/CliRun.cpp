@@ -24,8 +24,8 @@ void printHelp(QTextStream &out)
            "\nCódigos de saída:\n"
            "  0  concluído\n"
            "  1  concluído, mas o caso tem erros de validação (dirf: uma conferência falhou ou nenhum\n"
-           "     funcionário se enquadrou; nada foi gravado; lote: algum funcionário ficou com pendências;\n"
-           "     verificar: há erro ou aviso)\n"
+           "     funcionário se enquadrou; nada foi gravado; informe: nenhum funcionário teve valores no ano;\n"
+           "     lote: algum funcionário ficou com pendências; verificar: há erro ou aviso)\n"
            "  2  uso incorreto: comando ou opção desconhecidos, valor ausente ou inválido\n"
            "  3  não foi possível executar: base, tabela ou funcionário ausentes ou danificados,\n"
            "     funcionário recusado na carga, erro na carga do caso, gravação recusada ou com erro\n";
@@ -90,6 +90,8 @@ bool drawsPages(const QStringList &args)
     const Command *command = findCommand(args.first());
     if (!command)
         return false;
+    if (command->draws)
+        return true;
     for (const QString &arg : args.mid(1)) {
         if (!arg.startsWith(QLatin1String("--")))
             continue;

@@ -47,33 +47,6 @@ QString natureza(const QString &text)
     return text;
 }
 
-int yearOption(Args &reader, const QString &name, int fallback)
-{
-    const QString text = reader.option(name);
-    if (text.isEmpty()) {
-        if (fallback > 0)
-            return fallback;
-        throw UsageError{QStringLiteral("informe %1 ANO").arg(Args::spelled(name))};
-    }
-    const std::optional<int> year = dirf::parseYear(text);
-    if (!year)
-        throw UsageError{QStringLiteral("%1: %2").arg(Args::spelled(name), dirf::notAYearMessage(text))};
-    return *year;
-}
-
-// Leaves only the CPFs listed selected.
-void selectOnly(core::MemTable &list, const QString &cpfs, int year)
-{
-    dirf::setAllSelected(list, false);
-    for (const QString &given : cpfs.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString cpf = dirf::PreencheZerosEsquerda(given.trimmed(), 11);
-        if (!list.locate(QStringLiteral("Cpf"), cpf))
-            fail(QStringLiteral("o CPF %1 não está na lista de funcionários da DIRF de %2").arg(cpf).arg(year));
-        list.setValue(QStringLiteral("Enviar"), true);
-        list.post();
-    }
-}
-
 // --verificar: the layout checker on any DIRF file.
 int verifyFile(const QString &path, Io &io)
 {
@@ -216,8 +189,11 @@ int runDirf(Args &reader, Io &io)
     shell::AbrirQueryFuncionario(base.QFunc(), QString(), QString(), QStringLiteral("NR_CPF"));
     const auto list = dirf::newEmployeeList();
     dirf::fillEmployeeList(base.QFunc(), year, *list);
-    if (!only.isEmpty())
-        selectOnly(*list, only, year);
+    if (!only.isEmpty()) {
+        const QString unknown = dirf::selectOnly(*list, only, year);
+        if (!unknown.isEmpty())
+            fail(unknown);
+    }
 
     const dirf::Branch branch = dirf::branchOf(base.QFilial());
     const auto table = dirf::newValuesTable();

@@ -5,7 +5,6 @@
 #include "TrctFromBase.h"
 
 #include "core/OutputFile.h"
-#include "core/SystemFiles.h"
 #include "homolognet/GenerateFile.h"
 #include "homolognet/MonthItems.h"
 #include "homolognet/Progress.h"
@@ -134,21 +133,7 @@ int runLote(Args &reader, Io &io)
     reader.positional(0);
 
     const QVector<Dismissal> dismissals = dismissalsOf(base, month);
-    const QDir out(QFileInfo(outDir).absoluteFilePath());
-    const core::FileKind outKind = core::fileKind(out.path());
-    if (outKind != core::FileKind::Missing && outKind != core::FileKind::Directory)
-        throw std::runtime_error(QStringLiteral("--out %1 não é uma pasta: é %2")
-                                     .arg(out.path(), core::fileKindText(outKind))
-                                     .toStdString());
-    core::clearSystemError();
-    if (!QDir().mkpath(out.path())) {
-        const int error = core::lastSystemError();
-        throw std::runtime_error(
-            QStringLiteral("não foi possível criar a pasta %1: %2")
-                .arg(out.path(),
-                     error ? core::systemErrorText(error) : QStringLiteral("o sistema não informou o motivo"))
-                .toStdString());
-    }
+    const QDir out = outputFolder(outDir, QStringLiteral("--out"));
     const QString summaryPath = out.filePath(QStringLiteral("resumo.csv"));
     QStringList present;
     for (const Dismissal &d : dismissals) {

@@ -60,6 +60,13 @@ Option drawing(Option o)
     return o;
 }
 
+// A command that draws pages whatever options it is given.
+Command drawingCommand(Command c)
+{
+    c.draws = true;
+    return c;
+}
+
 const Option &configuration()
 {
     static const Option o = value(
@@ -264,6 +271,28 @@ const QVector<Command> &commands()
                                         QStringLiteral("confere o leiaute de qualquer arquivo da DIRF (saída 1 quando "
                                                        "há problemas)")))},
          runDirf},
+        drawingCommand(
+            {QStringLiteral("informe"),
+             {},
+             QStringLiteral("grava em PDF o comprovante de rendimentos do ano de cada funcionário com valores (um "
+                            "arquivo <CPF>-<NOME>.pdf por pessoa, ou todos num só)"),
+             {},
+             baseOptions()
+                 + Options{required(value(QStringLiteral("ano"), {QStringLiteral("year")}, QStringLiteral("ANO"),
+                                          QStringLiteral("o ano-calendário dos rendimentos"))),
+                           flag(QStringLiteral("competencia"), {},
+                                QStringLiteral("pelo regime de competência (sem ela, pelo regime de caixa)")),
+                           value(QStringLiteral("somente"), {QStringLiteral("only")}, QStringLiteral("CPF,..."),
+                                 QStringLiteral("só os informes destas pessoas")),
+                           value(QStringLiteral("responsavel"), {}, QStringLiteral("NOME"),
+                                 QStringLiteral("o responsável pelas informações (da tabela Responsa)")),
+                           value(QStringLiteral("informacoes"), {}, QStringLiteral("TEXTO"),
+                                 QStringLiteral("um texto para o quadro 7, Informações complementares, de todos")),
+                           required(output(QStringLiteral("PASTA"), QStringLiteral("a pasta dos PDFs"))),
+                           flag(QStringLiteral("um-arquivo"), {},
+                                QStringLiteral("todos os informes num PDF só (<CNPJ>-INFORMES-<ANO>.pdf)")),
+                           replace(), configuration()},
+             runInforme}),
         {QStringLiteral("rubricas"),
          {},
          QStringLiteral("lista as rubricas do Homolognet (TabRubricas) e o relacionamento das rubricas da folha "

@@ -17,6 +17,7 @@ int runTrct(Args &reader, Io &io);
 int runLote(Args &reader, Io &io);
 int runVerificar(Args &reader, Io &io);
 int runDirf(Args &reader, Io &io);
+int runInforme(Args &reader, Io &io);
 int runRubricas(Args &reader, Io &io);
 int runRelacionar(Args &reader, Io &io);
 int runFuncionario(Args &reader, Io &io);

@@ -52,4 +52,20 @@ bool isValidCnpj(const QString &digits)
         && checkDigit(digits, 13, second) == digits[13].digitValue();
 }
 
+QString formattedCpf(const QString &digits)
+{
+    if (!isDigits(digits, 11, 11))
+        return digits;
+    return digits.left(3) + QLatin1Char('.') + digits.mid(3, 3) + QLatin1Char('.') + digits.mid(6, 3) + QLatin1Char('-')
+        + digits.mid(9);
+}
+
+QString formattedCnpj(const QString &digits)
+{
+    if (!isDigits(digits, 14, 14))
+        return digits;
+    return digits.left(2) + QLatin1Char('.') + digits.mid(2, 3) + QLatin1Char('.') + digits.mid(5, 3) + QLatin1Char('/')
+        + digits.mid(8, 4) + QLatin1Char('-') + digits.mid(12);
+}
+
 }  // namespace core

@@ -84,4 +84,17 @@ void setAllSelected(core::MemTable &list, bool selected)
         list.setValueAt(row, column, selected);
 }
 
+QString selectOnly(core::MemTable &list, const QString &cpfs, int baseYear)
+{
+    setAllSelected(list, false);
+    for (const QString &given : cpfs.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString cpf = PreencheZerosEsquerda(given.trimmed(), 11);
+        if (!list.locate(QStringLiteral("Cpf"), cpf))
+            return QStringLiteral("o CPF %1 não está na lista de funcionários da DIRF de %2").arg(cpf).arg(baseYear);
+        list.setValue(QStringLiteral("Enviar"), true);
+        list.post();
+    }
+    return QString();
+}
+
 }  // namespace dirf

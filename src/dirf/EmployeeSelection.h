@@ -29,4 +29,9 @@ void fillEmployeeList(payroll::Dataset &QFunc, int baseYear, core::MemTable &JvF
 // Enviar on every row.
 void setAllSelected(core::MemTable &JvFuncionarios, bool selected);
 
+// Leaves only the people of `cpfs` (comma-separated; zeros added on the
+// left) selected. The message naming a CPF that is not on the list of
+// `baseYear`, empty when all are.
+QString selectOnly(core::MemTable &JvFuncionarios, const QString &cpfs, int baseYear);
+
 }  // namespace dirf

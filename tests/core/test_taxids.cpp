@@ -31,3 +31,13 @@ TEST(TaxIds, CnpjCheckDigits)
 }
 
 }  // namespace
+
+TEST(TaxIds, PrintedForms)
+{
+    EXPECT_EQ(core::formattedCpf("01234567890"), "012.345.678-90");
+    EXPECT_EQ(core::formattedCnpj("12345678000195"), "12.345.678/0001-95");
+    // Anything else is shown as the payroll holds it, never cut or padded.
+    EXPECT_EQ(core::formattedCpf("1234567890"), "1234567890");
+    EXPECT_EQ(core::formattedCnpj("12.345.678/0001-95"), "12.345.678/0001-95");
+    EXPECT_EQ(core::formattedCpf(""), "");
+}

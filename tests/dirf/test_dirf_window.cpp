@@ -5,10 +5,13 @@
 
 #include "dirf/Collection.h"
 #include "dirf/DirfFile.h"
+#include "dirf/IncomeStatement.h"
 #include "dirf/ui/RecipientPanel.h"
 #include "dirf/ui/uGeraDirf.h"
 
 #include "core/Messages.h"
+#include "report/Document.h"
+#include "report/ui/ReportPreview.h"
 #include "shell/BaseSelection.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
@@ -19,12 +22,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -229,6 +234,77 @@ TEST_F(DirfWindow, CollectsChecksAndWritesTheFile)
     EXPECT_FALSE(bytes.contains("22255588846"));
 }
 
+// "Informes de Rendimentos" after "Obter dados": the selected people with
+// values, from the collected values as the operator left them, on the basis
+// of the collection (the competence basis only when the operator says so).
+TEST_F(DirfWindow, IncomeStatementsFromTheCollectedValues)
+{
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(window->BotaoInformes->isEnabled());
+    struct Shown {
+        report::Document pages;
+        QString title;
+        QString pdf;
+    };
+    QVector<Shown> shown;
+    window->showStatements = [&shown](const report::Document &pages, const QString &title, const QString &pdf) {
+        shown.append({pages, title, pdf});
+    };
+    window->chkRegimedeCaixa->setChecked(true);
+    window->BotaoObterDados->click();
+    ASSERT_TRUE(window->BotaoInformes->isEnabled());
+    // A value typed in the check panel is what the statement prints.
+    core::MemTable &values = window->TmpValoresExportar();
+    const int fapi = values.fieldIndex("PrevPrivadaComFapi");
+    for (int row = 0; row < values.rowCount(); ++row)
+        if (values.valueAt(row, "Cpf") == "11144477735" && values.valueAt(row, "Mes") == "4")
+            values.setValueAt(row, fapi, QVariant::fromValue(core::Money::fromInteger(90)));
+    window->DblResponsavel->setCurrentText("Helena Prado");
+    boxes.clear();
+    boxes.answerInputs({"Dúvidas: RH."});
+    window->BotaoInformes->click();
+    ASSERT_EQ(shown.size(), 1) << boxes.errors().join("\n").toStdString();
+    EXPECT_EQ(shown[0].title, "Comprovante de Rendimentos 2023");
+    EXPECT_EQ(shown[0].pdf, kCgc + "-INFORMES-2023.pdf");
+    ASSERT_EQ(shown[0].pages.pages.size(), 2) << "Fábio has no values";
+    const QString alice = shown[0].pages.texts(0).join("\n");
+    for (const char *needle : {"Alice Andrade", "90,00", "1.145,50", "regime de caixa", "Dúvidas: RH.", "Helena Prado"})
+        EXPECT_TRUE(alice.contains(QString::fromUtf8(needle))) << needle;
+    EXPECT_TRUE(boxes.errors().isEmpty());
+
+    // Collected on the competence basis: asked first; No shows nothing.
+    window->chkRegimedeCaixa->setChecked(false);
+    window->BotaoObterDados->click();
+    boxes.clear();
+    boxes.answerQuestions({false});
+    window->BotaoInformes->click();
+    EXPECT_EQ(shown.size(), 1);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, dirf::competenceQuestion());
+    boxes.answerQuestions({true});
+    boxes.answerInputs({""});
+    window->BotaoInformes->click();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].pages.texts(0).join("\n").contains(QString::fromUtf8("regime de competência")));
+
+    // Only Fábio selected: nobody with values, said, nothing shown.
+    window->JvXPButton3->click();
+    window->JvFuncionarios().setValueAt(0, window->JvFuncionarios().fieldIndex("Enviar"), true);
+    boxes.clear();
+    boxes.answerQuestions({true});
+    window->BotaoInformes->click();
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(boxes.informations(), QStringList{dirf::noStatementMessage(2023)});
+
+    // A year that has not begun has no statement.
+    const int next = QDate::currentDate().year() + 1;
+    window->eAnoBase->setText(QString::number(next));
+    boxes.clear();
+    window->BotaoInformes->click();
+    EXPECT_EQ(boxes.errors(), QStringList{dirf::statementYearRefusal(next, QDate::currentDate())});
+    EXPECT_EQ(shown.size(), 2);
+}
+
 // At 1000x760 the list has room for four rows and more, and grows with the
 // window; the check panel never pushes the buttons off a 768-pixel screen.
 TEST_F(DirfWindow, FitsAScreenOf768Pixels)
@@ -392,4 +468,33 @@ TEST_F(DirfWindow, CheckPanelColumnsShowTheirHeadingsWhole)
         QDir().mkpath(pictures);
         EXPECT_TRUE(window->grab().save(pictures + "/dirf-check.png"));
     }
+
+}
+
+// The statements as the operator previews them; with QUIRAVO_DIRF_SNAPSHOTS
+// set, the preview is saved as a picture for a person to look at.
+TEST_F(DirfWindow, StatementsPreviewFromTheCollectedValues)
+{
+    ASSERT_TRUE(open());
+    window->resize(1000, 760);
+    window->show();
+    window->BotaoObterDados->click();
+    QApplication::processEvents();
+    report::Document statements;
+    window->showStatements = [&statements](const report::Document &pages, const QString &, const QString &) {
+        statements = pages;
+    };
+    boxes.answerQuestions({true});
+    boxes.answerInputs({""});
+    window->BotaoInformes->click();
+    EXPECT_FALSE(statements.isEmpty());
+    const QString pictures = qEnvironmentVariable("QUIRAVO_DIRF_SNAPSHOTS");
+    if (pictures.isEmpty())
+        return;
+    std::unique_ptr<QPrintPreviewDialog> preview(
+        report::ui::createPreview(window.get(), statements, "Informes", boxes, "informes.pdf"));
+    preview->resize(900, 1000);
+    preview->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(preview->grab().save(pictures + "/dirf-statements.png"));
 }

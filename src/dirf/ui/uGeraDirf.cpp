@@ -7,9 +7,12 @@
 #include "dirf/DirfBase.h"
 #include "dirf/DirfFile.h"
 #include "dirf/EmployeeSelection.h"
+#include "dirf/IncomeStatement.h"
+#include "dirf/StatementReport.h"
 #include "dirf/ValuesTable.h"
 
 #include "core/Messages.h"
+#include "report/ui/ReportPreview.h"
 #include "shell/Session.h"
 #include "shell/host/ButtonHandler.h"
 #include "shell/host/WindowHost.h"
@@ -17,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -153,15 +157,25 @@ TfoGeraDirf::TfoGeraDirf(shell::WindowHost &host, QWidget *parent)
                                QStyle::SP_DialogSaveButton);
     BotaoGerarArquivo->setToolTip(QStringLiteral("Cliqeu aqui para gerar o arquivo..."));
     BotaoGerarArquivo->setEnabled(false);
+    BotaoInformes = button(ButtonRow, "BotaoInformes", QStringLiteral("Informes de Rendimentos"),
+                           QStyle::SP_FileDialogDetailedView);
+    BotaoInformes->setToolTip(
+        QStringLiteral("Comprovante de rendimentos do ano de cada funcionário selecionado, com os valores obtidos"));
+    BotaoInformes->setEnabled(false);
     JvXPButton4 = button(ButtonRow, "JvXPButton4", QStringLiteral("   Sair"), QStyle::SP_DialogCloseButton);
     buttons->addStretch(1);
     buttons->addWidget(BotaoObterDados);
+    buttons->addWidget(BotaoInformes);
     buttons->addWidget(BotaoGerarArquivo);
     buttons->addWidget(JvXPButton4);
     layout->addWidget(ButtonRow);
 
     shell::onClick(BotaoObterDados, [this] { BotaoObterDadosClick(); });
     shell::onClick(BotaoGerarArquivo, [this] { BotaoGerarArquivoClick(); });
+    shell::onClick(BotaoInformes, [this] { BotaoInformesClick(); });
+    showStatements = [this](const report::Document &pages, const QString &title, const QString &pdfName) {
+        report::ui::showPreview(this, pages, title, m_host.messages(), pdfName);
+    };
     shell::onClick(JvXPButton4, [this] { reject(); });
 
     PConfereValoresFunc->setVisible(false);
@@ -694,13 +708,59 @@ void TfoGeraDirf::BotaoObterDadosClick()
                                              {in.chkRegimedeCaixa, in.chkDeclarantePlanoPrivSaudeAsstSaude}},
                                             *m_funcionarios, *m_valores, progress);
     m_somaTotalPSE = result.somaTotalPSE;
+    m_collectedCash = in.chkRegimedeCaixa;
     const QString leftOut = leftOutMessage(result.leftOut);
     if (!leftOut.isEmpty())
         m_host.messages().error(leftOut);
     if (!m_valores->isEmpty()) {
         m_host.messages().information(collectedMessage());
         BotaoGerarArquivo->setEnabled(true);
+        BotaoInformes->setEnabled(true);
     }
+}
+
+void TfoGeraDirf::BotaoInformesClick()
+{
+    core::Messages &boxes = m_host.messages();
+    const DeclarationInputs in = inputs();
+    const std::optional<int> year = parseYear(in.eAnoBase);
+    if (!year) {
+        boxes.error(notAYearMessage(in.eAnoBase));
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    const QString notYet = statementYearRefusal(*year, today);
+    if (!notYet.isEmpty()) {
+        boxes.error(notYet);
+        return;
+    }
+    if (!m_collectedCash && !boxes.question(competenceQuestion()))
+        return;
+    const QString informacoes = boxes.input(QStringLiteral("Informações complementares"),
+                                            QStringLiteral("Texto para o quadro 7 de todos os informes (opcional):"),
+                                            QString());
+    const QString tooLong = freeTextRefusal(informacoes);
+    if (!tooLong.isEmpty()) {
+        boxes.error(tooLong);
+        return;
+    }
+    StatementInputs statementInputs;
+    statementInputs.anoBase = *year;
+    statementInputs.basis = m_collectedCash ? StatementBasis::Cash : StatementBasis::Competence;
+    statementInputs.payer = branchOf(m_host.session().QFilial());
+    statementInputs.parties = parties();
+    statementInputs.informacoes = informacoes;
+    statementInputs.responsavel = in.DblResponsavel;
+    statementInputs.data = today;
+    const StatementSet set = incomeStatements(statementInputs, *m_funcionarios, *m_valores);
+    if (set.statements.isEmpty()) {
+        boxes.information(noStatementMessage(*year));
+        return;
+    }
+    const QString pdfName = set.statements.size() == 1
+        ? statementFileName(set.statements.first().cpf, set.statements.first().nome)
+        : allStatementsFileName(statementInputs.payer.CGC, *year);
+    showStatements(statementDocument(set.statements), statementTitle(*year), pdfName);
 }
 
 void TfoGeraDirf::BotaoGerarArquivoClick()

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -20,6 +21,10 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class QWidget;
+
+namespace report {
+struct Document;
+}
 
 namespace shell {
 class WindowHost;
@@ -70,6 +75,9 @@ public slots:
     void chkDeclarantePlanoPrivSaudeAsstSaudeClick();
     void BotaoObterDadosClick();
     void BotaoGerarArquivoClick();
+    // "Informes de Rendimentos": the selected employees' income statements
+    // from the collected values, in a print preview.
+    void BotaoInformesClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -96,7 +104,13 @@ private:
     QString m_confereCpf;  // the employee of the check panel
     core::Money m_somaTotalPSE;
     bool m_shown = false;
-    bool m_proposing = false;  // the base year is filling the inputs that follow from it
+    bool m_proposing = false;      // the base year is filling the inputs that follow from it
+    bool m_collectedCash = false;  // the last collection was on the cash basis
+
+public:
+    // Shows the statements (title, proposed PDF name): the print preview
+    // with the host's messages; tests look at the pages instead.
+    std::function<void(const report::Document &, const QString &, const QString &)> showStatements;
 
 public:
     // Controls, by their names.
@@ -154,6 +168,7 @@ public:
     QPushButton *JvXPButton3 = nullptr;
     QPushButton *BotaoObterDados = nullptr;
     QPushButton *BotaoGerarArquivo = nullptr;
+    QPushButton *BotaoInformes = nullptr;
     QPushButton *JvXPButton4 = nullptr;
 };
 
