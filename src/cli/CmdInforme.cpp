@@ -14,11 +14,6 @@ namespace cli {
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
 // One line per file written: the path, then the person's CPF, name, total
 // income and tax withheld, or the number of statements of the one file.
 void summarise(Io &io, const dirf::StatementFile &file, const QVector<dirf::IncomeStatement> &statements)
@@ -62,7 +57,7 @@ int runInforme(Args &reader, Io &io)
     dirf::StatementInputs in;
     in.anoBase = year;
     in.basis = competencia ? dirf::StatementBasis::Competence : dirf::StatementBasis::Cash;
-    in.payer = dirf::branchOf(base.QFilial);
+    in.payer = dirf::branchOf(base.QFilial());
     in.informacoes = informacoes;
     in.data = today;
     if (!responsavel.isEmpty()) {
@@ -79,7 +74,7 @@ int runInforme(Args &reader, Io &io)
     if (!keptError.isEmpty())
         io.err << "quiravo-cli: " << keptError << "\n";
 
-    const dirf::StatementRun run = dirf::statementsOfBase(base.QFunc, base.folder, in, only);
+    const dirf::StatementRun run = dirf::statementsOfBase(base.QFunc(), base.folder, in, only);
     if (!run.refusal.isEmpty())
         fail(run.refusal);
     const QString leftOut = dirf::leftOutMessage(run.leftOut);
