@@ -23,7 +23,8 @@ QByteArray passwordFromFile(const QString &path)
     if (kind == core::FileKind::Missing)
         fail(QStringLiteral("o arquivo da senha \"%1\" não foi encontrado").arg(path));
     if (kind != core::FileKind::Regular)
-        fail(QStringLiteral("o arquivo da senha \"%1\" é %2, não um arquivo comum").arg(path, core::fileKindText(kind)));
+        fail(
+            QStringLiteral("o arquivo da senha \"%1\" é %2, não um arquivo comum").arg(path, core::fileKindText(kind)));
     QFile file(path);
     if (QFileInfo(path).size() > 4096 || !file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("o arquivo da senha \"%1\" não pôde ser lido (até 4 KiB)").arg(path));
@@ -43,8 +44,8 @@ QByteArray password(Args &reader, const QString &certificate)
         return passwordFromFile(file);
     if (qEnvironmentVariableIsSet(esocial::kPasswordVariable))
         return qgetenv(esocial::kPasswordVariable);
-    const std::optional<QByteArray> typed =
-        core::readSecretLine(QStringLiteral("Senha do certificado %1: ").arg(certificate));
+    const std::optional<QByteArray> typed = core::readSecretLine(
+        QStringLiteral("Senha do certificado %1: ").arg(certificate));
     if (!typed)
         fail(QStringLiteral("a senha do certificado não foi dada: use --senha-arquivo ARQ ou a variável %1 (a senha "
                             "nunca vai na linha de comando)")

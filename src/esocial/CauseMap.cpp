@@ -44,13 +44,14 @@ MotiveChoice motiveFor(const QString &causeCode, const QDate &terminationDate)
         if (row.cause != cause)
             continue;
         if (terminationDate < row.from || (row.until.isValid() && terminationDate > row.until))
-            return {QString(),
-                    QStringLiteral("a causa %1 corresponde ao motivo de desligamento %2 (Tabela 19), que vale de %3 %4; "
-                                   "a data de afastamento é %5")
-                        .arg(cause, row.code, core::formatDate(row.from),
-                             row.until.isValid() ? QStringLiteral("a ") + core::formatDate(row.until)
-                                                 : QStringLiteral("em diante"),
-                             core::formatDate(terminationDate))};
+            return {
+                QString(),
+                QStringLiteral("a causa %1 corresponde ao motivo de desligamento %2 (Tabela 19), que vale de %3 %4; "
+                               "a data de afastamento é %5")
+                    .arg(cause, row.code, core::formatDate(row.from),
+                         row.until.isValid() ? QStringLiteral("a ") + core::formatDate(row.until)
+                                             : QStringLiteral("em diante"),
+                         core::formatDate(terminationDate))};
         return {row.code, QString()};
     }
     return {QString(),

@@ -101,8 +101,8 @@ QString cnpjOf(X509 *cert, const QString &name)
         if (value->type == V_ASN1_OCTET_STRING || value->type == V_ASN1_PRINTABLESTRING
             || value->type == V_ASN1_UTF8STRING || value->type == V_ASN1_IA5STRING) {
             const ASN1_STRING *s = value->value.asn1_string;
-            const QString digits = digitsOnly(QString::fromLatin1(
-                reinterpret_cast<const char *>(ASN1_STRING_get0_data(s)), ASN1_STRING_length(s)));
+            const QString digits = digitsOnly(
+                QString::fromLatin1(reinterpret_cast<const char *>(ASN1_STRING_get0_data(s)), ASN1_STRING_length(s)));
             if (digits.size() == 14)
                 return digits;
         }
@@ -154,7 +154,8 @@ std::unique_ptr<SigningCertificate> SigningCertificate::open(const QString &pfxP
         return nullptr;
     }
     if (kind != core::FileKind::Regular) {
-        refusal = QStringLiteral("o certificado \"%1\" é %2, não um arquivo comum").arg(shown, core::fileKindText(kind));
+        refusal
+            = QStringLiteral("o certificado \"%1\" é %2, não um arquivo comum").arg(shown, core::fileKindText(kind));
         return nullptr;
     }
     QFile file(pfxPath);

@@ -17,11 +17,11 @@ class EventIds;
 
 // What the office sets once ([eSocial] of the settings) or per event.
 struct EventSettings {
-    int environment = 2;                // tpAmb: 1 production, 2 restricted test environment
-    QString lotacao;                    // codLotacao; empty: the branch's CODIGO
-    QString rubricTable = QStringLiteral("1");           // ideTabRubr
+    int environment = 2;                                   // tpAmb: 1 production, 2 restricted test environment
+    QString lotacao;                                       // codLotacao; empty: the branch's CODIGO
+    QString rubricTable = QStringLiteral("1");             // ideTabRubr
     QString registrationField = QStringLiteral("CODFUN");  // the CADFUN field the admission event used as matricula
-    QString receipt;                    // nrRecibo of the event a rectification corrects; empty: an original event
+    QString receipt;  // nrRecibo of the event a rectification corrects; empty: an original event
 };
 
 // The settings of [eSocial] with their defaults for what is not set
@@ -60,7 +60,7 @@ struct ComposedEvent {
 QString programVersion();
 
 ComposedEvent composeEvent(const termination::CaseInputs &inputs, const termination::Record &employee,
-                           const termination::Record &branch, const PayrollFacts &facts,
-                           const EventSettings &settings, EventIds &ids);
+                           const termination::Record &branch, const PayrollFacts &facts, const EventSettings &settings,
+                           EventIds &ids);
 
 }  // namespace esocial

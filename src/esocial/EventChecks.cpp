@@ -74,9 +74,8 @@ QStringList checkEvent(const S2299 &e)
                   e.dtProjFimAPI.toString(Qt::ISODate));
     f.require(e.pensAlim >= 0 && e.pensAlim <= 3, "pensAlim", QStringLiteral("de 0 a 3"), QString::number(e.pensAlim));
     if (e.percAliment)
-        f.require(isPositiveAmount(*e.percAliment, 3) && *e.percAliment <= core::Money::fromInteger(100),
-                  "percAliment", QStringLiteral("maior que zero e até 100, com duas casas"),
-                  e.percAliment->formatDecimalPoint());
+        f.require(isPositiveAmount(*e.percAliment, 3) && *e.percAliment <= core::Money::fromInteger(100), "percAliment",
+                  QStringLiteral("maior que zero e até 100, com duas casas"), e.percAliment->formatDecimalPoint());
     if (e.items.isEmpty())
         return f.list();
     f.require(isCode(e.ideDmDev, 30), "ideDmDev", QStringLiteral("de 1 a 30 caracteres"), e.ideDmDev);

@@ -54,8 +54,8 @@ EventOutcome generateEvent(const EventJob &job)
     } catch (const payroll::DatabaseError &e) {
         return failed(outcome, QString::fromUtf8(e.what()));
     }
-    const ComposedEvent composed = composeEvent(job.inputs, job.loaded.employee, job.loaded.branch, facts,
-                                                job.settings, job.ids);
+    const ComposedEvent composed = composeEvent(job.inputs, job.loaded.employee, job.loaded.branch, facts, job.settings,
+                                                job.ids);
     outcome.notes = composed.notes;
     if (!composed.refusals.isEmpty())
         return refused(outcome, composed.refusals);

@@ -73,8 +73,8 @@ QByteArray signEvent(const QByteArray &unsignedXml, const SigningCertificate &ce
         error = failure(QStringLiteral("não foi possível montar a assinatura"));
         return {};
     }
-    xmlNodePtr reference = xmlSecTmplSignatureAddReference(signature, xmlSecTransformSha256Id, nullptr,
-                                                           BAD_CAST "", nullptr);
+    xmlNodePtr reference = xmlSecTmplSignatureAddReference(signature, xmlSecTransformSha256Id, nullptr, BAD_CAST "",
+                                                           nullptr);
     xmlNodePtr keyInfo = xmlSecTmplSignatureEnsureKeyInfo(signature, nullptr);
     if (!reference || !xmlSecTmplReferenceAddTransform(reference, xmlSecTransformEnvelopedId)
         || !xmlSecTmplReferenceAddTransform(reference, xmlSecTransformInclC14NId) || !keyInfo
@@ -121,9 +121,9 @@ bool verifyEvent(const QByteArray &signedXml, const QByteArray &certificatePem, 
         error = failure(QStringLiteral("não foi possível conferir a assinatura"));
         return false;
     }
-    context.ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte *>(certificatePem.constData()),
-                                                        static_cast<xmlSecSize>(certificatePem.size()), xmlSecKeyDataFormatCertPem,
-                                                        nullptr, nullptr, nullptr);
+    context.ctx->signKey = xmlSecCryptoAppKeyLoadMemory(
+        reinterpret_cast<const xmlSecByte *>(certificatePem.constData()),
+        static_cast<xmlSecSize>(certificatePem.size()), xmlSecKeyDataFormatCertPem, nullptr, nullptr, nullptr);
     if (!context.ctx->signKey) {
         error = failure(QStringLiteral("o certificado de conferência não pôde ser lido"));
         return false;

@@ -21,8 +21,7 @@ void keepError(const char *, int, const char *func, const char *errorObject, con
 {
     g_lastError = QStringLiteral("%1 %2 %3: %4 (%5)")
                       .arg(QString::fromUtf8(func ? func : ""), QString::fromUtf8(errorObject ? errorObject : ""),
-                           QString::fromUtf8(errorSubject ? errorSubject : ""),
-                           QString::fromUtf8(msg ? msg : ""))
+                           QString::fromUtf8(errorSubject ? errorSubject : ""), QString::fromUtf8(msg ? msg : ""))
                       .arg(reason)
                       .simplified();
 }

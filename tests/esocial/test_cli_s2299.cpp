@@ -23,7 +23,7 @@ namespace {
 const QString kSchemas = QStringLiteral(ESOCIAL_SCHEMA_DIR);
 
 // What every case of the demo base lacks for the validation.
-const QStringList kInputs = {"--input", "CbxTomador=NÃO", "--input", "i_DTBaseCategoriaProfissional=0501",
+const QStringList kInputs = {"--input", "CbxTomador=NÃO",           "--input", "i_DTBaseCategoriaProfissional=0501",
                              "--input", "eQtdDescansoRemMesAfast=4"};
 
 QByteArray readFile(const QString &path)
@@ -162,12 +162,15 @@ TEST_F(CliS2299, RefusalsWriteNothing)
     };
     const Case cases[] = {
         {"no certificate", {}, "nenhum certificado: informe --certificado ARQ.pfx"},
-        {"wrong password", {"--certificado", certificates.value("1").pfxPath, "--senha-arquivo", wrong.fileName()},
+        {"wrong password",
+         {"--certificado", certificates.value("1").pfxPath, "--senha-arquivo", wrong.fileName()},
          "não confere"},
         {"expired", {"--certificado", expired.pfxPath, "--senha-arquivo", passwordFile}, "venceu em"},
-        {"other company", {"--certificado", other.pfxPath, "--senha-arquivo", passwordFile},
+        {"other company",
+         {"--certificado", other.pfxPath, "--senha-arquivo", passwordFile},
          "é do CNPJ 11444777000161, de outra empresa: o empregador tem a raiz 12345678"},
-        {"missing password file", {"--certificado", certificates.value("1").pfxPath, "--senha-arquivo", "nada.txt"},
+        {"missing password file",
+         {"--certificado", certificates.value("1").pfxPath, "--senha-arquivo", "nada.txt"},
          "não foi encontrado"},
     };
     for (const Case &c : cases) {
@@ -177,6 +180,45 @@ TEST_F(CliS2299, RefusalsWriteNothing)
         EXPECT_TRUE(run.out.isEmpty()) << c.name;
         EXPECT_EQ(filesIn(dir.filePath("saida")), QStringList()) << c.name;
     }
+}
+
+// [eSocial] of the settings: the certificate (its password from the
+// environment), the environment, the lotação and the schema package every
+// event is validated against before it is written.
+TEST_F(CliS2299, TheSettingsNameCertificateEnvironmentAndSchema)
+{
+    const QString demo = QFileInfo(quiravoCliPath()).absolutePath() + "/demo/C";
+    const auto writeIni = [&](const QString &schemas) {
+        QFile file(dir.filePath("quiravo.ini"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[Folha]\nPATH=C:\\LUMERA\\FOLHA\n[Drives]\nC=%1\n[eSocial]\n"
+                                  "Certificado=empresa1.pfx\nEsquemas=%2\nAmbiente=1\nLotacao=LOT1\n")
+                       .arg(demo, schemas)
+                       .toUtf8());
+        return file.fileName();
+    };
+    const QString out = dir.filePath("010012-S2299.xml");
+    qputenv("QUIRAVO_SENHA_CERTIFICADO", CertificateSpec().password);
+    const QStringList args{"s2299",         "--config", writeIni(kSchemas), "--empresa", "1",
+                           "--funcionario", "010012",   "--saida",          out};
+    const CliRun run = runQuiravoCli(args + kInputs);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray xml = readFile(out);
+    EXPECT_TRUE(xml.contains("<tpAmb>1</tpAmb>"));
+    EXPECT_TRUE(xml.contains("<codLotacao>LOT1</codLotacao>"));
+    EXPECT_EQ(schema->validate(xml), QStringList());
+    QString error;
+    EXPECT_TRUE(esocial::verifyEvent(xml, certificates.value("1").certificatePem, error)) << error.toStdString();
+
+    QDir().mkpath(dir.filePath("vazia"));
+    QFile::remove(out);
+    const CliRun noSchema = runQuiravoCli(QStringList{"s2299", "--config", writeIni(dir.filePath("vazia")), "--empresa",
+                                                      "1", "--funcionario", "010012", "--saida", out}
+                                          + kInputs);
+    qunsetenv("QUIRAVO_SENHA_CERTIFICADO");
+    EXPECT_EQ(noSchema.exitCode, 3);
+    EXPECT_TRUE(noSchema.err.contains("não tem evtDeslig.xsd")) << noSchema.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 // Past the validation (the operator chose not to validate), the event
@@ -212,8 +254,8 @@ TEST_F(CliS2299, TheBatchWritesEachCompleteCasesEvent)
     const QByteArray xml = readFile(dir.filePath("lote/010012-S2299.xml"));
     EXPECT_EQ(schema->validate(xml), QStringList());
     EXPECT_FALSE(QFile::exists(dir.filePath("lote/010016-S2299.xml")));
-    const QStringList rows =
-        QString::fromUtf8(readFile(dir.filePath("lote/resumo.csv")).mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList rows
+        = QString::fromUtf8(readFile(dir.filePath("lote/resumo.csv")).mid(3)).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows.at(0).endsWith(";TRCT_LANCAMENTOS_SEM_LINHA;ESOCIAL_S2299"));
     EXPECT_TRUE(rows.at(1).startsWith("010012;")) << rows.at(1).toStdString();

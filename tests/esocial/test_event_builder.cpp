@@ -31,8 +31,8 @@ public:
     termination::Record employee = eventcase::employee();
     termination::Record branch = eventcase::branch();
     QVector<trct::TrctEntry> entries = {
-        eventcase::entry("001", "50", "3000,00", "30"),   eventcase::entry("004", "56", "150,00", "10,5"),
-        eventcase::entry("032", "69", "1200,00"),          eventcase::entry("040", "112.1", "300,00"),
+        eventcase::entry("001", "50", "3000,00", "30"), eventcase::entry("004", "56", "150,00", "10,5"),
+        eventcase::entry("032", "69", "1200,00"),       eventcase::entry("040", "112.1", "300,00"),
         eventcase::entry("004", "56", "50,004", "2"),  // the same item in another payroll kind
     };
     esocial::EventSettings settings;
@@ -71,10 +71,11 @@ TEST_F(Compose, EveryValueFromTheCase)
     EXPECT_EQ(esocial::itemsNet(e), money("4100,00"));
 
     const QString xml = QString::fromUtf8(esocial::writeUnsigned(e));
-    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><eSocial "
-                               "xmlns=\"http://www.esocial.gov.br/schema/evt/evtDeslig/v_S_01_03_00\">"
-                               "<evtDeslig Id=\"ID1114447770000002023072010000000001\"><ideEvento><indRetif>1</indRetif>"
-                               "<tpAmb>2</tpAmb><procEmi>1</procEmi>"))
+    EXPECT_TRUE(
+        xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><eSocial "
+                       "xmlns=\"http://www.esocial.gov.br/schema/evt/evtDeslig/v_S_01_03_00\">"
+                       "<evtDeslig Id=\"ID1114447770000002023072010000000001\"><ideEvento><indRetif>1</indRetif>"
+                       "<tpAmb>2</tpAmb><procEmi>1</procEmi>"))
         << xml.toStdString();
     EXPECT_TRUE(xml.contains("<ideEmpregador><tpInsc>1</tpInsc><nrInsc>11444777</nrInsc></ideEmpregador>"
                              "<ideVinculo><cpfTrab>52998224725</cpfTrab><matricula>010036</matricula></ideVinculo>"
@@ -158,15 +159,30 @@ TEST_F(Compose, RefusalsNameTheFieldAndTheEmployee)
         const char *refusal;
     };
     const Case cases[] = {
-        {"no CPF", [](Compose &t) { t.employee = eventcase::employee({{"NR_CPF", QVariant()}}); },
+        {"no CPF",
+         [](Compose &t) {
+             t.employee = eventcase::employee({{"NR_CPF", QVariant()}});
+         },
          "CPF do trabalhador ausente (NR_CPF)"},
-        {"bad CPF", [](Compose &t) { t.employee = eventcase::employee({{"NR_CPF", 52998224724.0}}); },
+        {"bad CPF",
+         [](Compose &t) {
+             t.employee = eventcase::employee({{"NR_CPF", 52998224724.0}});
+         },
          "CPF do trabalhador inválido (NR_CPF): 52998224724"},
-        {"no CNPJ", [](Compose &t) { t.branch = eventcase::branch({{"CGC", QVariant()}}); },
+        {"no CNPJ",
+         [](Compose &t) {
+             t.branch = eventcase::branch({{"CGC", QVariant()}});
+         },
          "CNPJ do empregador ausente (CGC da filial)"},
-        {"bad CNPJ", [](Compose &t) { t.branch = eventcase::branch({{"CGC", "11444777000162"}}); },
+        {"bad CNPJ",
+         [](Compose &t) {
+             t.branch = eventcase::branch({{"CGC", "11444777000162"}});
+         },
          "CNPJ do empregador inválido (CGC da filial): 11444777000162"},
-        {"no termination date", [](Compose &t) { t.employee = eventcase::employee({{"DT_AFAST", QVariant()}}); },
+        {"no termination date",
+         [](Compose &t) {
+             t.employee = eventcase::employee({{"DT_AFAST", QVariant()}});
+         },
          "data de afastamento ausente (DT_AFAST)"},
         {"no cause", [](Compose &t) { t.in.setText("i_TPCausaAfastamento", ""); },
          "causa do afastamento ausente (i_TPCausaAfastamento)"},
@@ -182,8 +198,7 @@ TEST_F(Compose, RefusalsNameTheFieldAndTheEmployee)
          "de afastamento é 30/06/2017"},
         {"notice after termination", [](Compose &t) { t.in.setText("i_DTAvisoPrevio", "15/07/2023"); },
          "a data do aviso prévio (15/07/2023) deve estar entre a admissão e o afastamento"},
-        {"no registration", [](Compose &t) { t.settings.registrationField = "RG"; },
-         "matrícula ausente (RG)"},
+        {"no registration", [](Compose &t) { t.settings.registrationField = "RG"; }, "matrícula ausente (RG)"},
         {"registration field unknown", [](Compose &t) { t.settings.registrationField = "MATRIC"; },
          "o campo da matrícula, MATRIC, não existe no cadastro (CADFUN)"},
         {"negative pay item", [](Compose &t) { t.entries << eventcase::entry("099", "115", "-10,00"); },

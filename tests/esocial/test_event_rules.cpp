@@ -48,8 +48,9 @@ TEST(CauseMap, UnknownCausesAndCodesOutsideTheirDatesAreRefusedByName)
     // The agreement of art. 484-A (code 33) exists from 11/11/2017.
     const esocial::MotiveChoice early = esocial::motiveFor("R1", d(10, 11, 2017));
     EXPECT_TRUE(early.code.isEmpty());
-    EXPECT_EQ(early.refusal, "a causa R1 corresponde ao motivo de desligamento 33 (Tabela 19), que vale de "
-                             "11/11/2017 em diante; a data de afastamento é 10/11/2017");
+    EXPECT_EQ(early.refusal,
+              "a causa R1 corresponde ao motivo de desligamento 33 (Tabela 19), que vale de "
+              "11/11/2017 em diante; a data de afastamento é 10/11/2017");
     EXPECT_EQ(esocial::motiveFor("R1", d(11, 11, 2017)).code, "33");
     // Nothing before the eSocial began.
     EXPECT_TRUE(esocial::motiveFor("SJ2", d(31, 12, 2013)).code.isEmpty());

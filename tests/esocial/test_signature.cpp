@@ -72,7 +72,8 @@ TEST_F(Signing, TheSignedEventIsValidAndItsSignatureVerifies)
 
     const QString text = QString::fromUtf8(signedXml);
     EXPECT_TRUE(text.contains("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">")) << text.toStdString();
-    EXPECT_TRUE(text.contains("<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"));
+    EXPECT_TRUE(
+        text.contains("<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"));
     EXPECT_TRUE(text.contains("<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"));
     EXPECT_TRUE(text.contains("<Reference URI=\"\">"));
     EXPECT_TRUE(text.contains("<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"));
@@ -104,7 +105,8 @@ TEST_F(Signing, TheSchemaJudgesAndNamesElementAndRule)
 
     QString error;
     EXPECT_FALSE(esocial::EventSchema::load(dir.path(), error));
-    EXPECT_EQ(error, "a pasta de esquemas do eSocial \"" + QDir::toNativeSeparators(dir.path()) + "\" não tem evtDeslig.xsd");
+    EXPECT_EQ(error,
+              "a pasta de esquemas do eSocial \"" + QDir::toNativeSeparators(dir.path()) + "\" não tem evtDeslig.xsd");
 }
 
 TEST_F(Signing, CertificateRefusals)
@@ -129,15 +131,17 @@ TEST_F(Signing, CertificateRefusals)
     expired.validToDays = -2;
     const auto old = open(makeTestCertificate(dir.path(), "vencido", expired), expired.password);
     ASSERT_TRUE(old);
-    EXPECT_TRUE(old->refusalFor("11444777", now).contains("venceu em")) << old->refusalFor("11444777", now).toStdString();
+    EXPECT_TRUE(old->refusalFor("11444777", now).contains("venceu em"))
+        << old->refusalFor("11444777", now).toStdString();
 
     CertificateSpec other;
     other.cnpj = "12345678000195";
     const auto foreign = open(makeTestCertificate(dir.path(), "outra", other), other.password);
     ASSERT_TRUE(foreign);
     EXPECT_EQ(foreign->refusalFor("11444777", now),
-              "o certificado \"" + dir.path() + "/outra.pfx\" é do CNPJ 12345678000195, de outra empresa: o "
-                                                "empregador tem a raiz 11444777");
+              "o certificado \"" + dir.path()
+                  + "/outra.pfx\" é do CNPJ 12345678000195, de outra empresa: o "
+                    "empregador tem a raiz 11444777");
 
     // ICP-Brasil keeps the CNPJ in an alternative name.
     CertificateSpec alternative;

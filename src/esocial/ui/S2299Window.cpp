@@ -91,13 +91,13 @@ void generateS2299(shell::WindowHost &host, const termination::CaseInputs &input
     }
 
     const shell::EsocialSettings &configured = settings.esocial;
-    EventJob job{inputs,
-                 loaded,
-                 host.session().companyFolder(),
-                 kinds,
-                 eventSettings(configured.environment, configured.lotacao, configured.rubricTable,
-                               configured.registrationField),
-                 EventIds::program()};
+    EventJob job{
+        inputs,
+        loaded,
+        host.session().companyFolder(),
+        kinds,
+        eventSettings(configured.environment, configured.lotacao, configured.rubricTable, configured.registrationField),
+        EventIds::program()};
     job.certificate = certificate.get();
     job.schema = schema.get();
     job.now = QDateTime::currentDateTimeUtc();
