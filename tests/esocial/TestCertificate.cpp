@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -78,11 +79,29 @@ TestCertificate makeTestCertificate(const QString &folder, const QString &name, 
     TestCertificate made;
     made.password = spec.password;
     made.pfxPath = QDir(folder).filePath(name + ".pfx");
+    if (spec.legacy) {
+        BIO *pems = BIO_new(BIO_s_mem());
+        PEM_write_bio_PrivateKey(pems, key, nullptr, nullptr, 0, nullptr, nullptr);
+        PEM_write_bio_X509(pems, cert);
+        const QString pemPath = QDir(folder).filePath(name + ".pem");
+        QFile pem(pemPath);
+        if (!pem.open(QIODevice::WriteOnly) || pem.write(bioBytes(pems)) < 0)
+            throw std::runtime_error("cannot write the test key");
+        pem.close();
+        BIO_free(pems);
+        QProcess openssl;
+        openssl.start("openssl",
+                      {"pkcs12", "-export", "-legacy", "-in", pemPath, "-out", made.pfxPath, "-passout",
+                       "pass:" + QString::fromLatin1(spec.password)});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            throw std::runtime_error("the openssl program did not write the legacy certificate");
+        QFile::remove(pemPath);
+    }
     PKCS12 *p12 = PKCS12_create(spec.password.constData(), "teste", key, cert, nullptr, 0, 0, 0, 0, 0);
     BIO *pfx = BIO_new(BIO_s_mem());
     i2d_PKCS12_bio(pfx, p12);
     QFile file(made.pfxPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bioBytes(pfx)) < 0)
+    if (!spec.legacy && (!file.open(QIODevice::WriteOnly) || file.write(bioBytes(pfx)) < 0))
         throw std::runtime_error("cannot write the test certificate");
     BIO *pem = BIO_new(BIO_s_mem());
     PEM_write_bio_X509(pem, cert);

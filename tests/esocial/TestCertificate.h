@@ -14,6 +14,9 @@ struct CertificateSpec {
     int validToDays = 365;
     QByteArray password = "senha-de-teste";
     bool cnpjInAlternativeName = false;  // else in the common name, after ":"
+    // Written by the openssl program with RC2-40 and 3DES, as older A1 files
+    // are (OpenSSL 3 reads them only through its legacy provider).
+    bool legacy = false;
 };
 
 struct TestCertificate {

@@ -151,6 +151,13 @@ TEST_F(Signing, CertificateRefusals)
     EXPECT_EQ(icp->info().cnpj, "11444777000161");
     EXPECT_EQ(icp->refusalFor("11444777", now), "");
 
+    // An older file, its certificates under RC2-40.
+    CertificateSpec legacy;
+    legacy.legacy = true;
+    const auto older = open(makeTestCertificate(dir.path(), "antigo", legacy), legacy.password);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->info().cnpj, "11444777000161");
+
     CertificateSpec empty;
     empty.password = "";
     const auto noPassword = open(makeTestCertificate(dir.path(), "semsenha", empty), "");
