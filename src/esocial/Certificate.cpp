@@ -19,7 +19,6 @@
 #include <xmlsec/keys.h>
 
 #include <ctime>
-#include <mutex>
 
 namespace esocial {
 
@@ -122,14 +121,22 @@ QDateTime timeOf(const ASN1_TIME *time)
 }
 
 // Older A1 files protect the certificates with RC2 or 3DES, which OpenSSL 3
-// reads only through its legacy provider.
+// reads only through its legacy provider. Loaded once, when such a file is
+// met, for the rest of the process; unloaded at its end, before OpenSSL's
+// own clean-up.
 void loadLegacyProviders()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER_load(nullptr, "default");
-    });
+    static struct Providers {
+        OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        OSSL_PROVIDER *standard = OSSL_PROVIDER_load(nullptr, "default");
+        ~Providers()
+        {
+            if (legacy)
+                OSSL_PROVIDER_unload(legacy);
+            if (standard)
+                OSSL_PROVIDER_unload(standard);
+        }
+    } providers;
 }
 
 bool macMatches(PKCS12 *p12, const QByteArray &password)
