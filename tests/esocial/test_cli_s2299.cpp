@@ -134,6 +134,17 @@ TEST_F(CliS2299, UnsignedForATransmitterThatSigns)
     EXPECT_TRUE(xml.contains("<tpAmb>1</tpAmb>"));
     EXPECT_EQ(schema->validate(xml, true), QStringList());
 
+    // A rectification names the receipt of the event it corrects.
+    ASSERT_EQ(s2299("1", "010012",
+                    {"--sem-assinatura", "--saida", out, "--substituir", "--retificar", "1.1.1234567890123456789"})
+                  .exitCode,
+              0);
+    EXPECT_TRUE(readFile(out).contains("<indRetif>2</indRetif><nrRecibo>1.1.1234567890123456789</nrRecibo>"));
+    const CliRun badReceipt = s2299("1", "010012",
+                                    {"--sem-assinatura", "--saida", out, "--substituir", "--retificar", "123"});
+    EXPECT_EQ(badReceipt.exitCode, 3);
+    EXPECT_TRUE(badReceipt.err.contains("nrRecibo \"123\": o recibo tem a forma")) << badReceipt.err.toStdString();
+
     EXPECT_EQ(s2299("1", "010012", {"--sem-assinatura", "--saida", out}).exitCode, 3);  // exists
     EXPECT_EQ(s2299("1", "010012", {"--sem-assinatura", "--saida", out, "--substituir"}).exitCode, 0);
     EXPECT_EQ(s2299("1", "010012", {"--sem-assinatura", "--certificado", "x.pfx", "--saida", out}).exitCode, 2);
@@ -209,6 +220,11 @@ TEST_F(CliS2299, TheSettingsNameCertificateEnvironmentAndSchema)
     EXPECT_EQ(schema->validate(xml), QStringList());
     QString error;
     EXPECT_TRUE(esocial::verifyEvent(xml, certificates.value("1").certificatePem, error)) << error.toStdString();
+
+    // Unsigned, for a transmitter that signs, it is validated all the same.
+    const CliRun unsignedRun = runQuiravoCli(args + kInputs + QStringList{"--sem-assinatura", "--substituir"});
+    EXPECT_EQ(unsignedRun.exitCode, 0) << unsignedRun.err.toStdString();
+    EXPECT_FALSE(readFile(out).contains("Signature"));
 
     QDir().mkpath(dir.filePath("vazia"));
     QFile::remove(out);
