@@ -43,6 +43,7 @@ public:
     }
 
     void refuse(const QString &text) { m_result.refusals << m_who + QStringLiteral(": ") + text; }
+    bool refused() const { return !m_result.refusals.isEmpty(); }
     S2299 &event() { return m_result.event; }
     ComposedEvent result() const { return m_result; }
 
@@ -255,10 +256,10 @@ ComposedEvent composeEvent(const CaseInputs &inputs, const Record &employee, con
     c.payItems(facts.entries);
     if (!e.cnpjRoot.isEmpty())
         e.id = ids.next(e.cnpjRoot);
-    ComposedEvent result = c.result();
-    if (!result.refusals.isEmpty())
-        return result;
-    for (const QString &finding : checkEvent(result.event))
+    // What is missing is said once; the schema's rules judge what is there.
+    if (c.refused())
+        return c.result();
+    for (const QString &finding : checkEvent(e))
         c.refuse(finding);
     c.sumCheck(facts.trctNet);
     return c.result();
