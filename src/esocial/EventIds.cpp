@@ -1,5 +1,7 @@
 #include "EventIds.h"
 
+#include <QThread>
+
 #include <stdexcept>
 
 namespace esocial {
@@ -8,13 +10,24 @@ EventIds::EventIds(Clock clock) : m_clock(std::move(clock)) { }
 
 EventIds &EventIds::program()
 {
-    static EventIds ids;
+    static EventIds ids = [] {
+        EventIds fresh;
+        fresh.m_waitForNewSecond = true;
+        return fresh;
+    }();
     return ids;
 }
 
 QString EventIds::next(const QString &cnpjRoot)
 {
-    const QString second = m_clock().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const auto secondNow = [this] { return m_clock().toString(QStringLiteral("yyyyMMddHHmmss")); };
+    if (m_waitForNewSecond) {
+        m_waitForNewSecond = false;
+        const QString started = secondNow();
+        while (secondNow() == started)
+            QThread::msleep(10);
+    }
+    const QString second = secondNow();
     int &sequence = m_sequences[second];
     if (sequence >= 99999)
         throw std::runtime_error("mais de 99999 eventos no mesmo segundo");

@@ -22,11 +22,14 @@ public:
 
     // The one source of the program: the window, every command and every
     // batch take their Ids here, so two events made in one second never
-    // share one.
+    // share one. Before its first Id it waits for the clock to turn to a
+    // new second, so that a program run right after another (a script
+    // calling s2299 employee after employee) never repeats its Ids.
     static EventIds &program();
 
 private:
     Clock m_clock;
+    bool m_waitForNewSecond = false;
     // The last sequence of every second used: a clock set back never repeats an Id.
     QHash<QString, int> m_sequences;
 };

@@ -100,3 +100,18 @@ TEST(EventIds, FormatAndUniquenessWithinASecond)
 }
 
 }  // namespace
+
+namespace {
+
+// A program run right after another never meets its Ids again: the
+// program's source starts in a second of its own.
+TEST(EventIds, TheProgramsSourceStartsInASecondOfItsOwn)
+{
+    const QString before = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
+    const QString first = esocial::EventIds::program().next("11444777");
+    EXPECT_GT(first.mid(17, 14), before);
+    EXPECT_EQ(first.right(5), "00001");
+    EXPECT_EQ(esocial::EventIds::program().next("11444777").left(31), first.left(31));
+}
+
+}  // namespace
