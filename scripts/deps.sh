@@ -3,14 +3,17 @@
 # when any is missing. fonts-liberation2 makes "Arial" resolve to a font of
 # the same metrics (the TRCT layouts are measured in it); poppler-utils
 # gives pdftotext and pdftoppm to the tests that read the PDFs back; lld
-# links the test programs faster.
+# links the test programs faster. libxmlsec1-dev (with libxml2-dev and
+# libssl-dev) signs the eSocial events with an A1 certificate and validates
+# them against the government's schema; openssl makes the tests' throw-away
+# certificates.
 # Sourced by ./run and ./test.
 quiravo_packages=(
   cmake ninja-build g++ lld pkg-config
   qt6-base-dev libgl-dev
   pxlib-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev
-  libxml2-utils
+  libxml2-utils libxml2-dev libxmlsec1-dev libssl-dev openssl
   clang-format
   fonts-liberation2 poppler-utils
 )

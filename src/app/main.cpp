@@ -1,5 +1,6 @@
 #include "core/Locale.h"
 #include "dirf/ui/uGeraDirf.h"
+#include "esocial/ui/S2299Window.h"
 #include "maintenance/ui/uEditarFuncionario.h"
 #include "maintenance/ui/uEditarRubricas.h"
 #include "shell/Session.h"
@@ -53,6 +54,9 @@ int main(int argc, char **argv)
                                       termination::Record::current(current.QFunc(), QStringLiteral("CADFUN")),
                                       current.companyFolder()};
         trct::ui::openTermoRescisao(host, trctData, source, trct::ui::printPreview(host.messages()));
+    });
+    foQuiravo.setWindow(shell::WindowAction::EsocialS2299, [casePage](shell::WindowHost &host) {
+        esocial::ui::generateS2299(host, casePage->caseInputs(), casePage->loadedCase());
     });
     foQuiravo.setWindow(shell::WindowAction::Dirf, &dirf::ui::openGeraDirf);
     foQuiravo.setWindow(shell::WindowAction::EmployeeEditor, maintenance::ui::openEditarFuncionario);

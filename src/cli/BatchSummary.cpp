@@ -24,15 +24,36 @@ QString line(const QStringList &cells)
 
 }  // namespace
 
-QByteArray batchSummaryText(const QVector<BatchRow> &rows)
+QByteArray batchSummaryText(const QVector<BatchRow> &rows, bool esocial)
 {
-    QString text = line({"CODFUN", "NOME", "DATA_AFASTAMENTO", "CAUSA", "PENDENCIAS", "DESCRICAO_PENDENCIAS",
-                         "ARQUIVOS", "LIQUIDO_TRCT", "TRCT_LINHAS_DO_OPERADOR", "TRCT_LANCAMENTOS_SEM_LINHA"});
-    for (const BatchRow &row : rows)
-        text += line({row.employeeCode, row.name, row.terminationDate, row.causeCode,
-                      QString::number(row.findings.size()), row.findings.join(QLatin1String(" | ")),
-                      row.files.join(QLatin1String(" | ")), row.netAmount,
-                      row.leftToOperator.join(QLatin1String(" | ")), row.unrelated.join(QLatin1String(" | "))});
+    QStringList header{"CODFUN",
+                       "NOME",
+                       "DATA_AFASTAMENTO",
+                       "CAUSA",
+                       "PENDENCIAS",
+                       "DESCRICAO_PENDENCIAS",
+                       "ARQUIVOS",
+                       "LIQUIDO_TRCT",
+                       "TRCT_LINHAS_DO_OPERADOR",
+                       "TRCT_LANCAMENTOS_SEM_LINHA"};
+    if (esocial)
+        header << QStringLiteral("ESOCIAL_S2299");
+    QString text = line(header);
+    for (const BatchRow &row : rows) {
+        QStringList cells{row.employeeCode,
+                          row.name,
+                          row.terminationDate,
+                          row.causeCode,
+                          QString::number(row.findings.size()),
+                          row.findings.join(QLatin1String(" | ")),
+                          row.files.join(QLatin1String(" | ")),
+                          row.netAmount,
+                          row.leftToOperator.join(QLatin1String(" | ")),
+                          row.unrelated.join(QLatin1String(" | "))};
+        if (esocial)
+            cells << row.esocial;
+        text += line(cells);
+    }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

@@ -1,3 +1,4 @@
+#include "BatchEsocial.h"
 #include "BatchSummary.h"
 #include "CaseFromBase.h"
 #include "CommandMessages.h"
@@ -124,12 +125,19 @@ int runLote(Args &reader, Io &io)
     const bool force = reader.flag(QStringLiteral("substituir"));
     const bool acceptLoadErrors = reader.flag(QStringLiteral("aceitar-erros-de-carga"));
     const std::optional<trct::Model> model = modelOf(reader.option(QStringLiteral("trct")));
+    const bool esocial = reader.flag(QStringLiteral("esocial"));
+    for (const char *option : {"ambiente", "certificado", "senha-arquivo", "sem-assinatura"})
+        if (!esocial && reader.given(QString::fromLatin1(option)))
+            throw UsageError{QStringLiteral("--%1 vale só com --esocial").arg(QString::fromLatin1(option))};
     if (!QRegularExpression(QStringLiteral("^(0[1-9]|1[0-2])/[0-9]{4}$")).match(month).hasMatch())
         throw UsageError{QStringLiteral("informe --mes MM/AAAA (por exemplo 09/2023)")};
     for (const QString &assignment : overrides)
         checkBatchInput(assignment);
     CliBase base;
     openBase(reader, base);
+    std::optional<BatchEsocial> events;
+    if (esocial)
+        events.emplace(readEventOptions(reader, base.settings, io));
     reader.positional(0);
 
     const QVector<Dismissal> dismissals = dismissalsOf(base, month);
@@ -140,6 +148,8 @@ int runLote(Args &reader, Io &io)
         QStringList names{d.code + QStringLiteral(".xml")};
         if (model)
             names << d.code + QStringLiteral("-TRCT.pdf");
+        if (esocial)
+            names << BatchEsocial::fileNameOf(d.code);
         for (const QString &name : names)
             if (QFileInfo::exists(out.filePath(name)))
                 present << name;
@@ -156,7 +166,7 @@ int runLote(Args &reader, Io &io)
     int complete = 0;
     for (int i = 0; i < dismissals.size(); ++i) {
         const Dismissal &d = dismissals.at(i);
-        BatchRow row{d.code, d.name, d.date, d.cause, {}, {}, {}, {}, {}};
+        BatchRow row{d.code, d.name, d.date, d.cause, {}, {}, {}, {}, {}, {}};
         termination::CaseInputs inputs;
         termination::CaseTables tables;
         termination::LoadedCase loaded;
@@ -192,8 +202,10 @@ int runLote(Args &reader, Io &io)
 
             row.netAmount = gatherTrct(inputs, loaded, base.folder, model,
                                        out.filePath(d.code + QStringLiteral("-TRCT.pdf")), io, row);
+            if (events && result.status == homolognet::GenerationStatus::Written)
+                events->write(inputs, loaded, base.folder, out.path(), force, row);
         }
-        const bool done = row.findings.isEmpty() && row.files.size() == (model ? 2 : 1);
+        const bool done = row.findings.isEmpty() && row.files.size() == 1 + (model ? 1 : 0) + (esocial ? 1 : 0);
         complete += done;
         io.err << "[" << (i + 1) << "/" << dismissals.size() << "] " << d.code << " " << d.name << ": "
                << (done ? QStringLiteral("ok") : QStringLiteral("%1 pendência(s)").arg(row.findings.size()))
@@ -204,7 +216,7 @@ int runLote(Args &reader, Io &io)
     }
 
     core::OutputFile summary(summaryPath);
-    if (!summary.open() || summary.write(batchSummaryText(rows)) < 0 || !summary.commit()) {
+    if (!summary.open() || summary.write(batchSummaryText(rows, esocial)) < 0 || !summary.commit()) {
         io.err << "quiravo-cli: " << summary.errorString() << "\n";
         return Failure;
     }

@@ -126,6 +126,30 @@ Option show(const QString &help)
     return flag(QStringLiteral("mostrar"), {QStringLiteral("dump")}, help);
 }
 
+// How the eSocial events are signed and for which environment.
+Options eventOptions()
+{
+    return Options{
+        value(QStringLiteral("ambiente"), {}, QStringLiteral("1|2"),
+              QStringLiteral("1 produção, 2 produção restrita (padrão: a configuração, ou 2)")),
+        inGroup(value(QStringLiteral("certificado"), {}, QStringLiteral("ARQ.pfx"),
+                      QStringLiteral("o certificado A1 da empresa (padrão: Certificado em [eSocial] da configuração)")),
+                QStringLiteral("assinatura")),
+        value(QStringLiteral("senha-arquivo"), {}, QStringLiteral("ARQUIVO"),
+              QStringLiteral("o arquivo com a senha do certificado (sem ele, a variável QUIRAVO_SENHA_CERTIFICADO ou "
+                             "a pergunta no terminal; nunca na linha de comando)")),
+        inGroup(flag(QStringLiteral("sem-assinatura"), {},
+                     QStringLiteral("grava o evento sem assinatura, para um transmissor que assina")),
+                QStringLiteral("assinatura")),
+    };
+}
+
+Option payrollKinds()
+{
+    return value(QStringLiteral("tipos"), {QStringLiteral("kinds")}, QStringLiteral("\"'F','D','I'\""),
+                 QStringLiteral("os tipos de folha somados"));
+}
+
 Options caseOptions()
 {
     return Options{employee()} + baseOptions() + Options{caseInputs(), acceptLoadErrors()};
@@ -180,13 +204,25 @@ const QVector<Command> &commands()
                               QStringLiteral("o arquivo a gravar (sem ela, o nome proposto)")),
                        replace(), configuration()},
          runHomolognet},
+        {QStringLiteral("s2299"),
+         {},
+         QStringLiteral("valida a rescisão do funcionário e grava o evento de desligamento do eSocial (S-2299), "
+                        "assinado com o certificado da empresa"),
+         {},
+         caseOptions() + eventOptions()
+             + Options{value(QStringLiteral("retificar"), {}, QStringLiteral("RECIBO"),
+                             QStringLiteral("retifica o evento deste recibo")),
+                       payrollKinds(),
+                       output(QStringLiteral("ARQUIVO"),
+                              QStringLiteral("o arquivo a gravar (sem ela, Arquivos/<CODFUN>-S2299.xml)")),
+                       replace(), configuration()},
+         runS2299},
         {QStringLiteral("trct"),
          {},
          QStringLiteral("prepara o termo de rescisão do funcionário e mostra seus valores e linhas, ou o grava em PDF"),
          {},
          caseOptions()
-             + Options{value(QStringLiteral("tipos"), {QStringLiteral("kinds")}, QStringLiteral("\"'F','D','I'\""),
-                             QStringLiteral("os tipos de folha somados")),
+             + Options{payrollKinds(),
                        repeated(value(QStringLiteral("campo"), {QStringLiteral("set")}, QStringLiteral("CAMPO=VALOR"),
                                       QStringLiteral("corrige um campo do termo pelo nome"))),
                        repeated(value(
@@ -215,7 +251,11 @@ const QVector<Command> &commands()
                        caseInputs(),
                        drawing(value(QStringLiteral("trct"), {}, QStringLiteral("1|2"),
                                      QStringLiteral("grava também o TRCT de cada um em PDF, no leiaute escolhido"))),
-                       replace(), acceptLoadErrors(), configuration()},
+                       flag(QStringLiteral("esocial"), {},
+                            QStringLiteral("grava também o evento S-2299 de cada caso completo "
+                                           "(PASTA/<CODFUN>-S2299.xml)")),
+                       replace(), acceptLoadErrors(), configuration()}
+             + eventOptions(),
          runLote},
         {QStringLiteral("verificar"),
          {},

@@ -13,6 +13,7 @@ int runBranches(Args &reader, Io &io);
 int runEmployees(Args &reader, Io &io);
 int runValidate(Args &reader, Io &io);
 int runHomolognet(Args &reader, Io &io);
+int runS2299(Args &reader, Io &io);
 int runTrct(Args &reader, Io &io);
 int runLote(Args &reader, Io &io);
 int runVerificar(Args &reader, Io &io);

@@ -133,4 +133,10 @@ QString ScriptedMessages::input(const QString &, const QString &prompt, const QS
     return answer.isNull() ? proposed : answer;
 }
 
+QString ScriptedMessages::secret(const QString &, const QString &prompt)
+{
+    m_shown.append({Shown::Input, prompt});
+    return m_inputAnswers.isEmpty() ? QString() : m_inputAnswers.takeFirst();
+}
+
 }  // namespace core

@@ -17,6 +17,14 @@ public:
     virtual void information(const QString &text) = 0;  // information box, OK
     // Input box; cancelling gives `proposed`.
     virtual QString input(const QString &title, const QString &prompt, const QString &proposed) = 0;
+    // A box for a secret (a password) whose typing is not shown; a null text
+    // when cancelled, and where no box can ask (the default).
+    virtual QString secret(const QString &title, const QString &prompt)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(prompt);
+        return QString();
+    }
 };
 
 // The boxes in use. Until something is installed, messages go to the
@@ -56,6 +64,8 @@ public:
     bool question(const QString &text) override;
     void information(const QString &text) override;
     QString input(const QString &title, const QString &prompt, const QString &proposed) override;
+    // Answered from the input answers too; none left gives a null text.
+    QString secret(const QString &title, const QString &prompt) override;
 
 private:
     Messages *m_previous = nullptr;

@@ -15,8 +15,12 @@
 #else
 #include <signal.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
+
+#include <iostream>
+#include <string>
 
 namespace core {
 
@@ -323,6 +327,40 @@ bool processIsRunning(qint64 processId)
     // Signal 0 only asks whether the process exists; EPERM means it does.
     return ::kill(pid_t(processId), 0) == 0 || errno == EPERM;
 #endif
+}
+
+std::optional<QByteArray> readSecretLine(const QString &prompt)
+{
+#ifdef Q_OS_WIN
+    if (!_isatty(_fileno(stdin)))
+        return std::nullopt;
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    GetConsoleMode(input, &mode);
+    SetConsoleMode(input, mode & ~DWORD(ENABLE_ECHO_INPUT));
+#else
+    if (!::isatty(STDIN_FILENO))
+        return std::nullopt;
+    termios saved{};
+    ::tcgetattr(STDIN_FILENO, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+#endif
+    std::cerr << prompt.toLocal8Bit().constData() << std::flush;
+    std::string line;
+    std::getline(std::cin, line);
+    std::cerr << std::endl;
+#ifdef Q_OS_WIN
+    SetConsoleMode(input, mode);
+#else
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+#endif
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    QByteArray secret(line.data(), qsizetype(line.size()));
+    std::fill(line.begin(), line.end(), '\0');
+    return secret;
 }
 
 }  // namespace core

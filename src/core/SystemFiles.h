@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace core {
 
@@ -82,5 +85,10 @@ bool hardLink(const QString &existing, const QString &newName, int &errorNumber)
 // This process's id, and whether a process of that id runs on this machine.
 qint64 currentProcessId();
 bool processIsRunning(qint64 processId);
+
+// Reads one line typed on the terminal without showing it (a password),
+// after writing `prompt` to the standard error output; the line break is not
+// part of it. nullopt when the standard input is no terminal.
+std::optional<QByteArray> readSecretLine(const QString &prompt);
 
 }  // namespace core

@@ -90,6 +90,22 @@ Settings Settings::load(const QString &iniFile, const QString &programFolder)
         folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
         settings.drives.map(letter.at(0), iniFolder.absoluteFilePath(folder));
     }
+    const Section esocial = ini.value(QStringLiteral("esocial"));
+    const auto path = [&settings, &iniFolder](const QString &text) {
+        if (text.isEmpty())
+            return QString();
+        if (DriveMap::isDrivePath(text))
+            return settings.drives.resolve(text);
+        QString local = text;
+        local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return iniFolder.absoluteFilePath(local);
+    };
+    settings.esocial.certificate = path(esocial.value(QStringLiteral("certificado")));
+    settings.esocial.schemaFolder = path(esocial.value(QStringLiteral("esquemas")));
+    settings.esocial.environment = esocial.value(QStringLiteral("ambiente")) == QLatin1String("1") ? 1 : 2;
+    settings.esocial.lotacao = esocial.value(QStringLiteral("lotacao"));
+    settings.esocial.rubricTable = esocial.value(QStringLiteral("tabelarubricas"));
+    settings.esocial.registrationField = esocial.value(QStringLiteral("matricula"));
     return settings;
 }
 

@@ -14,14 +14,33 @@ namespace shell {
 //   C=demo/C                  ; one key per drive letter, relative to the ini's folder
 //   [Ajuda]
 //   Host=https://...          ; the maker's help pages
+//   [eSocial]
+//   Certificado=C:\CERT\A1.pfx ; the company's A1 certificate (PKCS#12)
+//   Esquemas=esquemas          ; the government's schema package: events are validated first
+//   Ambiente=1                 ; 1 production, 2 restricted test environment (the default)
+//   Lotacao=001                ; codLotacao (default: the branch's code)
+//   TabelaRubricas=1           ; ideTabRubr (default 1)
+//   Matricula=CODFUN           ; the CADFUN field sent as matricula (default CODFUN)
 //
 // Values are taken as written (a Windows path keeps its backslashes); a
 // doubled backslash, as Qt's own INI writer leaves it, counts as one.
+// The [eSocial] keys; paths resolved (a drive path through the map, a
+// relative one from the settings file's folder), empty when not set.
+struct EsocialSettings {
+    QString certificate;
+    QString schemaFolder;
+    int environment = 2;
+    QString lotacao;
+    QString rubricTable;
+    QString registrationField;
+};
+
 struct Settings {
     QString iniFile;    // the file read (or looked for)
     QString folhaPath;  // alias folder, a Windows text
     DriveMap drives;
     QString helpHost;
+    EsocialSettings esocial;
     QString programFolder;  // the executable's folder: shipped files, TmpDb, Arquivos
     QString problem;        // why the file could not be read; empty when it was
     bool refused = false;   // something is there but was not read (see load)

@@ -75,7 +75,8 @@ termination::SqlText trctEntriesSql(const QString &employeeCode, const QStringLi
         marks << QStringLiteral("?");
     termination::SqlText sql;
     sql.lines = {
-        QStringLiteral(" SELECT Ocorrenc.OCORRANO, Ocorrenc.OCORRMES, Ocorrenc.VALOR, Histfp.COD_TRCT01 "),
+        QStringLiteral(" SELECT Ocorrenc.OCORRANO, Ocorrenc.OCORRMES, Ocorrenc.VALOR, Histfp.COD_TRCT01, "),
+        QStringLiteral("        Ocorrenc.HCODIGO, Histfp.HNOME, Ocorrenc.REFER "),
         QStringLiteral(" FROM Ocorrenc "),
         QStringLiteral("   INNER JOIN Histfp ON (Histfp.HCODIGO = Ocorrenc.HCODIGO) "),
         QStringLiteral("   INNER JOIN \"TabRubricaTRCT.DB\" Trct ON (Trct.TRCT = Histfp.COD_TRCT01) "),
@@ -106,7 +107,9 @@ QVector<TrctEntry> readTrctEntries(const QString &companyFolder, const QString &
         query.setRecNo(row);
         entries.append({query.text(QStringLiteral("OCORRANO")), query.text(QStringLiteral("OCORRMES")),
                         query.text(QStringLiteral("COD_TRCT01")),
-                        core::Money::fromDouble(query.number(QStringLiteral("VALOR")), core::Rounding::HalfEven)});
+                        core::Money::fromDouble(query.number(QStringLiteral("VALOR")), core::Rounding::HalfEven),
+                        query.text(QStringLiteral("HCODIGO")), query.text(QStringLiteral("HNOME")).trimmed(),
+                        core::Money::fromDouble(query.number(QStringLiteral("REFER")), core::Rounding::HalfEven)});
     }
     return entries;
 }

@@ -37,6 +37,9 @@ struct TrctEntry {
     QString month;  // OCORRMES
     QString code;   // COD_TRCT01
     core::Money value;
+    QString payItem;       // HCODIGO (the eSocial event lists the entries by pay item)
+    QString description;   // HNOME
+    core::Money quantity;  // REFER: hours, days or percentage
 };
 
 // A pay entry of the termination month that the form does not take on its

@@ -141,6 +141,30 @@ TEST_F(ShellBase, SettingsWrittenByQtReadTheSame)
     EXPECT_EQ(s.drives.folderOf('E'), dir.path() + "/demo/E");
 }
 
+// [eSocial]: a certificate by drive path through the map, a schema folder
+// relative to the file; the environment is 2 unless the file says 1.
+TEST_F(ShellBase, EsocialSettings)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/C/Certs");
+    writeFile(dir.path() + "/q.ini",
+              "[Drives]\nC=C\n[eSocial]\nCertificado=C:\\CERTS\\a1.pfx\nEsquemas=esquemas\\v1\nAmbiente=1\n"
+              "Lotacao=LOT 01\nTabelaRubricas=FOLHA\nMatricula=RG\n");
+    const Settings s = Settings::load(dir.path() + "/q.ini", dir.path());
+    EXPECT_EQ(s.esocial.certificate, dir.path() + "/C/Certs/a1.pfx");
+    EXPECT_EQ(s.esocial.schemaFolder, dir.path() + "/esquemas/v1");
+    EXPECT_EQ(s.esocial.environment, 1);
+    EXPECT_EQ(s.esocial.lotacao, "LOT 01");
+    EXPECT_EQ(s.esocial.rubricTable, "FOLHA");
+    EXPECT_EQ(s.esocial.registrationField, "RG");
+
+    writeFile(dir.path() + "/q.ini", "[eSocial]\nAmbiente=produção\n");
+    const Settings other = Settings::load(dir.path() + "/q.ini", dir.path());
+    EXPECT_EQ(other.esocial.environment, 2);
+    EXPECT_EQ(other.esocial.certificate, "");
+    EXPECT_EQ(other.esocial.schemaFolder, "");
+}
+
 TEST_F(ShellBase, MissingSettingsGiveNoBaseAndAClearRegisterMessage)
 {
     QTemporaryDir dir;

@@ -128,6 +128,40 @@ TEST_F(CasePageOnAHost, ReplacingAnExistingFileIsAskedThroughTheHost)
     EXPECT_TRUE(screenBoxes.shown().isEmpty());
 }
 
+// "Gerar eSocial (S-2299)" sits beside "Gerar Arquivo", follows the same
+// validation and opens the host's eSocial window.
+TEST_F(CasePageOnAHost, TheEsocialEventGoesWithGerarArquivoThroughTheHost)
+{
+    load(QStringLiteral("010036"));
+    ASSERT_TRUE(page->Btn_GerarEsocial);
+    EXPECT_EQ(page->Btn_GerarEsocial->text(), QStringLiteral("Gerar eSocial (S-2299)"));
+    EXPECT_EQ(page->Btn_GerarEsocial->parentWidget(), page->Btn_Gerar->parentWidget());
+    EXPECT_FALSE(page->Btn_GerarEsocial->isEnabled()) << "disabled at loading, as Gerar Arquivo";
+
+    page->Btn_Validar->click();  // the loaded case lacks inputs
+    EXPECT_FALSE(page->Btn_GerarEsocial->isEnabled());
+
+    termination::CaseInputs inputs = page->caseInputs();
+    inputs.setText(QStringLiteral("CbxTomador"), QStringLiteral("SIM"));
+    inputs.setText(QStringLiteral("i_DTBaseCategoriaProfissional"), QStringLiteral("1025"));
+    inputs.setText(QStringLiteral("eQtdDescansoRemMesAfast"), QStringLiteral("4"));
+    inputs.setText(QStringLiteral("i_DTTerminoContratoPrazoDeterminado"), QStringLiteral("31/12/2023"));
+    page->setCaseInputs(inputs);
+    page->Btn_Validar->click();
+    ASSERT_TRUE(page->Btn_GerarEsocial->isEnabled()) << page->MLog->toPlainText().toStdString();
+    page->Btn_GerarEsocial->click();
+    EXPECT_EQ(opened, QVector<WindowAction>{WindowAction::EsocialS2299});
+
+    // A case changed after the validation is validated again first.
+    inputs.setText(QStringLiteral("i_DTBaseCategoriaProfissional"), QString());
+    page->setCaseInputs(inputs);
+    page->Btn_GerarEsocial->click();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_FALSE(page->Btn_GerarEsocial->isEnabled());
+    EXPECT_FALSE(page->Btn_Gerar->isEnabled());
+    EXPECT_TRUE(screenBoxes.shown().isEmpty());
+}
+
 // In the main window, "  Termo Rescisão" opens the window the program
 // registered, with the main window as host; until then it says so.
 TEST(CasePageInTheMainWindow, TermoRescisaoOpensTheRegisteredWindowOrSaysItIsNotAvailable)

@@ -18,6 +18,7 @@ enum class WindowAction {
     PayItemRelations,  // "Tab Relacionamento" of the employee page
     Dirf,              // "  Gerar Dirf" of the employee page
     Trct,              // "  Termo Rescisão" of the case page
+    EsocialS2299,      // "Gerar eSocial (S-2299)" of the case page
 };
 
 // What every page and window takes from the main window that opens it. A

@@ -11,6 +11,7 @@ QString actionCaption(WindowAction action)
     case WindowAction::PayItemRelations: return QStringLiteral("Tab Relacionamento");
     case WindowAction::Dirf: return QStringLiteral("Gerar Dirf");
     case WindowAction::Trct: return QStringLiteral("Termo Rescisão");
+    case WindowAction::EsocialS2299: return QStringLiteral("Gerar eSocial (S-2299)");
     }
     return QString();
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace shell {
@@ -52,6 +53,17 @@ QString QtMessages::input(const QString &boxTitle, const QString &prompt, const 
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : proposed;
+}
+
+QString QtMessages::secret(const QString &boxTitle, const QString &prompt)
+{
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(boxTitle);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 }  // namespace shell

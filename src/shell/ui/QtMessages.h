@@ -11,6 +11,7 @@ public:
     bool question(const QString &text) override;
     void information(const QString &text) override;
     QString input(const QString &title, const QString &prompt, const QString &proposed) override;
+    QString secret(const QString &title, const QString &prompt) override;
 };
 
 }  // namespace shell

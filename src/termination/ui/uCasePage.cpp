@@ -86,7 +86,7 @@ void CasePage::showLoadedCase()
     setCaseInputs(m_inputs);
     m_host.showCasePage();
     PageControl2->setCurrentWidget(Page0DadosIniciais);
-    Btn_Gerar->setEnabled(false);
+    enableGeneration(false);
     Btn_Validar->setEnabled(true);
 }
 
@@ -113,7 +113,7 @@ void CasePage::Btn_ValidarClick()
 {
     gatherInputs(this, m_inputs);
     if (!numbersAccepted(m_inputs, *this, m_host.messages())) {
-        Btn_Gerar->setEnabled(false);
+        enableGeneration(false);
         return;
     }
     showValidation(validateCase(m_inputs, currentEmployer(), gatherShown(this)));
@@ -126,7 +126,13 @@ void CasePage::showValidation(const ValidationResult &result)
     JVP2->setValue(0);
     MLog->setPlainText(result.log.join(QLatin1Char('\n')));
     ErrosValidacao = result.errosValidacao;
-    Btn_Gerar->setEnabled(result.generateEnabled);
+    enableGeneration(result.generateEnabled);
+}
+
+void CasePage::enableGeneration(bool enabled)
+{
+    Btn_Gerar->setEnabled(enabled);
+    Btn_GerarEsocial->setEnabled(enabled);
 }
 
 void CasePage::Btn_GerarClick()
@@ -158,6 +164,19 @@ void CasePage::Btn_GerarClick()
     case homolognet::GenerationStatus::Invalid:
     case homolognet::GenerationStatus::Declined: break;
     }
+}
+
+// The event runs the same validation again, as "Gerar Arquivo" does; the
+// host's eSocial window reads the case from the page.
+void CasePage::Btn_GerarEsocialClick()
+{
+    gatherInputs(this, m_inputs);
+    if (!numbersAccepted(m_inputs, *this, m_host.messages()))
+        return;
+    showValidation(validateCase(m_inputs, currentEmployer(), gatherShown(this)));
+    if (ErrosValidacao > 0)
+        return;
+    m_host.openWindow(shell::WindowAction::EsocialS2299);
 }
 
 void CasePage::Btn_voltarClick()

@@ -47,6 +47,7 @@ public:
     MonthsTab *months = nullptr;          // tab 7
     QPushButton *Btn_Validar = nullptr;
     QPushButton *Btn_Gerar = nullptr;
+    QPushButton *Btn_GerarEsocial = nullptr;  // "Gerar eSocial (S-2299)": the host's eSocial event
     QPushButton *Btn_VisualizarTRCT = nullptr;
     QPushButton *JvXPButton3 = nullptr;  // "Abrir Arquivo": no action
     QPushButton *Btn_voltar = nullptr;
@@ -72,6 +73,7 @@ public slots:
     void JvXPButton2Click();  // "   Selecionar o Funcionario >>" of the employee page
     void Btn_ValidarClick();
     void Btn_GerarClick();
+    void Btn_GerarEsocialClick();
     void Btn_voltarClick();
     void Btn_VisualizarTRCTClick();  // the host's TRCT window
     void JvXPButton4Click();
@@ -90,6 +92,7 @@ private:
     void connectHandlers();
     void showLoadedCase();
     void showValidation(const ValidationResult &result);
+    void enableGeneration(bool enabled);  // "Gerar Arquivo" and the eSocial event go together
     void coverBy(const QString &controlledBy);
     Record currentEmployer() const;
 

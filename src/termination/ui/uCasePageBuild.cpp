@@ -171,12 +171,14 @@ QWidget *CasePage::buildButtonBar()
     Btn_Validar = button("Btn_Validar", QStringLiteral("  Validar"), bar);
     Btn_Gerar = button("Btn_Gerar", QStringLiteral("Gerar Arquivo"), bar);
     Btn_Gerar->setEnabled(false);
+    Btn_GerarEsocial = button("Btn_GerarEsocial", QStringLiteral("Gerar eSocial (S-2299)"), bar);
+    Btn_GerarEsocial->setEnabled(false);
     Btn_VisualizarTRCT = button("Btn_VisualizarTRCT", QStringLiteral("  Termo Rescisão"), bar);
     JvXPButton3 = button("JvXPButton3", QStringLiteral("Abrir Arquivo"), bar);
     JvXPButton3->setEnabled(false);
     Btn_voltar = button("Btn_voltar", QStringLiteral("<< Voltar"), bar);
     JvXPButton4 = button("JvXPButton4", QStringLiteral("   Sair"), bar);
-    for (QPushButton *b : {Btn_Validar, Btn_Gerar, Btn_VisualizarTRCT, JvXPButton3})
+    for (QPushButton *b : {Btn_Validar, Btn_Gerar, Btn_GerarEsocial, Btn_VisualizarTRCT, JvXPButton3})
         layout->addWidget(b);
     layout->addStretch();
     layout->addWidget(Btn_voltar);
@@ -189,6 +191,7 @@ void CasePage::connectHandlers()
     using shell::onClick;
     onClick(Btn_Validar, [this] { Btn_ValidarClick(); });
     onClick(Btn_Gerar, [this] { Btn_GerarClick(); });
+    onClick(Btn_GerarEsocial, [this] { Btn_GerarEsocialClick(); });
     onClick(Btn_VisualizarTRCT, [this] { Btn_VisualizarTRCTClick(); });
     onClick(Btn_voltar, [this] { Btn_voltarClick(); });
     onClick(JvXPButton4, [this] { JvXPButton4Click(); });

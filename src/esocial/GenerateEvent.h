@@ -1,0 +1,63 @@
+#pragma once
+
+#include "EventBuilder.h"
+
+#include "termination/CaseLoader.h"
+#include "termination/CaseValidation.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace esocial {
+
+class EventIds;
+class EventSchema;
+class SigningCertificate;
+
+inline constexpr char kEventFileSuffix[] = "-S2299.xml";
+
+// <folder>/<CODFUN>-S2299.xml, the name proposed for an employee's event.
+QString defaultEventFileName(const QString &folder, const QString &employeeCode);
+
+// One S-2299 to write, from a loaded case.
+struct EventJob {
+    const termination::CaseInputs &inputs;
+    const termination::LoadedCase &loaded;  // employee, branch and the page's read-only fields
+    QString companyFolder;
+    QStringList kinds;  // the payroll kinds, as the TRCT gathering takes them
+    EventSettings settings;
+    EventIds &ids;
+    const SigningCertificate *certificate = nullptr;  // nullptr: written unsigned, for a transmitter that signs
+    const EventSchema *schema = nullptr;              // set: every event is validated against it first
+    QDateTime now{};                                  // when the certificate must be valid
+    QString fileName{};
+    // The question before replacing an existing file; true for Yes. Unset: No.
+    std::function<bool(const QString &question)> confirmOverwrite{};
+};
+
+enum class EventStatus {
+    Written,   // the file is in place
+    Invalid,   // the case validation blocks it, as it blocks "Gerar Arquivo"
+    Refused,   // a value, the certificate or the schema refuses it: `refusals` say why
+    Declined,  // the file exists and the answer was not Yes
+    Failed,    // the payroll could not be read, or the file not written: `message`
+};
+
+struct EventOutcome {
+    EventStatus status = EventStatus::Failed;
+    termination::ValidationResult validation;
+    QStringList refusals;
+    QStringList notes;  // what does not stop it (the pay items against the TRCT's net)
+    QString message;    // Written: the file; Failed: why
+};
+
+// Validates the case, reads the termination month's entries, composes the
+// event, checks the certificate against the employer, signs, validates
+// against the schema when one is given, and writes through
+// core::OutputFile. Nothing is written unless every step passed.
+EventOutcome generateEvent(const EventJob &job);
+
+}  // namespace esocial
