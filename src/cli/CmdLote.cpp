@@ -137,7 +137,7 @@ int runLote(Args &reader, Io &io)
     openBase(reader, base);
     std::optional<BatchEsocial> events;
     if (esocial)
-        events.emplace(readEventOptions(reader, base.settings, io));
+        events.emplace(readEventOptions(reader, base.settings(), io));
     reader.positional(0);
 
     const QVector<Dismissal> dismissals = dismissalsOf(base, month);

@@ -27,7 +27,7 @@ int runS2299(Args &reader, Io &io)
     std::unique_ptr<CaseFromBase> c = loadCaseFromBase(reader, io);
     if (!c)
         return Failure;
-    EventOptions options = readEventOptions(reader, c->settings, io);
+    EventOptions options = readEventOptions(reader, c->settings(), io);
     reader.positional(0);
     options.settings.receipt = receipt;
 
@@ -35,7 +35,7 @@ int runS2299(Args &reader, Io &io)
     if (!out.isEmpty()) {
         fileName = QFileInfo(out).absoluteFilePath();
     } else {
-        const QDir folder(QDir(c->settings.programFolder).filePath(QStringLiteral("Arquivos")));
+        const QDir folder(QDir(c->settings().programFolder).filePath(QStringLiteral("Arquivos")));
         folder.mkpath(QStringLiteral("."));
         fileName = esocial::defaultEventFileName(folder.path(), c->employeeCode);
     }

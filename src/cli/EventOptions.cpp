@@ -11,11 +11,6 @@ namespace cli {
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
 // The first line of a small regular file: a password kept for a script.
 QByteArray passwordFromFile(const QString &path)
 {

@@ -468,7 +468,6 @@ TEST_F(DirfWindow, CheckPanelColumnsShowTheirHeadingsWhole)
         QDir().mkpath(pictures);
         EXPECT_TRUE(window->grab().save(pictures + "/dirf-check.png"));
     }
-
 }
 
 // The statements as the operator previews them; with QUIRAVO_DIRF_SNAPSHOTS
