@@ -13,6 +13,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,6 +213,37 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, int &errorNumb
     return done;
 }
 
+bool appendToFile(const QString &path, const QByteArray &bytes, int &errorNumber)
+{
+    errorNumber = 0;
+    QFile file(path);
+    clearSystemError();
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        errorNumber = lastSystemError() != 0 ? lastSystemError() : EIO;
+        return false;
+    }
+    const qint64 size = file.size();
+    QByteArray data = bytes;
+    if (size > 0) {
+        char last = 0;
+        if (!file.seek(size - 1) || !file.getChar(&last)) {
+            errorNumber = lastSystemError() != 0 ? lastSystemError() : EIO;
+            return false;
+        }
+        if (last != '\n')
+            data.prepend('\n');
+    }
+    // Append mode writes at the end whatever the position.
+    bool done = file.write(data) == data.size() && file.flush();
+    if (!done)
+        errorNumber = lastSystemError() != 0 ? lastSystemError() : EIO;
+    else
+        done = syncToDisk(file.handle(), errorNumber);
+    if (!done && file.size() > size)
+        file.resize(size);
+    return done;
+}
+
 bool replaceFile(const QString &from, const QString &to, int &errorNumber)
 {
     errorNumber = 0;
@@ -293,6 +325,21 @@ bool hardLink(const QString &existing, const QString &newName, int &errorNumber)
         return true;
     errorNumber = errno;
     return false;
+#endif
+}
+
+QString currentUserName()
+{
+#ifdef Q_OS_WIN
+    wchar_t name[257] = {};
+    DWORD size = 257;
+    if (::GetUserNameW(name, &size) && size > 0)
+        return QString::fromWCharArray(name, int(size) - 1);
+    return qEnvironmentVariable("USERNAME");
+#else
+    if (const struct passwd *user = ::getpwuid(::geteuid()); user && user->pw_name)
+        return QString::fromLocal8Bit(user->pw_name);
+    return qEnvironmentVariable("USER");
 #endif
 }
 

@@ -18,6 +18,7 @@ enum class WindowAction {
     PayItemRelations,  // "Tab Relacionamento" of the employee page
     Dirf,              // "  Gerar Dirf" of the employee page
     Trct,              // "  Termo Rescisão" of the case page
+    ChangeHistory,     // "Histórico de alterações" of the employee page
 };
 
 // What every page and window takes from the main window that opens it. A

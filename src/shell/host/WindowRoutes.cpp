@@ -11,6 +11,7 @@ QString actionCaption(WindowAction action)
     case WindowAction::PayItemRelations: return QStringLiteral("Tab Relacionamento");
     case WindowAction::Dirf: return QStringLiteral("Gerar Dirf");
     case WindowAction::Trct: return QStringLiteral("Termo Rescisão");
+    case WindowAction::ChangeHistory: return QStringLiteral("Histórico de alterações");
     }
     return QString();
 }
