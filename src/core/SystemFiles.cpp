@@ -217,31 +217,33 @@ bool appendToFile(const QString &path, const QByteArray &bytes, int &errorNumber
 {
     errorNumber = 0;
     QFile file(path);
-    clearSystemError();
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
-        errorNumber = lastSystemError() != 0 ? lastSystemError() : EIO;
+    const bool existed = file.exists();
+    qint64 size = 0;
+    auto failed = [&] {
+        if (errorNumber == 0)
+            errorNumber = lastSystemError() != 0 ? lastSystemError() : EIO;
+        if (!existed)
+            QFile::remove(path);
+        else if (file.isOpen() && file.size() > size)
+            file.resize(size);
         return false;
-    }
-    const qint64 size = file.size();
+    };
+    clearSystemError();
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return failed();
+    size = file.size();
     QByteArray data = bytes;
     if (size > 0) {
         char last = 0;
-        if (!file.seek(size - 1) || !file.getChar(&last)) {
-            errorNumber = lastSystemError() != 0 ? lastSystemError() : EIO;
-            return false;
-        }
+        if (!file.seek(size - 1) || !file.getChar(&last))
+            return failed();
         if (last != '\n')
             data.prepend('\n');
     }
     // Append mode writes at the end whatever the position.
-    bool done = file.write(data) == data.size() && file.flush();
-    if (!done)
-        errorNumber = lastSystemError() != 0 ? lastSystemError() : EIO;
-    else
-        done = syncToDisk(file.handle(), errorNumber);
-    if (!done && file.size() > size)
-        file.resize(size);
-    return done;
+    if (file.write(data) != data.size() || !file.flush() || !syncToDisk(file.handle(), errorNumber))
+        return failed();
+    return true;
 }
 
 bool replaceFile(const QString &from, const QString &to, int &errorNumber)

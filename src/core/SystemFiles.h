@@ -67,7 +67,8 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, int &errorNumb
 // one write and forces it onto the disk. A file whose last line was cut
 // short (a crash in an earlier append) gets a line break first, so the new
 // lines stand on their own. False with the system's error number when any
-// step failed; the file is then cut back to its old length.
+// step failed; the file is then cut back to its old length (removed when
+// this call created it).
 bool appendToFile(const QString &path, const QByteArray &bytes, int &errorNumber);
 
 // Renames `from` to `to`, replacing a file already there, in one step of

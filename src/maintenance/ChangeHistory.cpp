@@ -22,10 +22,9 @@ QString rowText(const QVector<payroll::JournalValue> &values)
 const QStringList &historyColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("Nº"),       QStringLiteral("Data e hora"), QStringLiteral("Usuário"),
-        QStringLiteral("Programa"), QStringLiteral("Tabela"),      QStringLiteral("Registro"),
-        QStringLiteral("Campo"),    QStringLiteral("Antes"),       QStringLiteral("Depois"),
-        QStringLiteral("Situação"),
+        QStringLiteral("Nº"),     QStringLiteral("Data e hora"), QStringLiteral("Usuário"), QStringLiteral("Programa"),
+        QStringLiteral("Tabela"), QStringLiteral("Registro"),    QStringLiteral("Campo"),   QStringLiteral("Antes"),
+        QStringLiteral("Depois"), QStringLiteral("Situação"),
     };
     return columns;
 }
@@ -41,11 +40,11 @@ QVector<HistoryLine> historyLines(const QString &folder, const QString &table, c
                 + QStringLiteral("desfaz a %1").arg(e.undoes);
         const QString field = row ? (e.rowAfter.isEmpty() ? QStringLiteral("(exclusão)") : QStringLiteral("(inclusão)"))
                                   : e.field;
-        lines.append({e.id,
-                      {QString::number(e.id), e.time.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), e.user,
-                       e.program, e.table, e.keyText(), field, row ? rowText(e.rowBefore) : e.before,
-                       row ? rowText(e.rowAfter) : e.after, status},
-                      e.status == payroll::ChangeStatus::Applied});
+        lines.append(
+            {e.id,
+             {QString::number(e.id), e.time.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), e.user, e.program, e.table,
+              e.keyText(), field, row ? rowText(e.rowBefore) : e.before, row ? rowText(e.rowAfter) : e.after, status},
+             e.status == payroll::ChangeStatus::Applied});
     }
     return lines;
 }

@@ -12,7 +12,7 @@ namespace maintenance {
 
 struct HistoryLine {
     qint64 id = 0;
-    QStringList cells;  // in the order of historyColumns()
+    QStringList cells;      // in the order of historyColumns()
     bool undoable = false;  // applied, and not itself undone or changed since
 };
 

@@ -22,10 +22,10 @@ struct JournalValue {
 
 // What became of a change, judged from the table as it is now.
 enum class ChangeStatus {
-    Applied,        // the table holds the value it wrote
-    NotApplied,     // the table still holds the value before (the write never happened)
-    Undone,         // a later change undid it
-    ChangedLater,   // the value changed again since
+    Applied,       // the table holds the value it wrote
+    NotApplied,    // the table still holds the value before (the write never happened)
+    Undone,        // a later change undid it
+    ChangedLater,  // the value changed again since
 };
 QString statusText(ChangeStatus status);  // "", "não aplicada", "desfeita", "alterada depois"
 

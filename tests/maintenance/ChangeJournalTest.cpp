@@ -82,11 +82,12 @@ TEST_F(Journal, EachWriterRecordsWhatItChanged)
         const char *after;
     };
     const Case cases[] = {
-        {"employee command",
-         [](Journal &j) { ASSERT_EQ(j.setEmployee("DT_AFAST=15/03/2024").exitCode, 0); }, "CADFUN",
+        {"employee command", [](Journal &j) { ASSERT_EQ(j.setEmployee("DT_AFAST=15/03/2024").exitCode, 0); }, "CADFUN",
          "CODFUN=010001", "DT_AFAST", "", "15/03/2024"},
         {"relation command",
-         [](Journal &j) { ASSERT_EQ(j.cli({"relacionar", "--hcodigo", "001", "--trct", "116"}).exitCode, 0); },
+         [](Journal &j) {
+             ASSERT_EQ(j.cli({"relacionar", "--hcodigo", "001", "--trct", "116"}).exitCode, 0);
+         },
          "HISTFP", "HCODIGO=001", "COD_TRCT01", "50", "116"},
         {"relation of the grid", [](Journal &j) { maintenance::setRelations(j.folder(), "002", QString("007"), {}); },
          "HISTFP", "HCODIGO=002", "HOMOLOGNET", "005", "007"},
@@ -308,8 +309,7 @@ TEST_F(Journal, AJournalThatCannotBeWrittenRefusesTheWrite)
     const Case cases[] = {
         {"name taken by a folder", [](Journal &j) { ASSERT_TRUE(QDir().mkpath(payroll::journalPath(j.folder()))); },
          "uma pasta"},
-        {"failing write",
-         [](Journal &) { payroll::faults::setFailurePoint(payroll::faults::FailAt::JournalWritten); },
+        {"failing write", [](Journal &) { payroll::faults::setFailurePoint(payroll::faults::FailAt::JournalWritten); },
          "falha simulada"},
     };
     for (const Case &c : cases) {

@@ -5,6 +5,7 @@
 #include "maintenance/ui/uEditarFuncionario.h"
 
 #include "core/Messages.h"
+#include "payroll/ChangeJournal.h"
 #include "shell/BaseSelection.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
@@ -76,6 +77,13 @@ TEST_F(EmployeeEditor, ADateIsSavedBesideTheNameIndexAndTheListShowsIt)
     EXPECT_TRUE(hostBoxes.errors().isEmpty()) << hostBoxes.errors().join("\n").toStdString();
     EXPECT_EQ(storedAfast(), "20/05/2024");
     EXPECT_EQ(bytesOf("CADFUN.X02"), index);
+    // Journaled: the one field the operator changed.
+    const QVector<payroll::JournalEntry> journal = payroll::changeHistory(base.path());
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal.first().table, "CADFUN");
+    EXPECT_EQ(journal.first().keyText(), "CODFUN=010001");
+    EXPECT_EQ(journal.first().field, "DT_AFAST");
+    EXPECT_EQ(journal.first().after, "20/05/2024");
     EXPECT_EQ(hostSession.QFunc().text("CODFUN"), "010001");
     EXPECT_EQ(hostSession.QFunc().text("DT_AFAST"), "20/05/2024");
 }

@@ -8,6 +8,7 @@
 
 #include "core/Messages.h"
 #include "maintenance/PayItemCodes.h"
+#include "payroll/ChangeJournal.h"
 #include "payroll/Dataset.h"
 #include "shell/BaseSelection.h"
 #include "shell/Session.h"
@@ -486,6 +487,13 @@ TEST_F(PayItemEditor, ARelationIsStoredWhenTheRowIsLeftAndReadBackWithPxlib)
 
     EXPECT_TRUE(hostBoxes.errors().isEmpty()) << hostBoxes.errors().join("\n").toStdString();
     EXPECT_EQ(rowWithPxlib("HISTFP.DB", "002").mid(0, 4), QStringList({"002", "Horas Normais", "007", "116"}));
+    // One write, journaled field by field.
+    const QVector<payroll::JournalEntry> journal = payroll::changeHistory(base.path(), "HISTFP");
+    ASSERT_EQ(journal.size(), 2);
+    EXPECT_EQ(journal[1].field, "HOMOLOGNET");
+    EXPECT_EQ(journal[1].after, "007");
+    EXPECT_EQ(journal[0].field, "COD_TRCT01");
+    EXPECT_EQ(journal[0].after, "116");
     EXPECT_EQ(cell(*editor, 1, RelationModel::DescRubricaTRCT), description);
     for (const char *name : {"HISTFP.PX", "HISTFP.X02", "HISTFP.Y02"})
         EXPECT_EQ(snapshot().value(name), before.value(name)) << name;

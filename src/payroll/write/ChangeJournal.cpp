@@ -136,8 +136,8 @@ public:
     {
         m_table = QFileInfo(dbPath).completeBaseName();
         m_head = QStringLiteral("{\"hora\":%1,\"usuario\":%2,\"programa\":%3,\"tabela\":%4")
-                     .arg(jsonText(QDateTime::currentDateTime().toOffsetFromUtc(
-                                                                   QDateTime::currentDateTime().offsetFromUtc())
+                     .arg(jsonText(QDateTime::currentDateTime()
+                                       .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
                                        .toString(Qt::ISODate)),
                           jsonText(core::currentUserName()), jsonText(programName()), jsonText(m_table));
     }
@@ -198,8 +198,9 @@ public:
 private:
     void line(const QVector<JournalValue> &key, const QString &field, const QString &before, const QString &after)
     {
-        QString text = m_head + QStringLiteral(",\"chave\":%1,\"campo\":%2,\"antes\":%3,\"depois\":%4")
-                                    .arg(jsonObject(key), jsonText(field), before, after);
+        QString text = m_head
+            + QStringLiteral(",\"chave\":%1,\"campo\":%2,\"antes\":%3,\"depois\":%4")
+                  .arg(jsonObject(key), jsonText(field), before, after);
         if (t_undoing > 0)
             text += QStringLiteral(",\"desfaz\":%1").arg(t_undoing);
         m_lines << text + QStringLiteral("}\n");
@@ -284,8 +285,8 @@ QVector<JournalEntry> readEntries(const QString &folder)
         return {};
     QFile file(path);
     if (core::fileKind(path) != core::FileKind::Regular || !file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("Não foi possível ler o diário de alterações %1.")
-                                .arg(QDir::toNativeSeparators(path)));
+        throw DatabaseError(
+            QStringLiteral("Não foi possível ler o diário de alterações %1.").arg(QDir::toNativeSeparators(path)));
     QVector<JournalEntry> entries;
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (qsizetype n = 0; n < lines.size(); ++n) {
@@ -410,7 +411,7 @@ ChangeStatus judge(const QVector<JournalEntry> &entries, qsizetype at, const Tab
             continue;
         if (e.isRowChange() ? l.isRowChange() && sameKey(l.key, e.key)
                             : l.field.compare(e.field, Qt::CaseInsensitive) == 0 && l.before == e.after
-                                  && sameKey(l.key, keyAfter(e)))
+                    && sameKey(l.key, keyAfter(e)))
             return ChangeStatus::ChangedLater;
     }
     if (e.isRowChange()) {
@@ -420,7 +421,7 @@ ChangeStatus judge(const QVector<JournalEntry> &entries, qsizetype at, const Tab
     const int f = table.fieldIndex(e.field);
     const int row = table.find(e.key);
     return f >= 0 && row >= 0 && table.text(table.rows[row], f) == e.before ? ChangeStatus::NotApplied
-                                                                             : ChangeStatus::ChangedLater;
+                                                                            : ChangeStatus::ChangedLater;
 }
 
 [[noreturn]] void refuseUndo(const JournalEntry &e, const QString &why)
@@ -514,8 +515,9 @@ void undoChange(const QString &folder, qint64 id)
             refuseUndo(e, QStringLiteral("o registro não está mais na tabela com o valor gravado"));
         const QString now = table.text(table.rows[row], f);
         if (now != e.after)
-            refuseUndo(e, QStringLiteral("o campo %1 foi alterado depois (agora \"%2\", a alteração gravou \"%3\")")
-                              .arg(e.field, now, e.after));
+            refuseUndo(e,
+                       QStringLiteral("o campo %1 foi alterado depois (agora \"%2\", a alteração gravou \"%3\")")
+                           .arg(e.field, now, e.after));
         Row restored = table.rows[row];
         restored[f] = valueOf(table.fields[f], e.before);
         if (f < table.keyCount)
