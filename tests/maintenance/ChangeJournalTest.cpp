@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -297,6 +298,45 @@ TEST_F(Journal, TheHistoryIsFilteredByTableAndDate)
     EXPECT_EQ(run.lines.size(), 3);
     EXPECT_EQ(run.lines[1].split('\t').value(4), "HISTFP");  // newest first
     EXPECT_EQ(cli({"historico", "--desde", "31/02/2024"}).exitCode, 2);
+}
+
+TEST_F(Journal, AWholeTableRewrittenIsRecordedRowByRowAndUndoneInReverse)
+{
+    // A table without key: its rows are found by all their fields.
+    QTemporaryDir other;
+    m_folder = other.path();
+    const QString db = path("NOTAS.DB");
+    const payroll::TableDefinition definition{
+        {{"CODIGO", payroll::FieldKind::Alpha, 3}, {"VALOR", payroll::FieldKind::Number, 0}}, 0};
+    const QVector<payroll::Row> rows = {{"001", 10.5}, {"002", 20.0}, {"003", QVariant()}};
+    payroll::createTable(db, definition, rows);
+    const QVector<payroll::Row> original = payroll::readRows(db);
+
+    payroll::rewriteTable(db, {{"001", 11.25}, {"003", QVariant()}, {"004", 0.0}});
+    const QVector<payroll::JournalEntry> lines = history();
+    // 003 is kept; a row of another content is a removal and an addition.
+    ASSERT_EQ(lines.size(), 4);
+    const QStringList removed = {lines[3].keyText(), lines[2].keyText()};
+    EXPECT_EQ(removed, QStringList({"CODIGO=001, VALOR=10.5", "CODIGO=002, VALOR=20"}));
+    const QStringList added = {lines[1].keyText(), lines[0].keyText()};
+    EXPECT_EQ(added, QStringList({"CODIGO=001, VALOR=11.25", "CODIGO=004, VALOR=0"}));
+    for (const payroll::JournalEntry &e : lines) {
+        EXPECT_EQ(e.field, "*");
+        EXPECT_EQ(e.rowAfter.isEmpty(), e.id <= 2) << e.id;
+        EXPECT_EQ(e.status, payroll::ChangeStatus::Applied) << e.id;
+    }
+
+    for (const payroll::JournalEntry &e : lines) {
+        SCOPED_TRACE(e.id);
+        payroll::undoChange(folder(), e.id);
+    }
+    QVector<payroll::Row> now = payroll::readRows(db);
+    auto byCode = [](const payroll::Row &a, const payroll::Row &b) { return a[0].toString() < b[0].toString(); };
+    std::sort(now.begin(), now.end(), byCode);
+    QVector<payroll::Row> expected = original;
+    std::sort(expected.begin(), expected.end(), byCode);
+    EXPECT_EQ(now, expected);
+    m_folder.clear();
 }
 
 TEST_F(Journal, AJournalThatCannotBeWrittenRefusesTheWrite)
