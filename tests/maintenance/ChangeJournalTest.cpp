@@ -9,6 +9,7 @@
 #include "payroll/ChangeJournal.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
+#include "payroll/Inspection.h"
 #include "payroll/ParadoxFile.h"
 #include "support/CliRunner.h"
 #include "support/PxTables.h"
@@ -282,6 +283,39 @@ TEST_F(Journal, AWriteThatFailedAfterItsLineShowsNotApplied)
     // Stored at last, the same change is applied.
     codes.post();
     EXPECT_EQ(history().first().status, payroll::ChangeStatus::Applied);
+}
+
+TEST_F(Journal, AWriteKilledAfterItsLineLosesNothingAndShowsNotApplied)
+{
+    const QMap<QString, QByteArray> before = tables();
+    {
+        payroll::Table codes(QStringLiteral("TabRubricas.DB"));
+        codes.setFolder(folder());
+        codes.open();
+        maintenance::insertNewCode(codes, maintenance::CodeKind::Externa, "150");
+        payroll::faults::setFailurePoint(payroll::faults::FailAt::TempWritten, 0, payroll::faults::Failure::Crash);
+        EXPECT_THROW(codes.post(), payroll::faults::SimulatedCrash);
+        payroll::faults::setFailurePoint(payroll::faults::FailAt::Nothing);
+    }
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history().first().status, payroll::ChangeStatus::NotApplied);
+    EXPECT_EQ(cli({"historico"}).lines.value(1).split('\t').value(9), "não aplicada");
+
+    // The next write of the table settles what the killed one left, and is
+    // journaled after it.
+    ASSERT_EQ(cli({"relacionar", "--hcodigo", "001", "--trct", "116"}).exitCode, 0);
+    payroll::Table codes(QStringLiteral("TabRubricas.DB"));
+    codes.setFolder(folder());
+    codes.open();
+    ASSERT_TRUE(codes.locate("Codigo", "004"));
+    codes.setValue("Percentual", "S");
+    codes.post();
+    const QVector<payroll::JournalEntry> lines = history();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].status, payroll::ChangeStatus::Applied);
+    EXPECT_EQ(lines[2].status, payroll::ChangeStatus::NotApplied);
+    EXPECT_TRUE(payroll::switchLeftovers(path("TabRubricas.DB")).isEmpty());
+    EXPECT_EQ(tables().value("TabRubricas.px").size(), before.value("TabRubricas.px").size());
 }
 
 TEST_F(Journal, TheHistoryIsFilteredByTableAndDate)
