@@ -257,6 +257,27 @@ TEST_F(Journal, AnUndoIsRefusedWhenTheFieldChangedSince)
     EXPECT_EQ(journalBytes(), journal);
     EXPECT_EQ(history().last().status, payroll::ChangeStatus::ChangedLater);
 
+    // A line naming a table outside the folder finds nothing there.
+    QTemporaryDir outside;
+    writeCompanyInto(outside.path());
+    const QString climbing = QDir(folder()).relativeFilePath(QDir(outside.path()).filePath("CADFUN"));
+    QByteArray forged = journalBytes().split('\n').value(1);
+    forged.replace("\"tabela\":\"CADFUN\"", "\"tabela\":\"" + climbing.toUtf8() + "\"");
+    QFile file(payroll::journalPath(folder()));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(forged + "\n");
+    file.close();
+    const QByteArray outsideBefore = [&] {
+        QFile f(QDir(outside.path()).filePath("CADFUN.DB"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const CliRun refused = cli({"desfazer", "--id", "3"});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains("a tabela não está na pasta")) << refused.err.toStdString();
+    QFile outsideNow(QDir(outside.path()).filePath("CADFUN.DB"));
+    ASSERT_TRUE(outsideNow.open(QIODevice::ReadOnly));
+    EXPECT_EQ(outsideNow.readAll(), outsideBefore);
+
     // An unknown change, or no number, is said so.
     EXPECT_NE(cli({"desfazer", "--id", "9"}).exitCode, 0);
     EXPECT_EQ(cli({"desfazer", "--id", "x"}).exitCode, 2);

@@ -316,8 +316,13 @@ QVector<JournalEntry> readEntries(const QString &folder)
     return entries;
 }
 
+// The table a journal line names, inside the folder only: the journal is
+// a text file, and a name that climbs out of the folder finds nothing.
 QString tablePath(const QString &folder, const QString &table)
 {
+    if (table.isEmpty() || table.startsWith(QLatin1Char('.')) || table.contains(QLatin1Char('/'))
+        || table.contains(QLatin1Char('\\')) || table.contains(QLatin1Char(':')))
+        return {};
     const QString name = core::findEntryIgnoringCase(folder, table + QStringLiteral(".DB"));
     return name.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
