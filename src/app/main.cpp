@@ -3,6 +3,7 @@
 #include "esocial/ui/S2299Window.h"
 #include "maintenance/ui/uEditarFuncionario.h"
 #include "maintenance/ui/uEditarRubricas.h"
+#include "maintenance/ui/uHistorico.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/ui/QtMessages.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
     foQuiravo.setWindow(shell::WindowAction::Dirf, &dirf::ui::openGeraDirf);
     foQuiravo.setWindow(shell::WindowAction::EmployeeEditor, maintenance::ui::openEditarFuncionario);
     foQuiravo.setWindow(shell::WindowAction::PayItemRelations, maintenance::ui::openEditarRubricas);
+    foQuiravo.setWindow(shell::WindowAction::ChangeHistory, maintenance::ui::openHistorico);
     foQuiravo.show();
     const int result = app.exec();
     core::installMessages(nullptr);

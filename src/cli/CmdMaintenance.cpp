@@ -5,6 +5,8 @@
 #include "CliBase.h"
 #include "Commands.h"
 
+#include "core/DateText.h"
+#include "maintenance/ChangeHistory.h"
 #include "maintenance/EmployeeRecord.h"
 #include "maintenance/Relations.h"
 #include "payroll/Dataset.h"
@@ -115,6 +117,39 @@ int runFuncionario(Args &reader, Io &io)
     for (const QString &field : fields)
         values << cadfun.text(field);
     printRow(io, values);
+    return Ok;
+}
+
+int runHistorico(Args &reader, Io &io)
+{
+    const QString table = reader.option(QStringLiteral("tabela"));
+    const QString sinceText = reader.option(QStringLiteral("desde"));
+    QDate since;
+    if (!sinceText.isEmpty()) {
+        const auto date = core::tryParseDate(sinceText);
+        if (!date || !date->isValid())
+            throw UsageError{QStringLiteral("--desde espera uma data DD/MM/AAAA, não \"%1\"").arg(sinceText)};
+        since = *date;
+    }
+    const QString folder = openFolder(reader);
+    reader.positional(0);
+    printRow(io, maintenance::historyColumns());
+    for (const maintenance::HistoryLine &line : maintenance::historyLines(folder, table, since))
+        printRow(io, line.cells);
+    return Ok;
+}
+
+int runDesfazer(Args &reader, Io &io)
+{
+    const QString idText = reader.option(QStringLiteral("id"));
+    bool ok = false;
+    const qint64 id = idText.toLongLong(&ok);
+    if (!ok || id <= 0)
+        throw UsageError{QStringLiteral("--id espera o número de uma alteração do histórico, não \"%1\"").arg(idText)};
+    const QString folder = openFolder(reader);
+    reader.positional(0);
+    maintenance::undoHistoryLine(folder, id);
+    io.out << QStringLiteral("Alteração %1 desfeita.\n").arg(id);
     return Ok;
 }
 

@@ -365,6 +365,27 @@ const QVector<Command> &commands()
                                           QStringLiteral("CAMPO=VALOR"), QStringLiteral("o campo e o novo valor")))),
                        configuration()},
          runFuncionario},
+        {QStringLiteral("historico"),
+         {},
+         QStringLiteral("lista as alterações que o Quiravo gravou nas tabelas da folha, da mais nova à mais antiga "
+                        "(\"não aplicada\" quando a tabela não tem o valor gravado)"),
+         {},
+         baseOptions()
+             + Options{value(QStringLiteral("tabela"), {}, QStringLiteral("TABELA"),
+                             QStringLiteral("só as alterações desta tabela")),
+                       value(QStringLiteral("desde"), {}, QStringLiteral("DD/MM/AAAA"),
+                             QStringLiteral("só as alterações desta data em diante")),
+                       configuration()},
+         runHistorico},
+        {QStringLiteral("desfazer"),
+         {},
+         QStringLiteral("desfaz uma alteração do histórico, recusada quando o registro mudou depois dela"),
+         {},
+         baseOptions()
+             + Options{required(value(QStringLiteral("id"), {}, QStringLiteral("N"),
+                                      QStringLiteral("o número da alteração no histórico"))),
+                       configuration()},
+         runDesfazer},
     };
     return all;
 }

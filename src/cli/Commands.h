@@ -22,6 +22,8 @@ int runInforme(Args &reader, Io &io);
 int runRubricas(Args &reader, Io &io);
 int runRelacionar(Args &reader, Io &io);
 int runFuncionario(Args &reader, Io &io);
+int runHistorico(Args &reader, Io &io);
+int runDesfazer(Args &reader, Io &io);
 
 const QVector<Command> &commands();
 

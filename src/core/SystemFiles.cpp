@@ -13,6 +13,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -216,6 +217,39 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, int &errorNumb
     return done;
 }
 
+bool appendToFile(const QString &path, const QByteArray &bytes, int &errorNumber)
+{
+    errorNumber = 0;
+    QFile file(path);
+    const bool existed = file.exists();
+    qint64 size = 0;
+    auto failed = [&] {
+        if (errorNumber == 0)
+            errorNumber = lastSystemError() != 0 ? lastSystemError() : EIO;
+        if (!existed)
+            QFile::remove(path);
+        else if (file.isOpen() && file.size() > size)
+            file.resize(size);
+        return false;
+    };
+    clearSystemError();
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return failed();
+    size = file.size();
+    QByteArray data = bytes;
+    if (size > 0) {
+        char last = 0;
+        if (!file.seek(size - 1) || !file.getChar(&last))
+            return failed();
+        if (last != '\n')
+            data.prepend('\n');
+    }
+    // Append mode writes at the end whatever the position.
+    if (file.write(data) != data.size() || !file.flush() || !syncToDisk(file.handle(), errorNumber))
+        return failed();
+    return true;
+}
+
 bool replaceFile(const QString &from, const QString &to, int &errorNumber)
 {
     errorNumber = 0;
@@ -297,6 +331,21 @@ bool hardLink(const QString &existing, const QString &newName, int &errorNumber)
         return true;
     errorNumber = errno;
     return false;
+#endif
+}
+
+QString currentUserName()
+{
+#ifdef Q_OS_WIN
+    wchar_t name[257] = {};
+    DWORD size = 257;
+    if (::GetUserNameW(name, &size) && size > 0)
+        return QString::fromWCharArray(name, int(size) - 1);
+    return qEnvironmentVariable("USERNAME");
+#else
+    if (const struct passwd *user = ::getpwuid(::geteuid()); user && user->pw_name)
+        return QString::fromLocal8Bit(user->pw_name);
+    return qEnvironmentVariable("USER");
 #endif
 }
 

@@ -66,6 +66,14 @@ bool fileStamp(const QString &path, FileStamp &stamp);
 // number when any step failed; the file is then removed.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, int &errorNumber);
 
+// Adds `bytes` at the end of the file at `path` (created when missing) in
+// one write and forces it onto the disk. A file whose last line was cut
+// short (a crash in an earlier append) gets a line break first, so the new
+// lines stand on their own. False with the system's error number when any
+// step failed; the file is then cut back to its old length (removed when
+// this call created it).
+bool appendToFile(const QString &path, const QByteArray &bytes, int &errorNumber);
+
 // Renames `from` to `to`, replacing a file already there, in one step of
 // the file system (a reader sees the old file or the new one).
 bool replaceFile(const QString &from, const QString &to, int &errorNumber);
@@ -81,6 +89,9 @@ bool publishNewFile(const QString &temporary, const QString &target, int &errorN
 // A second name for an existing file (a hard link), where the file system
 // has them.
 bool hardLink(const QString &existing, const QString &newName, int &errorNumber);
+
+// The name of the operating system's user running this process.
+QString currentUserName();
 
 // This process's id, and whether a process of that id runs on this machine.
 qint64 currentProcessId();

@@ -17,6 +17,12 @@ namespace {
 
 }  // namespace
 
+bool isYesNoFlag(const QString &field)
+{
+    return field.compare(QLatin1String("FLAG_FERVC"), Qt::CaseInsensitive) == 0
+        || field.compare(QLatin1String("FLAG_FERPR"), Qt::CaseInsensitive) == 0;
+}
+
 const QVector<EmployeeField> &employeeFields()
 {
     static const QVector<EmployeeField> fields = {
@@ -73,6 +79,18 @@ void setEmployeeField(payroll::Table &cadfun, const QString &field, const QStrin
     if (info.name.compare(QLatin1String("TIPO_PAG"), Qt::CaseInsensitive) == 0 && text != QLatin1String("1")
         && text != QLatin1String("5"))
         refuse(field, QStringLiteral("use 1 (Mensalista) ou 5 (Horista), não \"%1\"").arg(text));
+    // The case loading knows only "S": a flag is S or N, stored upper case.
+    if (isYesNoFlag(info.name)) {
+        const QString flag = text.trimmed().toUpper();
+        if (flag != QLatin1String("S") && flag != QLatin1String("N"))
+            refuse(field, QStringLiteral("use S (sim) ou N (não), não \"%1\"").arg(text));
+        try {
+            cadfun.setValue(info.name, flag);
+        } catch (const payroll::DatabaseError &error) {
+            refuse(field, error.message());
+        }
+        return;
+    }
 
     QVariant value;
     switch (info.kind) {

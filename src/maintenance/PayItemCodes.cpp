@@ -55,11 +55,11 @@ QString newCodeTitle(CodeKind kind)
     return {};
 }
 
-NewCodeCheck checkNewCode(CodeKind kind, const QString &answer, const QString &folder)
+namespace {
+
+// The code rules of a new code, each message after `prefix`.
+NewCodeCheck checkCode(CodeKind kind, const QString &answer, const QString &folder, const QString &prefix)
 {
-    const QString prefix = QString::fromUtf8(kInsertError);
-    if (answer.isEmpty())
-        return {};
     if (answer.size() != 3)
         return {{}, prefix + QStringLiteral("Codigo deve ter 3 digitos, exemplo 001 ou 101 ou 301!!!")};
     bool digits = true;
@@ -89,6 +89,34 @@ NewCodeCheck checkNewCode(CodeKind kind, const QString &answer, const QString &f
     if (rubricas.locate(QStringLiteral("Codigo"), answer))
         return {{}, prefix + QStringLiteral("Codigo %1 já existe!!!").arg(answer)};
     return {answer, {}};
+}
+
+}  // namespace
+
+NewCodeCheck checkNewCode(CodeKind kind, const QString &answer, const QString &folder)
+{
+    if (answer.isEmpty())
+        return {};
+    return checkCode(kind, answer, folder, QString::fromUtf8(kInsertError));
+}
+
+CodeKind kindOfCode(const QString &code)
+{
+    const int value = code.toInt();
+    return value < 100 ? CodeKind::Oficial : value < 300 ? CodeKind::Externa : CodeKind::Descontos;
+}
+
+NewCodeCheck checkChangedCode(const QString &stored, const QString &answer, const QString &folder)
+{
+    const QString prefix = QString::fromUtf8(kChangeError);
+    if (answer == stored)
+        return {answer, {}};
+    if (answer.trimmed().isEmpty())
+        return {{},
+                prefix
+                    + QStringLiteral("o Codigo não pode ficar vazio; digite um codigo de 3 digitos ou "
+                                     "cancele a alteração.")};
+    return checkCode(kindOfCode(stored), answer, folder, prefix);
 }
 
 const QVector<FlagBox> &flagBoxes()

@@ -45,6 +45,18 @@ struct NewCodeCheck {
 // The existing codes are read from TabRubricas.DB of `folder`.
 NewCodeCheck checkNewCode(CodeKind kind, const QString &answer, const QString &folder);
 
+// The start of every message of a refused change.
+inline constexpr char kChangeError[] = "Erro ao alterar a rubrica : \n";
+
+// The kind a stored code belongs to by its value: below 100 official,
+// below 300 external, else discount.
+CodeKind kindOfCode(const QString &code);
+
+// A code changed by "Alterar" goes through the checks of a new code of the
+// kind of the `stored` one; an empty code is refused. The code kept as it
+// was passes.
+NewCodeCheck checkChangedCode(const QString &stored, const QString &answer, const QString &folder);
+
 // Starts the insert of a checked code into the open TabRubricas table: a
 // pending row with the defaults of a new row (the six S/N flags "N", the
 // six flags of non-official items "1") and, for a discount, Desconto and

@@ -14,4 +14,11 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// A write refused because the row changed in the file since the table was
+// read (another program wrote it): rereading the table lets it be retried.
+class ChangedSinceRead : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 }  // namespace payroll

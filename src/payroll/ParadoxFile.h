@@ -98,7 +98,8 @@ namespace faults {
 // a Crash point only: past DataRenamed the new pair stands).
 // The steps of copying a shipped reference table into a company folder:
 // ReferenceIndexCopied, ReferenceDataCopied (both under temporary names),
-// ReferenceIndexRenamed.
+// ReferenceIndexRenamed. JournalWritten: a write's lines go to the change
+// journal (ChangeJournal.h).
 enum class FailAt {
     Nothing,
     TableWritten,
@@ -112,6 +113,7 @@ enum class FailAt {
     ReferenceIndexCopied,
     ReferenceDataCopied,
     ReferenceIndexRenamed,
+    JournalWritten,
 };
 // Error: the step reports a failure (DatabaseError) and the write cleans up
 // as it would after a real one. Crash: the step throws SimulatedCrash, which

@@ -5,6 +5,7 @@
 #include "maintenance/ui/uEditarFuncionario.h"
 
 #include "core/Messages.h"
+#include "payroll/ChangeJournal.h"
 #include "shell/BaseSelection.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
@@ -76,6 +77,13 @@ TEST_F(EmployeeEditor, ADateIsSavedBesideTheNameIndexAndTheListShowsIt)
     EXPECT_TRUE(hostBoxes.errors().isEmpty()) << hostBoxes.errors().join("\n").toStdString();
     EXPECT_EQ(storedAfast(), "20/05/2024");
     EXPECT_EQ(bytesOf("CADFUN.X02"), index);
+    // Journaled: the one field the operator changed.
+    const QVector<payroll::JournalEntry> journal = payroll::changeHistory(base.path());
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal.first().table, "CADFUN");
+    EXPECT_EQ(journal.first().keyText(), "CODFUN=010001");
+    EXPECT_EQ(journal.first().field, "DT_AFAST");
+    EXPECT_EQ(journal.first().after, "20/05/2024");
     EXPECT_EQ(hostSession.QFunc().text("CODFUN"), "010001");
     EXPECT_EQ(hostSession.QFunc().text("DT_AFAST"), "20/05/2024");
 }
@@ -126,6 +134,96 @@ TEST_F(EmployeeEditor, ARefusedValueKeepsItOpenAndCancelWritesNothing)
     editor.findChild<QPushButton *>("Btn_Validar")->click();
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(bytesOf("CADFUN.DB"), before);
+}
+
+TEST_F(EmployeeEditor, ARefusedSaveLeavesNothingPendingAndAValuePutBackIsNotStored)
+{
+    const QByteArray before = bytesOf("CADFUN.DB");
+    maintenance::ui::TfoEditarFuncionario editor(host, "010001", &main);
+    editor.show();
+    auto *cep = editor.findChild<QLineEdit *>("DbeCEP");
+    auto *cpf = editor.findChild<QLineEdit *>("DbeNR_CPF");
+    auto *cidade = editor.findChild<QLineEdit *>("DbeCIDADE");
+    const QString cepShown = cep->text();
+    const QString cpfShown = cpf->text();
+    ASSERT_NE(cepShown, "99999999");
+    cep->setText("99999999");
+    cpf->setText("abc");
+    editor.findChild<QPushButton *>("JvXPButton3")->click();
+    ASSERT_EQ(hostBoxes.errors().size(), 1);
+    EXPECT_EQ(bytesOf("CADFUN.DB"), before);
+
+    // Both put back, another field changed: only that one is stored.
+    cep->setText(cepShown);
+    cpf->setText(cpfShown);
+    cidade->setText("Outra Cidade");
+    editor.findChild<QPushButton *>("JvXPButton3")->click();
+    EXPECT_EQ(hostBoxes.errors().size(), 1) << hostBoxes.errors().join("\n").toStdString();
+    EXPECT_FALSE(editor.isVisible());
+    QStringList names;
+    QStringList row;
+    for (const QStringList &r : fixture::readWithPxlib(QDir(base.path()).filePath("CADFUN.DB"), &names))
+        if (r.value(0) == "010001")
+            row = r;
+    EXPECT_EQ(row.value(names.indexOf("CEP")), cepShown);
+    EXPECT_EQ(row.value(names.indexOf("CIDADE")), "Outra Cidade");
+    EXPECT_EQ(row.value(names.indexOf("NR_CPF")), cpfShown);
+}
+
+TEST_F(EmployeeEditor, EverythingPutBackAfterARefusalStoresNothing)
+{
+    const QByteArray before = bytesOf("CADFUN.DB");
+    maintenance::ui::TfoEditarFuncionario editor(host, "010001", &main);
+    editor.show();
+    auto *cep = editor.findChild<QLineEdit *>("DbeCEP");
+    auto *flag = editor.findChild<QLineEdit *>("DbeFLAG_FERVC");
+    const QString cepShown = cep->text();
+    const QString flagShown = flag->text();
+    cep->setText("99999999");
+    flag->setText("x");
+    editor.findChild<QPushButton *>("JvXPButton3")->click();
+    ASSERT_EQ(hostBoxes.errors().size(), 1);
+    EXPECT_TRUE(hostBoxes.errors().first().contains("(FLAG_FERVC)")) << hostBoxes.errors().first().toStdString();
+    cep->setText(cepShown);
+    flag->setText(flagShown);
+    editor.findChild<QPushButton *>("JvXPButton3")->click();
+    EXPECT_EQ(hostBoxes.errors().size(), 1);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(bytesOf("CADFUN.DB"), before);
+}
+
+TEST_F(EmployeeEditor, IndexedFieldsAreShownReadOnlyAndLongTextsWhole)
+{
+    const QByteArray index = bytesOf("CADFUN.X02");
+    maintenance::ui::TfoEditarFuncionario editor(host, "010001", &main);
+    editor.show();
+    auto *nome = editor.findChild<QLineEdit *>("DbeNOME");
+    EXPECT_TRUE(nome->isReadOnly());
+    EXPECT_TRUE(nome->toolTip().contains("CADFUN.X02")) << nome->toolTip().toStdString();
+    EXPECT_TRUE(editor.findChild<QLineEdit *>("DbeCODFUN")->isReadOnly());
+    // The first field the operator may change has the focus.
+    EXPECT_EQ(editor.focusWidget(), editor.findChild<QLineEdit *>("DbeENDERECO"));
+    // A 40-character text shows from its start, whole.
+    for (const char *name : {"DbeNOME", "DbeENDERECO", "DbeNOMEMAE"}) {
+        auto *edit = editor.findChild<QLineEdit *>(name);
+        SCOPED_TRACE(name);
+        EXPECT_GE(edit->maxLength(), edit->text().size());
+        EXPECT_LE(edit->maxLength(), 40);
+        if (edit != editor.focusWidget()) {
+            EXPECT_EQ(edit->cursorPosition(), 0);
+        }
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) + 8);
+    }
+    if (qEnvironmentVariableIsSet("QUIRAVO_KEEP_PNG"))
+        editor.grab().save(qEnvironmentVariable("QUIRAVO_KEEP_PNG"));
+
+    // A name typed into the read-only edit is not stored; the rest is.
+    nome->setText("Outro Nome");
+    editor.findChild<QLineEdit *>("DbeDT_AFAST")->setText("20/05/2024");
+    editor.findChild<QPushButton *>("JvXPButton3")->click();
+    EXPECT_TRUE(hostBoxes.errors().isEmpty()) << hostBoxes.errors().join("\n").toStdString();
+    EXPECT_EQ(storedAfast(), "20/05/2024");
+    EXPECT_EQ(bytesOf("CADFUN.X02"), index);
 }
 
 }  // namespace

@@ -194,6 +194,36 @@ TEST_F(DemoCompany, AnEmployeeEditIsStoredAndABadValueRefusedNamingTheField)
         EXPECT_EQ(snapshot().value(name), before.value(name)) << name;
 }
 
+TEST_F(DemoCompany, AHolidayFlagTakesSOrNInEitherCaseAndNothingElse)
+{
+    // The case loading knows only "S": any other letter would drop the
+    // holiday period from the Homolognet file without a word.
+    struct Case {
+        const char *typed;
+        const char *stored;  // nullptr: refused
+    };
+    const Case cases[] = {{"S", "S"},     {"s", "S"},    {"n", "N"},      {"N", "N"},      {"x", nullptr},
+                          {"1", nullptr}, {"", nullptr}, {"SN", nullptr}, {"sim", nullptr}};
+    for (const char *field : {"FLAG_FERVC", "FLAG_FERPR"})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(field) + "=" + c.typed);
+            const QMap<QString, QByteArray> before = snapshot();
+            const CliRun run = runQuiravoCli({"funcionario", "--pasta", folder(), "--funcionario", "010001", "--campo",
+                                              QString(field) + "=" + c.typed});
+            QStringList names;
+            const QStringList row = rowWithPxlib("CADFUN.DB", "010001", &names);
+            if (c.stored) {
+                EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+                EXPECT_EQ(row.value(names.indexOf(field)), c.stored);
+            } else {
+                EXPECT_NE(run.exitCode, 0);
+                EXPECT_TRUE(run.err.contains(QString("(%1)").arg(field))) << run.err.toStdString();
+                EXPECT_TRUE(run.err.contains("S (sim) ou N (não)")) << run.err.toStdString();
+                EXPECT_EQ(snapshot(), before);
+            }
+        }
+}
+
 TEST_F(DemoCompany, TheCommandsStoreWhatTheyPrintAndRefuseALockedTable)
 {
     CliRun run = runQuiravoCli({"relacionar", "--folder", folder(), "--hcodigo", "001", "--trct", ""});

@@ -8,6 +8,8 @@
 
 #include "core/Messages.h"
 #include "maintenance/PayItemCodes.h"
+#include "payroll/ChangeJournal.h"
+#include "payroll/Dataset.h"
 #include "shell/BaseSelection.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
@@ -293,6 +295,142 @@ TEST_F(PayItemEditor, ChangeStoresTheTickedFlagsAndCancelWritesNothing)
     EXPECT_EQ(snapshot().value("TabRubricas.PX"), before.value("TabRubricas.PX"));
 }
 
+TEST_F(PayItemEditor, AChangedCodeGoesThroughTheRulesOfANewOne)
+{
+    auto editor = openEditor();
+    auto *grid = editor->findChild<QTableView *>("DBGridRubricas");
+    QAbstractItemModel *codes = grid->model();
+    int row = 0;
+    while (row < codes->rowCount() && codes->index(row, 0).data().toString() != "004")
+        ++row;
+    ASSERT_LT(row, codes->rowCount());
+    grid->setCurrentIndex(codes->index(row, 0));
+    const QMap<QString, QByteArray> before = snapshot();
+    struct Case {
+        const char *typed;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"", "Erro ao alterar a rubrica : \no Codigo não pode ficar vazio"},
+        {"   ", "Erro ao alterar a rubrica : \no Codigo não pode ficar vazio"},
+        {"05", "Erro ao alterar a rubrica : \nCodigo deve ter 3 digitos"},
+        {"007", "Erro ao alterar a rubrica : \nCodigo 007 já existe!!!"},
+        {"150", "Rubricas oficiais devem ter codigo menor que 100!!!"},
+    };
+    editor->findChild<QPushButton *>("btnAlterar")->click();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        hostBoxes.clear();
+        editor->findChild<QLineEdit *>("DbeCodigo")->setText(c.typed);
+        editor->findChild<QPushButton *>("btnGravar")->click();
+        ASSERT_EQ(hostBoxes.errors().size(), 1);
+        EXPECT_TRUE(hostBoxes.errors().first().startsWith(c.message)) << hostBoxes.errors().first().toStdString();
+        EXPECT_TRUE(editing(*editor));
+        EXPECT_EQ(snapshot(), before);
+    }
+    // A free code of the same kind is taken.
+    hostBoxes.clear();
+    editor->findChild<QLineEdit *>("DbeCodigo")->setText("098");
+    editor->findChild<QPushButton *>("btnGravar")->click();
+    EXPECT_TRUE(hostBoxes.errors().isEmpty()) << hostBoxes.errors().join("\n").toStdString();
+    EXPECT_FALSE(editing(*editor));
+    EXPECT_TRUE(rowWithPxlib("TabRubricas.DB", "004").isEmpty());
+    EXPECT_EQ(rowWithPxlib("TabRubricas.DB", "098").value(0), "098");
+    for (const QStringList &stored : fixture::readWithPxlib(path("TabRubricas.DB")))
+        EXPECT_FALSE(stored.value(0).isEmpty());
+}
+
+TEST_F(PayItemEditor, ClosingWithAPendingCodeAsksToStoreDiscardOrGoBack)
+{
+    struct Case {
+        const char *name;
+        std::initializer_list<bool> answers;
+        bool stays;
+        const char *stored;  // Desc of 004 afterwards
+    };
+    const Case cases[] = {
+        {"discard", {false, true}, false, nullptr},
+        {"go back", {false, false}, true, nullptr},
+        {"store", {true}, false, "Descrição pendente"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString original = rowWithPxlib("TabRubricas.DB", "004").value(1);
+        auto editor = openEditor();
+        auto *grid = editor->findChild<QTableView *>("DBGridRubricas");
+        QAbstractItemModel *codes = grid->model();
+        int row = 0;
+        while (row < codes->rowCount() && codes->index(row, 0).data().toString() != "004")
+            ++row;
+        grid->setCurrentIndex(codes->index(row, 0));
+        editor->findChild<QPushButton *>("btnAlterar")->click();
+        editor->findChild<QLineEdit *>("DbeDescricao")->setText("Descrição pendente");
+        editor->findChild<QTabWidget *>("PageControl1")->setCurrentIndex(1);
+        hostBoxes.clear();
+        hostBoxes.answerQuestions(c.answers);
+        editor->close();
+        ASSERT_GE(hostBoxes.shown().size(), 1);
+        EXPECT_TRUE(hostBoxes.shown().first().text.contains("não foi gravada"))
+            << hostBoxes.shown().first().text.toStdString();
+        EXPECT_EQ(editor->isVisible(), c.stays);
+        EXPECT_EQ(rowWithPxlib("TabRubricas.DB", "004").value(1), c.stored ? QString(c.stored) : original);
+        if (c.stays) {
+            EXPECT_EQ(editor->findChild<QTabWidget *>("PageControl1")->currentIndex(), 0);
+            EXPECT_TRUE(editing(*editor));
+            editor->findChild<QPushButton *>("btnCancelar")->click();
+        }
+    }
+}
+
+TEST_F(PayItemEditor, AfterAConflictRecarregarKeepsTheTypedValueAndStoresIt)
+{
+    auto editor = openEditor();
+    QTableView *grid = relationGrid(*editor);
+    QAbstractItemModel *model = grid->model();
+    // Another program changes pay item 001 after the window read HISTFP.
+    {
+        payroll::Table other(QStringLiteral("HISTFP.DB"));
+        other.setFolder(base.path());
+        other.open();
+        ASSERT_TRUE(other.locate("HCODIGO", "001"));
+        other.setValue("COD_TRCT01", "116");
+        other.post();
+    }
+    grid->setCurrentIndex(model->index(0, RelationModel::Trct));
+    ASSERT_TRUE(model->setData(model->index(0, RelationModel::Trct), "117"));
+    hostBoxes.answerQuestions({true});
+    grid->setCurrentIndex(model->index(1, RelationModel::Trct));
+    ASSERT_EQ(hostBoxes.shown().size(), 1);
+    EXPECT_EQ(hostBoxes.shown().first().kind, core::ScriptedMessages::Shown::Question);
+    EXPECT_TRUE(hostBoxes.shown().first().text.contains("Recarregar")) << hostBoxes.shown().first().text.toStdString();
+    EXPECT_EQ(rowWithPxlib("HISTFP.DB", "001").value(3), "116");
+    // The typed value beside the one now in the file, still pending.
+    EXPECT_EQ(cell(*editor, 0, RelationModel::Trct), "117 (na tabela: 116)");
+    EXPECT_EQ(model->index(0, RelationModel::Trct).data(Qt::EditRole).toString(), "117");
+    grid->setCurrentIndex(model->index(0, RelationModel::Trct));
+    grid->setCurrentIndex(model->index(2, RelationModel::Trct));
+    EXPECT_EQ(hostBoxes.shown().size(), 1);
+    EXPECT_EQ(rowWithPxlib("HISTFP.DB", "001").value(3), "117");
+    EXPECT_EQ(cell(*editor, 0, RelationModel::Trct), "117");
+
+    // Answered No, the typed value goes and the row shows the file.
+    {
+        payroll::Table other(QStringLiteral("HISTFP.DB"));
+        other.setFolder(base.path());
+        other.open();
+        ASSERT_TRUE(other.locate("HCODIGO", "002"));
+        other.setValue("COD_TRCT01", "118");
+        other.post();
+    }
+    ASSERT_TRUE(model->setData(model->index(1, RelationModel::Trct), "116"));
+    hostBoxes.answerQuestions({false});
+    grid->setCurrentIndex(model->index(1, RelationModel::Trct));
+    grid->setCurrentIndex(model->index(3, RelationModel::Trct));
+    EXPECT_EQ(rowWithPxlib("HISTFP.DB", "002").value(3), "118");
+    EXPECT_NE(cell(*editor, 1, RelationModel::Trct), "116");
+    EXPECT_TRUE(hostBoxes.errors().isEmpty()) << hostBoxes.errors().join("\n").toStdString();
+}
+
 TEST_F(PayItemEditor, DeleteAsksFirstAndRelatedPayItemsKeepTheirCode)
 {
     auto editor = openEditor();
@@ -349,6 +487,13 @@ TEST_F(PayItemEditor, ARelationIsStoredWhenTheRowIsLeftAndReadBackWithPxlib)
 
     EXPECT_TRUE(hostBoxes.errors().isEmpty()) << hostBoxes.errors().join("\n").toStdString();
     EXPECT_EQ(rowWithPxlib("HISTFP.DB", "002").mid(0, 4), QStringList({"002", "Horas Normais", "007", "116"}));
+    // One write, journaled field by field.
+    const QVector<payroll::JournalEntry> journal = payroll::changeHistory(base.path(), "HISTFP");
+    ASSERT_EQ(journal.size(), 2);
+    EXPECT_EQ(journal[1].field, "HOMOLOGNET");
+    EXPECT_EQ(journal[1].after, "007");
+    EXPECT_EQ(journal[0].field, "COD_TRCT01");
+    EXPECT_EQ(journal[0].after, "116");
     EXPECT_EQ(cell(*editor, 1, RelationModel::DescRubricaTRCT), description);
     for (const char *name : {"HISTFP.PX", "HISTFP.X02", "HISTFP.Y02"})
         EXPECT_EQ(snapshot().value(name), before.value(name)) << name;

@@ -3,6 +3,7 @@
 
 #include "support/PxTables.h"
 
+#include "payroll/ChangeJournal.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
@@ -61,7 +62,13 @@ protected:
 
     QString db() const { return QDir(m_dir.path()).filePath("HISTFP.DB"); }
     QString px() const { return QDir(m_dir.path()).filePath("HISTFP.PX"); }
-    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
+    // The folder's files but the change journal, which every write adds to.
+    QStringList files() const
+    {
+        QStringList names = QDir(m_dir.path()).entryList(QDir::Files, QDir::Name);
+        names.removeAll(QString::fromLatin1(kJournalFileName));
+        return names;
+    }
 
     void expectUntouched(const char *step) const
     {

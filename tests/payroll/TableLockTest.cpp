@@ -3,6 +3,7 @@
 // writers take turns and keep each other's changes.
 
 #include "payroll/write/TableLock.h"
+#include "payroll/ChangeJournal.h"
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
@@ -227,12 +228,19 @@ TEST(TableLockMessages, AFullDiskSaysSoWhereverTheWriteStops)
     const QString px = QDir(disk.path()).filePath("HISTFP.PX");
     const QByteArray oldDb = fileBytes(db);
     const QByteArray oldPx = fileBytes(px);
-    const std::pair<qint64, const char *> steps[] = {
-        {0, "arquivo de bloqueio HISTFP.quiravo-lock"},     // no room even for the lock
-        {4096, "erro ao gravar o arquivo HISTFP.quiravo"},  // room for the lock, not the new table
+    struct Step {
+        qint64 leave;
+        const char *where;
+        bool journaled;  // the change's line is in the journal, marked not applied
     };
-    for (const auto &[leave, where] : steps) {
+    const Step steps[] = {
+        {0, "arquivo de bloqueio HISTFP.quiravo-lock", false},    // no room even for the lock
+        {4096, "diário de alterações", false},                    // room for the lock, not the journal
+        {8192, "erro ao gravar o arquivo HISTFP.quiravo", true},  // nor for the new table
+    };
+    for (const auto &[leave, where, journaled] : steps) {
         QFile::remove(disk.path() + "/.filler");
+        QFile::remove(journalPath(disk.path()));
         ASSERT_TRUE(disk.fillLeaving(leave));
         try {
             rewriteRecord(db, -1, histfp("010", "Gratificação", 1));
@@ -245,8 +253,10 @@ TEST(TableLockMessages, AFullDiskSaysSoWhereverTheWriteStops)
         }
         EXPECT_EQ(fileBytes(db), oldDb) << where;
         EXPECT_EQ(fileBytes(px), oldPx) << where;
-        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files, QDir::Name), QStringList({"HISTFP.DB", "HISTFP.PX"}))
-            << where;
+        QStringList expected{"HISTFP.DB", "HISTFP.PX"};
+        if (journaled)
+            expected << QString::fromLatin1(kJournalFileName);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files, QDir::Name), expected) << where;
     }
 }
 

@@ -457,6 +457,7 @@ TEST_F(ShellWindows, EmployeePageButtonsOpenTheirRegisteredWindowOrSaySoInPortug
         {"JvXPButton1", WindowAction::EmployeeEditor},
         {"JvXPButton5", WindowAction::PayItemRelations},
         {"JvXPButton8", WindowAction::Dirf},
+        {"btnHistorico", WindowAction::ChangeHistory},
     };
     for (const Row &registered : rows) {
         SCOPED_TRACE(registered.button);

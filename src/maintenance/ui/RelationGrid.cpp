@@ -69,6 +69,7 @@ const QVector<ReferenceCode> &RelationModel::choices(int column) const
 void RelationModel::dropPending()
 {
     m_pendingRow = -1;
+    m_showStored = false;
     m_pendingHomolognet.reset();
     m_pendingTrct.reset();
 }
@@ -79,6 +80,7 @@ QString RelationModel::store()
         return {};
     const int row = m_pendingRow;
     QString refusal;
+    m_conflict = false;
     try {
         m_histfp.setRecNo(row);
         if (m_histfp.text(QStringLiteral("HCODIGO")) != m_items.value(row).hcodigo)
@@ -86,6 +88,10 @@ QString RelationModel::store()
                 QStringLiteral("A rubrica %1 não está mais na tabela HISTFP; nada foi gravado.")
                     .arg(m_items.value(row).hcodigo));
         storeRelations(m_histfp, m_pendingHomolognet, m_pendingTrct);
+    } catch (const payroll::ChangedSinceRead &error) {
+        // The typed value waits for reloadKeepingPending() or dropChange().
+        m_conflict = true;
+        return error.message();
     } catch (const payroll::DatabaseError &error) {
         refusal = error.message();
     }
@@ -102,6 +108,40 @@ QString RelationModel::store()
         endResetModel();
     }
     return refusal;
+}
+
+QString RelationModel::pendingItem() const
+{
+    return m_pendingRow >= 0 ? m_items.value(m_pendingRow).hcodigo : QString();
+}
+
+void RelationModel::reloadKeepingPending()
+{
+    const QString hcodigo = pendingItem();
+    const auto homolognet = m_pendingHomolognet;
+    const auto trct = m_pendingTrct;
+    m_histfp.close();
+    m_histfp.open();
+    reload();
+    for (int row = 0; row < m_items.size(); ++row)
+        if (m_items[row].hcodigo == hcodigo) {
+            m_pendingRow = row;
+            m_pendingHomolognet = homolognet;
+            m_pendingTrct = trct;
+            m_showStored = true;
+            m_histfp.setRecNo(row);
+            emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+        }
+    m_conflict = false;
+}
+
+void RelationModel::dropChange()
+{
+    const int row = m_pendingRow;
+    dropPending();
+    m_conflict = false;
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 QString RelationModel::codeOf(int row, int column) const
@@ -133,7 +173,14 @@ QVariant RelationModel::data(const QModelIndex &index, int role) const
     case Codigo: return m_items[index.row()].hcodigo;
     case Nome: return m_items[index.row()].hnome;
     case Homolognet:
-    case Trct: return codeOf(index.row(), column);
+    case Trct: {
+        const QString code = codeOf(index.row(), column);
+        const QString stored = column == Homolognet ? m_items[index.row()].homolognet : m_items[index.row()].trct;
+        // After a reload the typed value shows beside the one in the file.
+        if (role == Qt::DisplayRole && m_showStored && index.row() == m_pendingRow && code != stored)
+            return QStringLiteral("%1 (na tabela: %2)").arg(code, stored.isEmpty() ? QStringLiteral("vazio") : stored);
+        return code;
+    }
     case DescRubrica:
     case DescRubricaTRCT: {
         const QString code = codeOf(index.row(), column);

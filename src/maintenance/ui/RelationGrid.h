@@ -39,6 +39,17 @@ public:
     // Stores the pending edit. Returns the refusal (the row is then back to
     // its stored values), or an empty text.
     QString store();
+    // Whether the last store() was refused because the row changed in the
+    // file since it was read; the typed value is then still pending.
+    bool conflict() const { return m_conflict; }
+    // The pay item (HCODIGO) of the pending edit; empty when none.
+    QString pendingItem() const;
+    // Rereads HISTFP and the reference tables; the pending edit stays on its
+    // pay item, shown beside the value now in the file, and is stored when
+    // the operator leaves the row.
+    void reloadKeepingPending();
+    // Drops the pending edit: the row shows its stored values.
+    void dropChange();
     // The refusal of the last setData() that returned false.
     const QString &problem() const { return m_problem; }
 
@@ -72,6 +83,8 @@ private:
     std::optional<QString> m_pendingHomolognet;
     std::optional<QString> m_pendingTrct;
     QString m_problem;
+    bool m_conflict = false;
+    bool m_showStored = false;  // the pending row shows the file's value too
 };
 
 // Edits a relation: the code columns as typed text, the description columns

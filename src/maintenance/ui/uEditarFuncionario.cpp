@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "maintenance/EmployeeRecord.h"
 #include "payroll/DatabaseError.h"
+#include "payroll/Inspection.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
 
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace maintenance::ui {
 
 namespace {
@@ -26,6 +29,33 @@ QRadioButton *addChoice(QButtonGroup &group, QLayout *layout, const QString &cap
     group.addButton(button, id);
     layout->addWidget(button);
     return button;
+}
+
+// Each field the payroll's secondary indexes hold, with the index's file
+// name: Quiravo does not update those indexes, so such a field is shown
+// and never edited.
+QMap<QString, QString> indexedFields(const payroll::Table &cadfun)
+{
+    QMap<QString, QString> held;
+    if (!cadfun.isOpen())
+        return held;
+    for (const payroll::SecondaryIndex &index : payroll::secondaryIndexes(cadfun.filePath(), cadfun.fields()))
+        for (const QString &field : index.fields)
+            held.insert(field.toUpper(), index.fileName());
+    return held;
+}
+
+// A text edit as wide as its field's longest text, so that the whole
+// content shows.
+void fitToField(QLineEdit &edit, const payroll::Table &cadfun, const QString &field)
+{
+    const int index = cadfun.fieldIndex(field);
+    if (index < 0 || cadfun.fields()[index].kind != payroll::FieldKind::Alpha)
+        return;
+    const int size = cadfun.fields()[index].size;
+    edit.setMaxLength(size);
+    const int width = edit.fontMetrics().horizontalAdvance(QString(std::min(size, 40), QLatin1Char('n')));
+    edit.setMinimumWidth(width + 2 * edit.fontMetrics().averageCharWidth() + 8);
 }
 
 }  // namespace
@@ -42,15 +72,24 @@ TfoEditarFuncionario::TfoEditarFuncionario(shell::WindowHost &host, const QStrin
     Tfuncionario.open();
     Tfuncionario.locate(QStringLiteral("CODFUN"), codfun);  // not found: the first row
 
+    const QMap<QString, QString> indexed = indexedFields(Tfuncionario);
     auto *grid = new QGridLayout;
     int at = 0;
+    QLineEdit *first = nullptr;
     for (const EmployeeField &f : employeeFields()) {
         const QString field = QString::fromLatin1(f.field);
         if (field == QLatin1String("SEXO") || field == QLatin1String("TIPO_PAG"))
             continue;
         auto *edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("Dbe") + field);
-        edit->setReadOnly(field == QLatin1String("CODFUN"));
+        fitToField(*edit, Tfuncionario, field);
+        edit->setReadOnly(field == QLatin1String("CODFUN") || indexed.contains(field));
+        if (indexed.contains(field) && field != QLatin1String("CODFUN"))
+            edit->setToolTip(QStringLiteral("Este campo faz parte do índice %1 da folha, que o Quiravo não atualiza; "
+                                            "altere-o no programa da folha.")
+                                 .arg(indexed.value(field)));
+        if (!first && !edit->isReadOnly())
+            first = edit;
         m_edits.insert(field, edit);
         const int row = at % 13;
         const int column = at / 13 * 2;
@@ -91,6 +130,8 @@ TfoEditarFuncionario::TfoEditarFuncionario(shell::WindowHost &host, const QStrin
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     showRow();
+    if (first)
+        first->setFocus();
 }
 
 void TfoEditarFuncionario::showRow()
@@ -99,6 +140,7 @@ void TfoEditarFuncionario::showRow()
     for (auto it = m_edits.begin(); it != m_edits.end(); ++it) {
         const QString text = any ? Tfuncionario.text(it.key()) : QString();
         it.value()->setText(text);
+        it.value()->setCursorPosition(0);  // the start of a long text
         m_shown.insert(it.key(), text);
     }
     const QString sexo = any ? Tfuncionario.text(QStringLiteral("SEXO")) : QString();
@@ -113,11 +155,15 @@ void TfoEditarFuncionario::showRow()
 
 bool TfoEditarFuncionario::gather()
 {
+    // Each save starts from the row as read at opening: what an earlier,
+    // refused save put in the row is gone, and a value put back is not
+    // stored.
+    Tfuncionario.cancel();
     if (Tfuncionario.isEmpty())
         return true;
     try {
         for (auto it = m_edits.begin(); it != m_edits.end(); ++it)
-            if (it.key() != QLatin1String("CODFUN") && it.value()->text() != m_shown.value(it.key()))
+            if (!it.value()->isReadOnly() && it.value()->text() != m_shown.value(it.key()))
                 setEmployeeField(Tfuncionario, it.key(), it.value()->text());
         const QString sexo = m_sexo.checkedId() == 0 ? QStringLiteral("M")
             : m_sexo.checkedId() == 1                ? QStringLiteral("F")
@@ -129,6 +175,7 @@ bool TfoEditarFuncionario::gather()
         if (tipo != m_shown.value(QStringLiteral("TIPO_PAG")))
             setEmployeeField(Tfuncionario, QStringLiteral("TIPO_PAG"), tipo);
     } catch (const payroll::DatabaseError &error) {
+        Tfuncionario.cancel();
         m_host.messages().error(error.message());
         return false;
     }

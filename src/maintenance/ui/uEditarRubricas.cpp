@@ -334,6 +334,19 @@ void TfoEditarRubricas::btnExcluirClick()
 
 void TfoEditarRubricas::btnGravarClick()
 {
+    // A code typed in the panel passes the rules of a new code; an empty
+    // key is never stored.
+    const QString held = payroll::displayText(TRubricas.editValue(QStringLiteral("Codigo")));
+    NewCodeCheck check;
+    try {
+        check = checkChangedCode(held, DbeCodigo->text(), TRubricas.folder());
+    } catch (const payroll::DatabaseError &error) {
+        check.error = QString::fromUtf8(kChangeError) + error.message();
+    }
+    if (!check.error.isEmpty()) {
+        m_host.messages().error(check.error);
+        return;
+    }
     try {
         TRubricas.setValue(QStringLiteral("Codigo"), DbeCodigo->text());
         TRubricas.setValue(QStringLiteral("Desc"), DbeDescricao->text());
@@ -394,12 +407,44 @@ bool TfoEditarRubricas::storeRelationRow()
     const QString refusal = m_relations->store();
     if (refusal.isEmpty())
         return true;
-    m_host.messages().error(refusal);
+    if (!m_relations->conflict()) {
+        m_host.messages().error(refusal);
+        return false;
+    }
+    const QString item = m_relations->pendingItem();
+    if (m_host.messages().question(
+            QStringLiteral("A rubrica %1 foi alterada por outro programa depois que esta janela leu a tabela HISTFP; "
+                           "nada foi gravado.\n\nRecarregar a tabela? O valor digitado continua na linha, ao lado do "
+                           "que está gravado agora, e é gravado quando você deixar a linha.")
+                .arg(item)))
+        m_relations->reloadKeepingPending();
+    else
+        m_relations->dropChange();
+    return false;
+}
+
+bool TfoEditarRubricas::settlePendingRubrica()
+{
+    if (TRubricas.state() == payroll::Table::State::Browse)
+        return true;
+    if (m_host.messages().question(QStringLiteral("A rubrica em edição na página \"Rubricas - Homolognet\" não foi "
+                                                  "gravada. Gravar antes de fechar?"))) {
+        btnGravarClick();
+        return TRubricas.state() == payroll::Table::State::Browse;
+    }
+    if (m_host.messages().question(QStringLiteral("Descartar a alteração da rubrica e fechar a janela?"))) {
+        btnCancelarClick();
+        return true;
+    }
+    m_pages->setCurrentIndex(0);
+    DbeDescricao->setFocus();
     return false;
 }
 
 void TfoEditarRubricas::done(int result)
 {
+    if (!settlePendingRubrica())
+        return;
     // Leaving the grid's row takes a value still in its editor and stores
     // the row.
     m_gridHistoricos->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);

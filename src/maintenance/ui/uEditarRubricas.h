@@ -53,6 +53,9 @@ private:
     void showRubrica();
     void reloadRubricas();
     bool storeRelationRow();  // the row the operator leaves; false after a refusal
+    // A pending insert or change of a Homolognet code before closing: asks
+    // to store it, discard it or go back. False when the window stays.
+    bool settlePendingRubrica();
     void goToHistorico(int row);
 
     shell::WindowHost &m_host;

@@ -3,6 +3,7 @@
 #include "payroll/DatabaseError.h"
 #include "payroll/read/FieldCodec.h"
 #include "payroll/read/ParadoxReader.h"
+#include "payroll/write/ChangeJournal.h"
 #include "payroll/write/ParadoxIo.h"
 #include "payroll/write/SecondaryIndex.h"
 #include "payroll/write/TableLock.h"
@@ -279,6 +280,7 @@ void rewriteTable(const QString &dbPath, const QVector<Row> &rows)
     } catch (const DatabaseError &error) {
         fail(action, dbPath, error.message() + "; nada foi alterado");
     }
+    journal::recordRewrite(dbPath, layout, recordsOf(table), records);
     replaceTableFiles(dbPath, layout, records);
 }
 
@@ -309,6 +311,7 @@ void rewriteRecord(const QString &dbPath, int recordNumber, const std::optional<
         refuseStaleIndexes(dbPath, layout.fields, keyKept ? WriteKind::Update : WriteKind::KeyChange,
                            changedFields(table, old, record.constData()));
     }
+    const QByteArray old = recordNumber >= 0 ? records[recordNumber] : QByteArray();
     try {
         if (recordNumber == -1)
             records.append(record);
@@ -321,6 +324,7 @@ void rewriteRecord(const QString &dbPath, int recordNumber, const std::optional<
     } catch (const DatabaseError &error) {
         fail(action, dbPath, error.message() + "; nada foi alterado");
     }
+    journal::recordChange(dbPath, layout, recordNumber >= 0 ? &old : nullptr, row ? &record : nullptr);
     replaceTableFiles(dbPath, layout, records);
 }
 
@@ -347,6 +351,7 @@ void updateRecord(const QString &dbPath, int recordNumber, const Row &row)
         return;
     refuseStaleIndexes(dbPath, layout.fields, WriteKind::Update,
                        changedFields(table, old.constData(), record.constData()));
+    journal::recordChange(dbPath, layout, &old, &record);
 
     auto writeAt = [&](const QByteArray &data, int &error) {
         QFile file(dbPath);

@@ -67,9 +67,9 @@ int recordOnDisk(const QVector<Row> &onDisk, const Row &loaded, int source, cons
     for (int i = 0; i < onDisk.size(); ++i)
         if (same(onDisk[i]))
             return i;
-    throw DatabaseError(QString("Não foi possível %1: o arquivo foi alterado por outro programa depois de aberto; "
-                                "feche e abra a tabela de novo.")
-                            .arg(what));
+    throw ChangedSinceRead(QString("Não foi possível %1: o arquivo foi alterado por outro programa depois de aberto; "
+                                   "feche e abra a tabela de novo.")
+                               .arg(what));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ enum class WindowAction {
     Dirf,              // "  Gerar Dirf" of the employee page
     Trct,              // "  Termo Rescisão" of the case page
     EsocialS2299,      // "Gerar eSocial (S-2299)" of the case page
+    ChangeHistory,     // "Histórico de alterações" of the employee page
 };
 
 // What every page and window takes from the main window that opens it. A

@@ -12,6 +12,7 @@ QString actionCaption(WindowAction action)
     case WindowAction::Dirf: return QStringLiteral("Gerar Dirf");
     case WindowAction::Trct: return QStringLiteral("Termo Rescisão");
     case WindowAction::EsocialS2299: return QStringLiteral("Gerar eSocial (S-2299)");
+    case WindowAction::ChangeHistory: return QStringLiteral("Histórico de alterações");
     }
     return QString();
 }

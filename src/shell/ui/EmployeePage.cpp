@@ -86,6 +86,8 @@ EmployeePage::EmployeePage(Session &session, QWidget *parent) : QWidget(parent),
                              QStyle::SP_FileDialogDetailedView);
     JvXPButton5 = makeButton(this, "JvXPButton5", QStringLiteral("Tab Relacionamento"), QStyle::SP_FileDialogListView);
     JvXPButton8 = makeButton(this, "JvXPButton8", QStringLiteral("  Gerar Dirf"), QStyle::SP_DialogSaveButton);
+    btnHistorico = makeButton(this, "btnHistorico", QStringLiteral("Histórico de alterações"),
+                              QStyle::SP_FileDialogContentsView);
     JvXPButton6 = makeButton(this, "JvXPButton6", QStringLiteral("  Sair"), QStyle::SP_DialogCloseButton);
     JvXPButton2->setMinimumWidth(240);
 
@@ -95,6 +97,7 @@ EmployeePage::EmployeePage(Session &session, QWidget *parent) : QWidget(parent),
     actions->addWidget(JvXPButton1);
     actions->addWidget(JvXPButton5);
     actions->addWidget(JvXPButton8);
+    actions->addWidget(btnHistorico);
     actions->addStretch(1);
     actions->addWidget(JvXPButton6);
 

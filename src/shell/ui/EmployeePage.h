@@ -25,11 +25,12 @@ public:
     QLineEdit *ePesqNomeFunc = nullptr;
     QPushButton *JvXPButton7 = nullptr;  // "  Pesquisar"
     QTableView *DBGrid1 = nullptr;
-    QPushButton *JvXPButton2 = nullptr;  // "   Selecionar o Funcionario >>"
-    QPushButton *JvXPButton1 = nullptr;  // "Editar Funcionario"
-    QPushButton *JvXPButton5 = nullptr;  // "Tab Relacionamento"
-    QPushButton *JvXPButton8 = nullptr;  // "  Gerar Dirf"
-    QPushButton *JvXPButton6 = nullptr;  // "  Sair"
+    QPushButton *JvXPButton2 = nullptr;   // "   Selecionar o Funcionario >>"
+    QPushButton *JvXPButton1 = nullptr;   // "Editar Funcionario"
+    QPushButton *JvXPButton5 = nullptr;   // "Tab Relacionamento"
+    QPushButton *JvXPButton8 = nullptr;   // "  Gerar Dirf"
+    QPushButton *btnHistorico = nullptr;  // "Histórico de alterações"
+    QPushButton *JvXPButton6 = nullptr;   // "  Sair"
 
     void ePesqCodigoFuncEnter();
     void ePesqNomeFuncEnter();

@@ -55,6 +55,7 @@ TfoQuiravo::TfoQuiravo(Session &session, QWidget *parent) : QMainWindow(parent),
     onClick(m_employees->JvXPButton1, [this] { JvXPButton1Click(); });
     onClick(m_employees->JvXPButton5, [this] { JvXPButton5Click(); });
     onClick(m_employees->JvXPButton8, [this] { JvXPButton8Click(); });
+    onClick(m_employees->btnHistorico, [this] { openWindow(WindowAction::ChangeHistory); });
     onClick(m_employees->JvXPButton6, [this] { JvXPButton6Click(); });
 
     core::runHandler([this] { FormCreate(); });
