@@ -33,7 +33,7 @@ QString PreencheZerosEsquerda(const QString &Texto, int Tamanho)
     return core::LPad(Texto, 11, QLatin1Char('0'));
 }
 
-void fillEmployeeList(payroll::Dataset &QFunc, int baseYear, core::MemTable &list)
+void fillEmployeeList(payroll::Dataset &QFunc, int baseYear, core::MemTable &list, EarlierLeavers earlierLeavers)
 {
     list.close();
     list.open();
@@ -41,7 +41,7 @@ void fillEmployeeList(payroll::Dataset &QFunc, int baseYear, core::MemTable &lis
     for (QFunc.first(); !QFunc.isEmpty() && !QFunc.eof(); QFunc.next()) {
         const QDate afastamento = QFunc.date(QStringLiteral("DT_AFAST"));
         const QDate admissao = QFunc.date(QStringLiteral("DT_ADMIS"));
-        if (afastamento.isValid() && afastamento.year() < baseYear)
+        if (afastamento.isValid() && afastamento.year() < baseYear && earlierLeavers == EarlierLeavers::LeftOut)
             continue;
         if (admissao.isValid() && admissao.year() > baseYear)
             continue;

@@ -20,11 +20,16 @@ std::unique_ptr<core::MemTable> newEmployeeList(QObject *parent = nullptr);
 // returned as it is (the width given is not used, as in the window).
 QString PreencheZerosEsquerda(const QString &Texto, int Tamanho);
 
+// Who left before the base year: out of the declaration's list, but still
+// on the income statements' (a termination paid in the next January).
+enum class EarlierLeavers { LeftOut, Listed };
+
 // Fills the list from the rows of QFunc (ordered by NR_CPF) for the base
-// year: leaves out who left before the year, who came after it and who has
-// no CPF; two registrations of one CPF become one row, the later giving
-// CodigoExtra1 and its dates. The list is emptied first.
-void fillEmployeeList(payroll::Dataset &QFunc, int baseYear, core::MemTable &JvFuncionarios);
+// year: leaves out who came after the year, who has no CPF and (unless
+// listed) who left before it; two registrations of one CPF become one row,
+// the later giving CodigoExtra1 and its dates. The list is emptied first.
+void fillEmployeeList(payroll::Dataset &QFunc, int baseYear, core::MemTable &JvFuncionarios,
+                      EarlierLeavers earlierLeavers = EarlierLeavers::LeftOut);
 
 // Enviar on every row.
 void setAllSelected(core::MemTable &JvFuncionarios, bool selected);

@@ -92,7 +92,10 @@ StatementSet incomeStatements(const StatementInputs &in, const core::MemTable &l
         const QString nome = list.valueAt(row, nomeColumn).toString();
         const StatementAmounts amounts = statementAmounts(table, rows.value(cpf));
         if (amounts.isEmpty()) {
-            set.withoutValues << cpf + QLatin1Char(' ') + nome;
+            // Who left before the year is listed only in case they were paid.
+            const QDate left = list.valueAt(row, list.fieldIndex(QStringLiteral("Afastamento"))).toDate();
+            if (!left.isValid() || left.year() >= in.anoBase)
+                set.withoutValues << cpf + QLatin1Char(' ') + nome;
             continue;
         }
         IncomeStatement s;
@@ -124,7 +127,9 @@ StatementRun statementsOfBase(payroll::Query &QFunc, const QString &folder, cons
     StatementRun run;
     shell::AbrirQueryFuncionario(QFunc, QString(), QString(), QStringLiteral("NR_CPF"));
     const auto list = newEmployeeList();
-    fillEmployeeList(QFunc, in.anoBase, *list);
+    // Everyone paid in the year gets a statement, whoever left before it
+    // too; who had no value is dropped afterwards.
+    fillEmployeeList(QFunc, in.anoBase, *list, EarlierLeavers::Listed);
     if (!only.isEmpty()) {
         run.refusal = selectOnly(*list, only, in.anoBase);
         if (!run.refusal.isEmpty())

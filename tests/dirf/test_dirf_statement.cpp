@@ -121,6 +121,24 @@ TEST_F(Statements, OnePerPersonWithValues)
     EXPECT_TRUE(run(StatementBasis::Cash, "99999999999").refusal.contains("99999999999"));
 }
 
+// Who left before the year but was paid in it (a termination settled in
+// January) gets a statement too, though the declaration's list leaves them out.
+TEST_F(Statements, AnEarlierLeaverPaidInTheYearGetsOne)
+{
+    dirffixture::writeEntries(folder,
+                              {{{"OCORRANO", "2023"},
+                                {"OCORRMES", "01"},
+                                {"TIPOFOLHA", "F"},
+                                {"HCODIGO", "042"},
+                                {"CODFUN", "000030"},
+                                {"VALOR", 50.0}}});
+    const dirf::StatementRun r = run(StatementBasis::Cash, "33366699957");
+    ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
+    ASSERT_EQ(r.set.statements.size(), 1);
+    EXPECT_EQ(r.set.statements[0].nome, "Carla Castro");
+    EXPECT_EQ(r.set.statements[0].amounts.impostoRetido.formatGrouped2(), "50,00");
+}
+
 // Four-decimal amounts are summed exactly and rounded once: two withholdings
 // of 0,005 make 0,01, not 0,02.
 TEST_F(Statements, RoundedOnceToCents)
@@ -151,7 +169,8 @@ TEST_F(Statements, ComplementaryInformation)
     parties.setRecipient({"22255588846", "52998224725", "21/12/2010", QString::fromUtf8("Lúcia Barros"), "04"});
     parties.operadora = {"16513178000176", "UNIMED TESTE", "123456"};
     const dirf::StatementRun r = run(StatementBasis::Competence, {}, parties);
-    ASSERT_EQ(r.set.statements.size(), 2);
+    // Alice, Bruno and Carla (who left in 2022 and has an entry of 2023).
+    ASSERT_EQ(r.set.statements.size(), 3);
     IncomeStatement bruno = r.set.statements[1];
     bruno.informacoes = QStringLiteral("Texto do escritório.");
     const QStringList lines = dirf::complementaryLines(bruno);
@@ -282,6 +301,8 @@ TEST(DemoStatements, TheYearsAmountsAreTheCollectionsRows)
          {"17.480,00", "3.078,00", "0,00", "0,00", "0,00", "0,00", "2.214,32", "0,00", "0,00", "0,00", "0,00"}},
         {"14725836982",
          {"0,00", "1.237,50", "0,00", "0,00", "300,18", "1.375,00", "621,82", "22,00", "0,00", "0,00", "0,00"}},
+        // Left on 15/12/2022; her December contribution was paid in 2023.
+        {"15935745682", {"0,00", "123,75", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00"}},
         {"23456789173",
          {"4.666,67", "2.940,00", "0,00", "0,00", "814,48", "9.508,33", "2.199,16", "52,50", "0,00", "1.668,60",
           "0,00"}},
