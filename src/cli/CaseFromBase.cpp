@@ -1,24 +1,10 @@
 #include "CaseFromBase.h"
 
-#include "shell/EmployeeList.h"
+#include "batch/EmployeeCase.h"
 
 #include <stdexcept>
 
 namespace cli {
-
-termination::LoadStatus loadEmployeeCase(CliBase &base, const QString &employeeCode, termination::CaseInputs &inputs,
-                                         termination::CaseTables &tables, termination::LoadedCase &loaded,
-                                         const termination::ErrorReporter &report)
-{
-    shell::AbrirQueryFuncionario(base.QFunc(), employeeCode, QString(), QStringLiteral("NR_CPF"));
-    if (base.QFunc().isEmpty())
-        fail(QStringLiteral("funcionário %1 não encontrado (informe o código com os zeros à esquerda)")
-                 .arg(employeeCode));
-    const termination::CaseSource source{termination::Record::current(base.QFunc(), QStringLiteral("CADFUN")),
-                                         termination::Record::current(base.QFilial(), QStringLiteral("Filial")),
-                                         base.folder, base.settings().programFolder};
-    return termination::loadCase(source, inputs, tables, loaded, report);
-}
 
 std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io)
 {
@@ -27,8 +13,9 @@ std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io)
     const QStringList overrides = reader.options(QStringLiteral("entrada"));
     const bool acceptLoadErrors = reader.flag(QStringLiteral("aceitar-erros-de-carga"));
     openBase(reader, *c);
-    const termination::LoadStatus status = loadEmployeeCase(*c, c->employeeCode, c->inputs, c->tables, c->loaded,
-                                                            [&io](const QString &m) { io.err << m << "\n"; });
+    const termination::LoadStatus status = batch::loadEmployeeCase(*c->session, c->employeeCode, c->inputs, c->tables,
+                                                                   c->loaded,
+                                                                   [&io](const QString &m) { io.err << m << "\n"; });
     if (status != termination::LoadStatus::Loaded)
         return nullptr;
     // The window goes on after its message box; a command would go on

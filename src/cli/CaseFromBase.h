@@ -25,13 +25,6 @@ struct CaseFromBase : CliBase {
     termination::LoadedCase loaded;
 };
 
-// One employee's case loaded on an open base: QFunc is moved to the
-// employee. Returns the loading's status; a refusal went to `report`. An
-// employee missing from CADFUN throws std::runtime_error.
-termination::LoadStatus loadEmployeeCase(CliBase &base, const QString &employeeCode, termination::CaseInputs &inputs,
-                                         termination::CaseTables &tables, termination::LoadedCase &loaded,
-                                         const termination::ErrorReporter &report);
-
 // Reads --employee, --input (repeatable), --company/--folder, --branch,
 // --config and the flag --aceitar-erros-de-carga from `reader` and loads
 // the case. Returns nullptr when loading refused the employee (the reason

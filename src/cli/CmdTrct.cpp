@@ -47,7 +47,7 @@ int runTrct(Args &reader, Io &io)
     if (!t)
         return Failure;
     if (!pdf.isEmpty()) {
-        for (const QString &warning : operatorWarnings(t->data, t->proposals, t->unrelated))
+        for (const QString &warning : trct::operatorWarnings(t->data, t->proposals, t->unrelated))
             io.err << "quiravo-cli: " << warning << "\n";
         const QString file = QFileInfo(pdf).absoluteFilePath();
         const QString problem = writeTrctPdf(*t, file);

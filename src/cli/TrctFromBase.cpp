@@ -31,22 +31,6 @@ void applyCorrection(trct::TrctDataSet &data, const QString &assignment)
 
 }  // namespace
 
-QStringList operatorWarnings(const trct::TrctDataSet &data, const QVector<trct::OperatorProposal> &proposals,
-                             const QVector<trct::UnrelatedEntry> &unrelated)
-{
-    QStringList warnings;
-    for (const trct::OperatorProposal &proposal : proposals)
-        if (data.JvTermoRescisao().value(proposal.field).isNull())
-            warnings << QStringLiteral("aviso: a folha lançou %1 na linha %2, que o termo deixa ao operador: não "
-                                       "somado (--set %3=%4 para incluir)")
-                            .arg(proposal.amount.formatGrouped2(), proposal.code, proposal.field,
-                                 proposal.amount.formatGeneral());
-    for (const trct::UnrelatedEntry &entry : unrelated)
-        warnings << QStringLiteral("aviso: lançamento do mês sem linha do TRCT, fora do termo: %1")
-                        .arg(trct::describeEntry(entry));
-    return warnings;
-}
-
 trct::Model modelOption(const QString &option, const QString &text)
 {
     const std::optional<trct::Model> model = trct::modelFromText(text);

@@ -25,12 +25,6 @@ struct TrctFromBase {
     QVector<trct::UnrelatedEntry> unrelated;    // entries of the month the form leaves out
 };
 
-// What the operator still has to decide, one line each for stderr: the
-// payroll's amounts of lines 67 and 117 not put on the form (those whose
-// field is still empty), and the entries of the month that lead to no line.
-QStringList operatorWarnings(const trct::TrctDataSet &data, const QVector<trct::OperatorProposal> &proposals,
-                             const QVector<trct::UnrelatedEntry> &unrelated);
-
 // The layout given to --OPTION, read as the window names its items
 // (trct::modelFromText); anything else is a UsageError naming the option.
 trct::Model modelOption(const QString &option, const QString &text);

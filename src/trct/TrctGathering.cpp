@@ -308,4 +308,20 @@ GatherResult gatherTrct(const TrctSource &source, TrctDataSet &data, core::Messa
     return result;
 }
 
+QStringList operatorWarnings(const TrctDataSet &data, const QVector<OperatorProposal> &proposals,
+                             const QVector<UnrelatedEntry> &unrelated)
+{
+    QStringList warnings;
+    for (const OperatorProposal &proposal : proposals)
+        if (data.JvTermoRescisao().value(proposal.field).isNull())
+            warnings << QStringLiteral("aviso: a folha lançou %1 na linha %2, que o termo deixa ao operador: não "
+                                       "somado (--campo %3=%4 para incluir)")
+                            .arg(proposal.amount.formatGrouped2(), proposal.code, proposal.field,
+                                 proposal.amount.formatGeneral());
+    for (const UnrelatedEntry &entry : unrelated)
+        warnings << QStringLiteral("aviso: lançamento do mês sem linha do TRCT, fora do termo: %1")
+                        .arg(describeEntry(entry));
+    return warnings;
+}
+
 }  // namespace trct

@@ -110,6 +110,12 @@ QString describeEntry(const UnrelatedEntry &entry);
 // "linha 67: 150,00", "linha 117: 35,00".
 QString describeProposal(const OperatorProposal &proposal);
 
+// The warnings of a gathered case for a command's error output: the
+// amounts of lines the form leaves to the operator that are not set on the
+// form yet, and the entries of the month that lead to no line.
+QStringList operatorWarnings(const TrctDataSet &data, const QVector<OperatorProposal> &proposals,
+                             const QVector<UnrelatedEntry> &unrelated);
+
 // The vacation period the TRCT window shows beside line 66.
 struct VacationPeriod {
     QString start;  // eFeriasVencidasInicial

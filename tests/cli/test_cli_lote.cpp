@@ -67,7 +67,7 @@ TEST_F(CliLote, WritesEachCompleteCaseAndTheSummary)
     }();
     const CliRun again = lote("03/2023");
     EXPECT_EQ(again.exitCode, 3);
-    EXPECT_TRUE(again.err.contains("--force"));
+    EXPECT_TRUE(again.err.contains("--substituir"));
     EXPECT_EQ(lote("03/2023", {"--force"}).exitCode, 1);
     QFile f(dir.filePath("010012.xml"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
-namespace cli {
+namespace batch {
 
 // One employee's line of the month batch's summary.
 struct BatchRow {
@@ -26,4 +26,4 @@ struct BatchRow {
 // With `esocial`, a last column ESOCIAL_S2299.
 QByteArray batchSummaryText(const QVector<BatchRow> &rows, bool esocial = false);
 
-}  // namespace cli
+}  // namespace batch

@@ -1,6 +1,6 @@
 #include "BatchSummary.h"
 
-namespace cli {
+namespace batch {
 
 namespace {
 
@@ -57,4 +57,4 @@ QByteArray batchSummaryText(const QVector<BatchRow> &rows, bool esocial)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-}  // namespace cli
+}  // namespace batch

@@ -1,0 +1,253 @@
+#include "MonthBatch.h"
+
+#include "EmployeeCase.h"
+
+#include "core/Messages.h"
+#include "esocial/EventIds.h"
+#include "esocial/GenerateEvent.h"
+#include "homolognet/GenerateFile.h"
+#include "homolognet/MonthItems.h"
+#include "homolognet/Progress.h"
+#include "report/PdfOutput.h"
+#include "shell/EmployeeList.h"
+#include "termination/CaseInputs.h"
+#include "trct/TrctDataSet.h"
+#include "trct/TrctGathering.h"
+#include "trct/TrctPreview.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+
+namespace batch {
+
+namespace {
+
+QString xmlName(const QString &code)
+{
+    return code + QStringLiteral(".xml");
+}
+
+QString trctName(const QString &code)
+{
+    return code + QStringLiteral("-TRCT.pdf");
+}
+
+QString eventName(const QString &code)
+{
+    return code + QString::fromLatin1(esocial::kEventFileSuffix);
+}
+
+// The boxes of a case in a batch: errors join the row's findings,
+// information is a warning, questions are answered No, input boxes take
+// their proposed answer. Nobody is there to answer.
+class RowMessages : public core::Messages {
+public:
+    RowMessages(BatchRow &row, const BatchProgress &progress) : m_row(row), m_progress(progress) { }
+    void error(const QString &text) override { m_row.findings << text; }
+    bool question(const QString &) override { return false; }
+    void information(const QString &text) override
+    {
+        if (m_progress.warning)
+            m_progress.warning(m_row.employeeCode, text);
+    }
+    QString input(const QString &, const QString &, const QString &proposed) override { return proposed; }
+
+private:
+    BatchRow &m_row;
+    const BatchProgress &m_progress;
+};
+
+// The case's TRCT gathered with the default kinds and, with a layout,
+// written as PDF with the default title. Returns the net amount's text,
+// empty when the gathering refused (its messages join the findings).
+QString gatherTrct(const termination::CaseInputs &inputs, const termination::LoadedCase &loaded,
+                   const QString &companyFolder, const BatchRequest &request, const BatchProgress &progress,
+                   BatchRow &row)
+{
+    trct::TrctDataSet data;
+    RowMessages boxes(row, progress);
+    const trct::TrctSource source{inputs, loaded.shown, loaded.employee, companyFolder};
+    const trct::GatherResult gathered = trct::gatherTrct(source, data, boxes);
+    if (gathered.status != trct::GatherStatus::Gathered)
+        return QString();
+    const QString net = data.money(QString::fromLatin1(trct::kNetAmount)).format00();
+    for (const trct::OperatorProposal &proposal : gathered.proposals)
+        row.leftToOperator << trct::describeProposal(proposal);
+    for (const trct::UnrelatedEntry &entry : gathered.unrelated)
+        row.unrelated << trct::describeEntry(entry);
+    if (progress.warning)
+        for (const QString &warning : trct::operatorWarnings(data, gathered.proposals, gathered.unrelated))
+            progress.warning(row.employeeCode, warning);
+    if (!request.trct)
+        return net;
+    trct::OperatorInputs quantities;
+    quantities.setText(QStringLiteral("eFeriasVencidasInicial"), gathered.vacation.start);
+    quantities.setText(QStringLiteral("eFeriasVencidasFinal"), gathered.vacation.end);
+    trct::TrctSummary summary(data);
+    const trct::PreviewRequest preview = trct::preparePreview(data, summary, quantities, *request.trct,
+                                                              QString::fromUtf8(trct::kDefaultTitle));
+    const trct::TrctDocument built = trct::buildTrctDocument(*request.trct, data, summary, preview.title);
+    const QString pdf = QDir(request.outputFolder).filePath(trctName(row.employeeCode));
+    const QString problem = built.refusal.isEmpty() ? report::writePdf(built.document, pdf, preview.title)
+                                                    : built.refusal;
+    if (problem.isEmpty())
+        row.files << trctName(row.employeeCode);
+    else
+        row.findings << problem;
+    return net;
+}
+
+// The employee's S-2299 in the output folder; the file joins row.files, a
+// refusal or failure row.findings, and the summary's column says which
+// (with what does not add up to the TRCT's net).
+void writeEvent(const termination::CaseInputs &inputs, const termination::LoadedCase &loaded,
+                const QString &companyFolder, const BatchRequest &request, BatchRow &row)
+{
+    const BatchEvents &events = *request.events;
+    const QString name = eventName(row.employeeCode);
+    esocial::EventJob job{inputs,
+                          loaded,
+                          companyFolder,
+                          trct::parseKinds(QString::fromLatin1(trct::kDefaultKinds)),
+                          events.settings,
+                          esocial::EventIds::program()};
+    job.certificate = events.certificate;
+    job.schema = events.schema;
+    job.now = QDateTime::currentDateTimeUtc();
+    job.fileName = QDir(request.outputFolder).filePath(name);
+    const bool replace = request.replace;
+    job.confirmOverwrite = [replace](const QString &) { return replace; };
+    const esocial::EventOutcome outcome = esocial::generateEvent(job);
+    QStringList column;
+    switch (outcome.status) {
+    case esocial::EventStatus::Written:
+        row.files << name;
+        column << name;
+        break;
+    case esocial::EventStatus::Refused: row.findings << outcome.refusals; break;
+    case esocial::EventStatus::Failed: row.findings << outcome.message; break;
+    case esocial::EventStatus::Invalid:
+    case esocial::EventStatus::Declined: break;  // the validation's findings are already listed
+    }
+    row.esocial = (column + outcome.refusals + outcome.notes).join(QLatin1String(" | "));
+}
+
+void runCase(shell::Session &session, const BatchRequest &request, const BatchProgress &progress, BatchRow &row)
+{
+    termination::CaseInputs inputs;
+    termination::CaseTables tables;
+    termination::LoadedCase loaded;
+    termination::LoadStatus status = termination::LoadStatus::EmployeeGone;
+    try {
+        status = loadEmployeeCase(session, row.employeeCode, inputs, tables, loaded,
+                                  [&row](const QString &m) { row.findings << m; });
+    } catch (const std::exception &e) {
+        row.findings << QString::fromUtf8(e.what());
+    }
+    if (status == termination::LoadStatus::Loaded && !loaded.loadErrors.isEmpty() && !request.acceptLoadErrors) {
+        row.findings << QStringLiteral("a carga do caso teve erros: férias ou 13º salários podem faltar "
+                                       "(--aceitar-erros-de-carga segue assim mesmo)");
+        status = termination::LoadStatus::EmployeeGone;
+    }
+    if (status != termination::LoadStatus::Loaded)
+        return;
+    for (const QString &assignment : request.overrides)
+        inputs.applyAssignment(assignment);
+    const QString xml = QDir(request.outputFolder).filePath(xmlName(row.employeeCode));
+    inputs.setText(QStringLiteral("eArqXml"), xml);
+    const QString companyFolder = session.companyFolder();
+    payroll::Query QDadosSalarios;
+    homolognet::HomolognetCase homolognetCase{inputs, tables, loaded.branch, loaded.shown,
+                                              homolognet::monthQueryOf(QDadosSalarios, companyFolder,
+                                                                       row.employeeCode)};
+    homolognet::GenerationHooks hooks;
+    const bool replace = request.replace;
+    hooks.confirm = [replace](const QString &) { return replace; };
+    homolognet::Progress quiet;
+    const homolognet::GenerationResult result = homolognet::generateFile(homolognetCase, xml, quiet, hooks);
+    row.findings << result.validation.findings;
+    if (result.status == homolognet::GenerationStatus::Written)
+        row.files << xmlName(row.employeeCode);
+    else if (result.status == homolognet::GenerationStatus::Failed)
+        row.findings << result.message;
+
+    row.netAmount = gatherTrct(inputs, loaded, companyFolder, request, progress, row);
+    if (request.events && result.status == homolognet::GenerationStatus::Written)
+        writeEvent(inputs, loaded, companyFolder, request, row);
+}
+
+}  // namespace
+
+QVector<Dismissal> dismissalsOf(shell::Session &session, const QString &month)
+{
+    payroll::Query &QFunc = session.QFunc();
+    shell::AbrirQueryFuncionario(QFunc, QString(), QString(), QStringLiteral("CODFUN"));
+    QVector<Dismissal> list;
+    for (int row = 0; row < QFunc.rowCount(); ++row) {
+        QFunc.setRecNo(row);
+        const QDate date = QFunc.date(QStringLiteral("DT_AFAST"));
+        if (!date.isValid() || date.toString(QStringLiteral("MM/yyyy")) != month)
+            continue;
+        list.append({QFunc.text(QStringLiteral("CODFUN")), QFunc.text(QStringLiteral("NOME")),
+                     date.toString(QStringLiteral("dd/MM/yyyy")), QFunc.text(QStringLiteral("CAUS_RESC"))});
+    }
+    std::sort(list.begin(), list.end(), [](const Dismissal &a, const Dismissal &b) { return a.code < b.code; });
+    return list;
+}
+
+QString batchInputProblem(const QString &assignment)
+{
+    const QString name = assignment.section(QLatin1Char('='), 0, 0);
+    const termination::ControlDef *control = termination::findControl(name);
+    if (control
+        && (control->loading == termination::Loading::Computed || control->kind == termination::ControlKind::DataField
+            || name == QLatin1String("eArqXml")))
+        return QStringLiteral("%1 vale para um funcionário só (a carga o calcula para cada um, ou é o arquivo); não "
+                              "pode ser dado ao lote")
+            .arg(name);
+    termination::CaseInputs scratch;
+    return scratch.applyAssignment(assignment);
+}
+
+QStringList existingOutputs(const BatchRequest &request, const QVector<Dismissal> &dismissals)
+{
+    const QDir out(request.outputFolder);
+    QStringList present;
+    for (const Dismissal &d : dismissals) {
+        QStringList names{xmlName(d.code)};
+        if (request.trct)
+            names << trctName(d.code);
+        if (request.events)
+            names << eventName(d.code);
+        for (const QString &name : names)
+            if (QFileInfo::exists(out.filePath(name)))
+                present << name;
+    }
+    if (QFileInfo::exists(out.filePath(QString::fromLatin1(kSummaryFile))))
+        present << QString::fromLatin1(kSummaryFile);
+    return present;
+}
+
+BatchResult runMonthBatch(shell::Session &session, const BatchRequest &request,
+                          const QVector<Dismissal> &dismissals, const BatchProgress &progress)
+{
+    BatchResult result;
+    const int filesPerCase = 1 + (request.trct ? 1 : 0) + (request.events ? 1 : 0);
+    for (int i = 0; i < dismissals.size(); ++i) {
+        const Dismissal &d = dismissals.at(i);
+        BatchRow row{d.code, d.name, d.date, d.cause, {}, {}, {}, {}, {}, {}};
+        runCase(session, request, progress, row);
+        const bool complete = row.findings.isEmpty() && row.files.size() == filesPerCase;
+        result.complete += complete;
+        if (progress.employeeDone)
+            progress.employeeDone(i, int(dismissals.size()), row, complete);
+        result.rows.append(row);
+    }
+    return result;
+}
+
+}  // namespace batch
