@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace core {
@@ -78,6 +79,48 @@ bool publishNewFile(const QString &temporary, const QString &target, int &errorN
 // A second name for an existing file (a hard link), where the file system
 // has them.
 bool hardLink(const QString &existing, const QString &newName, int &errorNumber);
+
+// A regular file's bytes, read-only, for as long as the object lives:
+// mapped into memory where the file lies on a local disk, else (a network
+// share, or mapping refused) read whole through positioned reads. The stamp
+// is the open file's own, taken before its bytes are reached; a file
+// replaced by a rename afterwards leaves these bytes as they were, one cut
+// shorter in place is noticed by currentStamp() before its pages are read.
+class ReadOnlyFile {
+public:
+    enum class Problem { None, Missing, NotRegular, Unreadable, TooLarge };
+    enum class How { MapWhereLocal, Copy };
+
+    ReadOnlyFile() = default;
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+    ReadOnlyFile(ReadOnlyFile &&other) noexcept;
+    ReadOnlyFile &operator=(ReadOnlyFile &&other) noexcept;
+
+    // Opens the regular file (or a link to one) at `path`, holding at most
+    // `largest` bytes. A device, a pipe or a folder is never opened for
+    // reading. `errorNumber` holds the system's reason when Unreadable.
+    Problem open(const QString &path, qint64 largest, How how, int &errorNumber);
+
+    const char *data() const { return m_data; }
+    qint64 size() const { return m_size; }
+    bool isMapped() const { return m_mapped; }
+    const FileStamp &stamp() const { return m_stamp; }
+    // The stamp of the open file now, whatever its name leads to.
+    bool currentStamp(FileStamp &stamp) const;
+
+private:
+    void release();
+
+    const char *m_data = nullptr;
+    qint64 m_size = 0;
+    bool m_mapped = false;
+    QByteArray m_copy;  // when not mapped
+    FileStamp m_stamp;
+    qintptr m_handle = -1;   // the open file (a HANDLE on Windows)
+    qintptr m_mapping = -1;  // Windows: the file mapping object
+};
 
 // This process's id, and whether a process of that id runs on this machine.
 qint64 currentProcessId();

@@ -73,6 +73,11 @@ void Database::readTable(const QString &name, FieldList &fields, QVector<Row> &r
         rows.append(table->row(r));
 }
 
+std::shared_ptr<const ParadoxTable> Database::loadedTable(const QString &name)
+{
+    return m_cache->table(name);
+}
+
 void Database::runQuery(const QStringList &sqlLines, const QVariantList &params, FieldList &fields, QVector<Row> &rows)
 {
     if (!m_sql)

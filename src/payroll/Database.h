@@ -12,6 +12,7 @@ namespace payroll {
 
 class TableCache;
 class SqlEngine;
+class ParadoxTable;
 
 // The engine of one company folder: finds table files without regard to
 // letter case, keeps decoded tables until their files change, and runs SQL
@@ -34,6 +35,10 @@ public:
     void readTable(const QString &name, FieldList &fields, QVector<Row> &rows);
     // Runs SQL text lines ('?' placeholders bound to params in order).
     void runQuery(const QStringList &sqlLines, const QVariantList &params, FieldList &fields, QVector<Row> &rows);
+
+    // The table as the jobs read it, its rows left undecoded (for the
+    // layer's own inspection). Throws DatabaseError as readTable does.
+    std::shared_ptr<const ParadoxTable> loadedTable(const QString &name);
 
     // Drops what is cached for a table (after a write).
     void invalidate(const QString &name);

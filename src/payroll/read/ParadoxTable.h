@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -29,39 +28,14 @@ public:
     std::span<const std::uint32_t> find(std::string_view key) const;
     std::size_t distinctCount() const { return m_groups.size(); }
 
-    // Whether a record's field holds the key, answered from a small array
-    // of group numbers instead of the record itself: checking a group of
-    // records scattered over a large file against a second key then stays
-    // in the cache. Nothing (std::nullopt) when the column has too many
-    // distinct values for that array.
-    class Membership {
-    public:
-        bool heldBy(std::uint32_t record) const
-        {
-            return m_wide ? m_index->m_wideGroupOf[record] == m_group : m_index->m_narrowGroupOf[record] == m_group;
-        }
-
-    private:
-        friend class ColumnIndex;
-        const ColumnIndex *m_index = nullptr;
-        std::uint16_t m_group = 0;
-        bool m_wide = false;
-    };
-    std::optional<Membership> membership(std::string_view key) const;
-
 private:
     friend class ParadoxTable;
     struct Group {
         std::uint32_t start = 0;
         std::uint32_t count = 0;
-        std::uint32_t id = 0;  // its number in the group arrays
     };
     std::unordered_map<std::string_view, Group> m_groups;
     std::vector<std::uint32_t> m_records;  // record numbers, grouped, each group in file order
-    // The group of every record (the last number for an empty field): bytes
-    // when there are few groups, 16 bits when there are more, else none.
-    std::vector<std::uint8_t> m_narrowGroupOf;
-    std::vector<std::uint16_t> m_wideGroupOf;
 };
 
 class ParadoxTable {
@@ -76,6 +50,10 @@ public:
     const QString &folder() const { return m_folder; }
     core::CodePage codePage() const { return m_file.header().codePage; }
     int keyFieldCount() const { return m_file.header().keyFieldCount; }
+    const ParadoxReader &file() const { return m_file; }
+    // The file's state when it was read, and whether it still holds it.
+    const core::FileStamp &stamp() const { return m_file.stamp(); }
+    bool stillAsRead() const { return m_file.stillAsRead(); }
 
     FieldList fields() const { return m_file.fields(); }
     const std::vector<ColumnLayout> &columns() const { return m_file.columns(); }
@@ -99,9 +77,12 @@ public:
     // Memo and BLOB contents kept in the .MB file beside the table.
     QByteArray blobData(int recordNumber, int column) const;
 
+    // The index of a column, built on first use.
     const ColumnIndex &index(int column) const;
-    // Builds the indexes of several columns in one pass over the records.
-    void buildIndexes(const std::vector<int> &columns) const;
+    bool hasIndex(int column) const { return m_indexes[std::size_t(column)] != nullptr; }
+    // About how many distinct values the column holds, from records spread
+    // over the whole file: a statement indexes only its most selective key.
+    std::size_t estimatedDistinct(int column) const;
 
 private:
     ParadoxTable(ParadoxReader file, const QString &tableName, const QString &folder)
@@ -120,6 +101,7 @@ private:
     QString m_folder;
 
     mutable std::vector<std::unique_ptr<ColumnIndex>> m_indexes;
+    mutable std::vector<std::size_t> m_estimates;  // 0: not yet sampled
     mutable std::unique_ptr<const BlobFile> m_blobFile;
 };
 

@@ -53,7 +53,8 @@ private:
     void createTable(const QString &name);
     void dropTable(const QString &name);
     bool execute(const QString &sql);
-    bool dropChangedTables();                                       // true when one was dropped
+    const ParadoxTable *changedTable() const;  // one the statement read whose file changed meanwhile
+    bool dropChangedTables();                  // true when one was dropped
     int prepare(const QByteArray &text, sqlite3_stmt *&statement);  // as the operator's statement
     sqlite3_stmt *takePrepared(const QByteArray &text);
     void keepPrepared(const QByteArray &text, sqlite3_stmt *statement);
