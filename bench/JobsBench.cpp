@@ -53,7 +53,7 @@ int u16(const unsigned char *p)
 int runFloor(const char *path, const char *code)
 {
     const int fd = ::open(path, O_RDONLY);
-    struct stat st{};
+    struct stat st { };
     if (fd < 0 || fstat(fd, &st) != 0)
         return 1;
     const auto size = std::size_t(st.st_size);
@@ -185,7 +185,8 @@ int main(int argc, char **argv)
     std::vector<Job> jobs = {
         {"validate", with({cli, "validate", "--folder", folder, "--employee", employee}, accept), 4},
         {"homolognet",
-         with({cli, "homolognet", "--folder", folder, "--employee", employee, "--out", out + ".xml", "--force"}, accept),
+         with({cli, "homolognet", "--folder", folder, "--employee", employee, "--out", out + ".xml", "--force"},
+              accept),
          4},
         {"trct --dump", {cli, "trct", "--folder", folder, "--employee", employee, "--dump"}, 4},
         // --mostrar: the whole collection, its values printed instead of the

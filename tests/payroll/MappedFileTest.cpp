@@ -192,7 +192,8 @@ TEST(ReadOnlyFile, MappedAndCopiedAgreeAndNoticeChanges)
               core::ReadOnlyFile::Problem::Missing);
     EXPECT_EQ(none.open(dir.path(), 1024, core::ReadOnlyFile::How::MapWhereLocal, error),
               core::ReadOnlyFile::Problem::NotRegular);
-    EXPECT_EQ(none.open(path, 16, core::ReadOnlyFile::How::MapWhereLocal, error), core::ReadOnlyFile::Problem::TooLarge);
+    EXPECT_EQ(none.open(path, 16, core::ReadOnlyFile::How::MapWhereLocal, error),
+              core::ReadOnlyFile::Problem::TooLarge);
 }
 
 }  // namespace

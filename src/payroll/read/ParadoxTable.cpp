@@ -22,6 +22,16 @@ std::span<const std::uint32_t> ColumnIndex::find(std::string_view key) const
     return {m_records.data() + it->second.start, it->second.count};
 }
 
+KeyCheck::KeyCheck(const ParadoxTable &table, int column, std::string_view key)
+    : m_table(&table), m_column(column), m_key(key)
+{
+    const ColumnLayout &layout = table.columns()[std::size_t(column)];
+    m_alpha = layout.info.kind == FieldKind::Alpha;
+    m_width = std::size_t(layout.bytes);
+    // A text field ends at its first zero byte, so such a key never matches.
+    m_impossible = m_alpha && (key.size() > m_width || key.find('\0') != std::string_view::npos);
+}
+
 std::shared_ptr<ParadoxTable> ParadoxTable::load(const QString &path, const QString &tableName, const QString &folder)
 {
     std::shared_ptr<ParadoxTable> table(new ParadoxTable(ParadoxReader::map(path), tableName, folder));

@@ -105,4 +105,35 @@ private:
     mutable std::unique_ptr<const BlobFile> m_blobFile;
 };
 
+// A key a record must hold, equal to comparing ParadoxTable::key with it;
+// a text is compared in place, byte by byte (keys are short), without
+// first measuring the field.
+class KeyCheck {
+public:
+    KeyCheck(const ParadoxTable &table, int column, std::string_view key);
+
+    bool heldBy(std::uint32_t record) const
+    {
+        if (!m_alpha)
+            return m_table->key(int(record), m_column) == m_key;
+        if (m_impossible)
+            return false;
+        const char *bytes = m_table->fieldBytes(int(record), m_column);
+        const std::size_t length = m_key.size();
+        for (std::size_t i = 0; i < length; ++i) {
+            if (bytes[i] != m_key[i])
+                return false;
+        }
+        return length == m_width || bytes[length] == 0;
+    }
+
+private:
+    const ParadoxTable *m_table;
+    int m_column;
+    std::string_view m_key;
+    std::size_t m_width = 0;
+    bool m_alpha = false;
+    bool m_impossible = false;
+};
+
 }  // namespace payroll

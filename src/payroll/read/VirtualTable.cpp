@@ -256,40 +256,6 @@ int close(sqlite3_vtab_cursor *cursor)
     return SQLITE_OK;
 }
 
-// A key a record must hold, equal to comparing ParadoxTable::key with it;
-// text is compared in place, without first measuring the field.
-class KeyCheck {
-public:
-    KeyCheck(const ParadoxTable &table, int column, std::string_view key)
-        : m_table(&table), m_column(column), m_key(key)
-    {
-        const ColumnLayout &layout = table.columns()[std::size_t(column)];
-        m_alpha = layout.info.kind == FieldKind::Alpha;
-        m_width = std::size_t(layout.bytes);
-        // A text field ends at its first zero byte, so such a key never matches.
-        m_impossible = m_alpha && (key.size() > m_width || key.find('\0') != std::string_view::npos);
-    }
-
-    bool heldBy(std::uint32_t record) const
-    {
-        if (!m_alpha)
-            return m_table->key(int(record), m_column) == m_key;
-        if (m_impossible)
-            return false;
-        const char *bytes = m_table->fieldBytes(int(record), m_column);
-        const std::size_t length = m_key.size();
-        return std::memcmp(bytes, m_key.data(), length) == 0 && (length == m_width || bytes[length] == 0);
-    }
-
-private:
-    const ParadoxTable *m_table;
-    int m_column;
-    std::string_view m_key;
-    std::size_t m_width = 0;
-    bool m_alpha = false;
-    bool m_impossible = false;
-};
-
 // Appends, in their order, the candidates that hold every key but
 // `skipped`, comparing the fields' bytes. The most selective keys are
 // checked first: they turn most candidates away.
