@@ -47,6 +47,7 @@ public:
             if (fresh) {
                 it->second = std::uint32_t(found.m_texts.size());
                 found.m_texts.push_back(record.text(field));
+                found.m_described.emplace_back();
             }
             return it->second;
         };
@@ -84,7 +85,16 @@ public:
             e.tipo = m_texts[stored[i].tipo];
             e.hcodigo = m_texts[stored[i].hcodigo];
             e.valor = core::Money::fromDouble(stored[i].valor);
-            items.describe(e);
+            // What a pay item says is looked up once per item, not per entry.
+            std::optional<PayEntry> &described = m_described[stored[i].hcodigo];
+            if (!described) {
+                described.emplace();
+                described->hcodigo = e.hcodigo;
+                items.describe(*described);
+            }
+            e.grupo = described->grupo;
+            e.f1 = described->f1;
+            e.f2 = described->f2;
         }
         return entries;
     }
@@ -96,7 +106,8 @@ private:
     };
     QString m_year;
     std::vector<QString> m_texts;
-    QHash<QString, std::size_t> m_slots;  // by the code as text
+    mutable std::vector<std::optional<PayEntry>> m_described;  // by pay item, in m_texts
+    QHash<QString, std::size_t> m_slots;                       // by the code as text
     std::vector<std::vector<Entry>> m_entries;
 };
 
@@ -333,8 +344,15 @@ CollectionResult collect(const CollectionInputs &in, const core::MemTable &list,
 
         YearValues values{};
         progress.startEntries(int(entries.size()));
+        // An employee's entries come by code, all of one code together.
+        const QString *dismissedCode = nullptr;
+        bool dismissed = false;
         for (const PayEntry &e : entries) {
             progress.stepEntry();
+            if (!dismissedCode || *dismissedCode != e.codfun) {
+                dismissedCode = &e.codfun;
+                dismissed = dismissedIn(ends.value(e.codfun), in.anoBase);
+            }
             const int month = targetMonth(e);
             if (month == 0) {
                 result.leftOut.append({e.codfun, nome, e.ano, e.mes, e.hcodigo, e.valor, LeftOutEntry::NoMonth});
@@ -342,7 +360,7 @@ CollectionResult collect(const CollectionInputs &in, const core::MemTable &list,
             }
             MonthValues &target = values[std::size_t(month - 1)];
             const core::Money taxBefore = target[ImpostoRetido];
-            GravaTmp(target, month, e, dismissedIn(ends.value(e.codfun), in.anoBase), in.options, result.somaTotalPSE);
+            GravaTmp(target, month, e, dismissed, in.options, result.somaTotalPSE);
             // Tax withheld that no rule declares is said, never dropped unseen.
             if (isTaxGroup(e.grupo) && !e.valor.isZero() && target[ImpostoRetido] == taxBefore)
                 result.leftOut.append({e.codfun, nome, e.ano, e.mes, e.hcodigo, e.valor, LeftOutEntry::TaxNotDeclared});
