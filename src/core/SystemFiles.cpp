@@ -319,6 +319,12 @@ bool hardLink(const QString &existing, const QString &newName, int &errorNumber)
 namespace {
 
 #ifdef Q_OS_WIN
+// While a view of a file is open, Windows refuses to shorten the file or to
+// rename another over it: the payroll program's own writes would fail as
+// long as a table stays mapped in the cache. Until views are let go between
+// uses, tables are read whole here.
+constexpr bool kViewsLeaveFilesFree = false;
+
 bool onNetworkShare(const QString &path)
 {
     const std::wstring native = nativeName(QFileInfo(path).absoluteFilePath());
@@ -456,7 +462,7 @@ ReadOnlyFile::Problem ReadOnlyFile::open(const QString &path, qint64 largest, Ho
         release();
         return Problem::TooLarge;
     }
-    if (how == How::MapWhereLocal && m_size > 0 && !onNetworkShare(path)) {
+    if (how == How::MapWhereLocal && kViewsLeaveFilesFree && m_size > 0 && !onNetworkShare(path)) {
         const HANDLE mapping = ::CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
         if (mapping) {
             m_mapping = reinterpret_cast<qintptr>(mapping);

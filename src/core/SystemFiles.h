@@ -82,7 +82,8 @@ bool hardLink(const QString &existing, const QString &newName, int &errorNumber)
 
 // A regular file's bytes, read-only, for as long as the object lives:
 // mapped into memory where the file lies on a local disk, else (a network
-// share, or mapping refused) read whole through positioned reads. The stamp
+// share, mapping refused, or Windows, where a mapped file cannot be
+// shortened or replaced by its other users) read whole. The stamp
 // is the open file's own, taken before its bytes are reached; a file
 // replaced by a rename afterwards leaves these bytes as they were, one cut
 // shorter in place is noticed by currentStamp() before its pages are read.
