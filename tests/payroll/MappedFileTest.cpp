@@ -197,3 +197,37 @@ TEST(ReadOnlyFile, MappedAndCopiedAgreeAndNoticeChanges)
 }
 
 }  // namespace
+
+// An index groups records by their key: past 65535 distinct keys its group
+// numbers take 32 bits, and keys longer than eight bytes are grouped by
+// their bytes; both find exactly the records a plain comparison finds.
+TEST(ColumnIndexes, ManyDistinctKeysAndLongKeysFindTheirRecords)
+{
+    QTemporaryDir dir;
+    const TableDefinition definition{
+        {{"CODIGO", FieldKind::Alpha, 8}, {"NOME", FieldKind::Alpha, 12}, {"VALOR", FieldKind::Number, 0}}, 0};
+    QVector<Row> rows;
+    constexpr int kRows = 70000;
+    for (int i = 0; i < kRows; ++i)
+        rows.append({QString::number(i).rightJustified(8, '0'),
+                     QStringLiteral("NOME%1").arg(i % 70001, 8, 10, QChar('0')), double(i)});
+    rows.append({QString(), QStringLiteral("SEMCODIGO"), 1.0});  // an empty key is in no group
+    createTable(dir.filePath("GRANDE.DB"), definition, rows);
+    for (const int wanted : {0, 65534, 65535, 65536, kRows - 1}) {
+        SCOPED_TRACE(wanted);
+        const QString code = QString::number(wanted).rightJustified(8, '0');
+        const QString name = QStringLiteral("NOME%1").arg(wanted, 8, 10, QChar('0'));
+        const auto byCode = openQuery(dir.path(), {"SELECT VALOR FROM Grande WHERE CODIGO = ?"}, {code});
+        ASSERT_EQ(byCode->rowCount(), 1);
+        EXPECT_EQ(byCode->number("VALOR"), wanted);
+        const auto byName = openQuery(dir.path(), {"SELECT VALOR FROM Grande WHERE NOME = ?"}, {name});
+        ASSERT_EQ(byName->rowCount(), 1);
+        EXPECT_EQ(byName->number("VALOR"), wanted);
+        const auto both = openQuery(dir.path(), {"SELECT COUNT(*) N FROM Grande WHERE NOME = ? AND CODIGO = ?"},
+                                    {name, code});
+        EXPECT_EQ(both->number("N"), 1);
+    }
+    EXPECT_EQ(openQuery(dir.path(), {"SELECT COUNT(*) N FROM Grande WHERE CODIGO = ?"}, {QString()})->number("N"), 0);
+    EXPECT_EQ(openQuery(dir.path(), {"SELECT COUNT(*) N FROM Grande WHERE CODIGO = ?"}, {"0000000"})->number("N"), 0)
+        << "um prefixo não é a chave";
+}
