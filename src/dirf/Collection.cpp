@@ -3,6 +3,7 @@
 #include "core/MemTable.h"
 #include "payroll/Database.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -42,19 +43,28 @@ public:
             equal.append({QStringLiteral("OCORRMES"), month});
         std::unordered_map<std::string, std::size_t> slotOfCode;  // by the code's bytes
         std::unordered_map<std::string, std::uint32_t> texts;
+        // The text of each field of the record before: in key order, long
+        // runs of entries share their month, kind and pay item.
+        std::array<std::uint32_t, 4> before{};
         const auto shared = [&](const payroll::ScannedRecord &record, int field) {
+            std::uint32_t &id = before[std::size_t(field)];
+            if (record.sameAsBefore(field))
+                return id;
             const auto [it, fresh] = texts.try_emplace(std::string(record.bytes(field)), 0);
             if (fresh) {
                 it->second = std::uint32_t(found.m_texts.size());
                 found.m_texts.push_back(record.text(field));
                 found.m_described.emplace_back();
             }
-            return it->second;
+            id = it->second;
+            return id;
         };
         db.scanRecords(QStringLiteral("Ocorrenc"), equal,
                        {QStringLiteral("CODFUN"), QStringLiteral("OCORRMES"), QStringLiteral("TIPOFOLHA"),
                         QStringLiteral("HCODIGO"), QStringLiteral("VALOR")},
                        [&](const payroll::ScannedRecord &record) {
+                           // The texts first: `shared` follows every record.
+                           const Entry entry{shared(record, 1), shared(record, 2), shared(record, 3), record.number(4)};
                            const std::string_view code = record.bytes(0);
                            if (code.empty())  // equals no employee code
                                return;
@@ -63,8 +73,7 @@ public:
                                found.m_slots.insert(record.text(0), it->second);
                                found.m_entries.emplace_back();
                            }
-                           found.m_entries[it->second].push_back(
-                               {shared(record, 1), shared(record, 2), shared(record, 3), record.number(4)});
+                           found.m_entries[it->second].push_back(entry);
                        });
         return found;
     }

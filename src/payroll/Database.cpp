@@ -86,6 +86,11 @@ std::string_view ScannedRecord::bytes(int field) const
     return m_table.key(m_record, m_columns[std::size_t(field)]);
 }
 
+bool ScannedRecord::sameAsBefore(int field) const
+{
+    return m_previous >= 0 && m_table.sameBytes(m_record, m_previous, m_columns[std::size_t(field)]);
+}
+
 QString ScannedRecord::text(int field) const
 {
     const int column = m_columns[std::size_t(field)];
@@ -143,6 +148,7 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
             if (holdsAll(int(r))) {
                 record.m_record = int(r);
                 visit(record);
+                record.m_previous = int(r);
             }
         }
     } else {
@@ -150,6 +156,7 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
             if (holdsAll(r)) {
                 record.m_record = r;
                 visit(record);
+                record.m_previous = r;
             }
         }
     }

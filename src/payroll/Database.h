@@ -26,6 +26,9 @@ public:
     std::string_view bytes(int field) const;
     QString text(int field) const;   // as a query reads it; empty for an empty field
     double number(int field) const;  // 0 for an empty field
+    // Whether the record visited before stored the very same bytes in the
+    // field (then it held the same value): a visitor can skip its look-ups.
+    bool sameAsBefore(int field) const;
 
 private:
     friend class Database;
@@ -33,6 +36,7 @@ private:
     const ParadoxTable &m_table;
     const std::vector<int> &m_columns;
     int m_record = 0;
+    int m_previous = -1;
 };
 
 // The engine of one company folder: finds table files without regard to

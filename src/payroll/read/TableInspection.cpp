@@ -33,7 +33,20 @@ QVector<Row> distinctValues(const QString &folder, const QString &tableName, con
     QVector<Row> found;
     std::unordered_set<std::string> seen;
     std::string key;
+    // A table kept in key order repeats a combination over long runs of
+    // records: a record like the one before needs no look-up.
+    int previous = -1;
+    const auto likePrevious = [&](int r) {
+        for (int column : columns) {
+            if (!table->sameBytes(r, previous, column))
+                return false;
+        }
+        return true;
+    };
     for (int r = 0; r < table->recordCount(); ++r) {
+        if (previous >= 0 && likePrevious(r))
+            continue;
+        previous = r;
         key.clear();
         for (int column : columns) {
             const std::string_view bytes = table->key(r, column);
