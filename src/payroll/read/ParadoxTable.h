@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal to the payroll layer: one .DB file read into memory and checked
-// by ParadoxReader, decoded a field at a time when asked.
+// Internal to the payroll layer: one .DB file mapped into memory (or read
+// whole) and checked by ParadoxReader, decoded a field at a time when asked.
 
 #include "payroll/Field.h"
 #include "payroll/read/ParadoxReader.h"
