@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,14 +15,18 @@
 #include <windows.h>
 #else
 #include <pwd.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
 
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace core {
 
@@ -146,6 +151,29 @@ bool syncToDisk(int handle, int &errorNumber)
     return false;
 }
 
+namespace {
+#ifdef Q_OS_WIN
+bool stampOfHandle(HANDLE file, FileStamp &stamp)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info))
+        return false;
+    stamp.size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    // FILETIME counts 100 ns steps.
+    stamp.modifiedNs = ((qint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime) * 100;
+    stamp.identity = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+#else
+void stampOf(const struct stat &status, FileStamp &stamp)
+{
+    stamp.size = qint64(status.st_size);
+    stamp.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    stamp.identity = quint64(status.st_ino);
+}
+#endif
+}  // namespace
+
 bool fileStamp(const QString &path, FileStamp &stamp)
 {
 #ifdef Q_OS_WIN
@@ -154,23 +182,14 @@ bool fileStamp(const QString &path, FileStamp &stamp)
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool read = ::GetFileInformationByHandle(file, &info) != 0;
+    const bool read = stampOfHandle(file, stamp);
     ::CloseHandle(file);
-    if (!read)
-        return false;
-    stamp.size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    // FILETIME counts 100 ns steps.
-    stamp.modifiedNs = ((qint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime) * 100;
-    stamp.identity = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return true;
+    return read;
 #else
     struct stat status { };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return false;
-    stamp.size = qint64(status.st_size);
-    stamp.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    stamp.identity = quint64(status.st_ino);
+    stampOf(status, stamp);
     return true;
 #endif
 }
@@ -347,6 +366,229 @@ QString currentUserName()
         return QString::fromLocal8Bit(user->pw_name);
     return qEnvironmentVariable("USER");
 #endif
+}
+
+namespace {
+
+#ifdef Q_OS_WIN
+// While a view of a file is open, Windows refuses to shorten the file or to
+// rename another over it: the payroll program's own writes would fail as
+// long as a table stays mapped in the cache. Until views are let go between
+// uses, tables are read whole here.
+constexpr bool kViewsLeaveFilesFree = false;
+
+bool onNetworkShare(const QString &path)
+{
+    const std::wstring native = nativeName(QFileInfo(path).absoluteFilePath());
+    if (native.rfind(L"\\\\", 0) == 0)
+        return true;
+    wchar_t volume[MAX_PATH + 1] = {};
+    if (!::GetVolumePathNameW(native.c_str(), volume, MAX_PATH))
+        return true;  // unknown: reading is the safe way
+    return ::GetDriveTypeW(volume) == DRIVE_REMOTE;
+}
+
+#else
+// Pages of a mapped file on these file systems can vanish under the reader
+// (the server's copy changed or the connection dropped): such a file is
+// read whole instead.
+bool onNetworkShare(int handle)
+{
+    struct statfs info { };
+    if (::fstatfs(handle, &info) != 0)
+        return true;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x65735546UL:  // FUSE (sshfs and the like)
+    case 0x01021997UL:  // 9P
+    case 0x5346414FUL:  // AFS
+    case 0x00C36400UL:  // Ceph
+        return true;
+    default: return false;
+    }
+}
+
+#endif
+
+}  // namespace
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    release();
+}
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+ReadOnlyFile &ReadOnlyFile::operator=(ReadOnlyFile &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    release();
+    m_mapped = std::exchange(other.m_mapped, false);
+    m_size = std::exchange(other.m_size, 0);
+    m_copy = std::exchange(other.m_copy, QByteArray());
+    m_data = m_mapped ? std::exchange(other.m_data, nullptr) : m_copy.constData();
+    other.m_data = nullptr;
+    m_stamp = std::exchange(other.m_stamp, FileStamp{});
+    m_handle = std::exchange(other.m_handle, -1);
+    m_mapping = std::exchange(other.m_mapping, -1);
+    return *this;
+}
+
+void ReadOnlyFile::release()
+{
+#ifdef Q_OS_WIN
+    if (m_mapped && m_data)
+        ::UnmapViewOfFile(m_data);
+    if (m_mapping != -1)
+        ::CloseHandle(reinterpret_cast<HANDLE>(m_mapping));
+    if (m_handle != -1)
+        ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+#else
+    if (m_mapped && m_data)
+        ::munmap(const_cast<char *>(m_data), std::size_t(m_size));
+    if (m_handle != -1)
+        ::close(int(m_handle));
+#endif
+    m_data = nullptr;
+    m_size = 0;
+    m_mapped = false;
+    m_copy.clear();
+    m_handle = -1;
+    m_mapping = -1;
+}
+
+bool ReadOnlyFile::currentStamp(FileStamp &stamp) const
+{
+    if (m_handle == -1)
+        return false;
+#ifdef Q_OS_WIN
+    return stampOfHandle(reinterpret_cast<HANDLE>(m_handle), stamp);
+#else
+    struct stat status { };
+    if (::fstat(int(m_handle), &status) != 0)
+        return false;
+    stampOf(status, stamp);
+    return true;
+#endif
+}
+
+ReadOnlyFile::Problem ReadOnlyFile::open(const QString &path, qint64 largest, How how, int &errorNumber)
+{
+    release();
+    errorNumber = 0;
+    const FileKind kind = fileKind(path);
+    if (kind == FileKind::Missing)
+        return Problem::Missing;
+    if (kind != FileKind::Regular)
+        return Problem::NotRegular;
+#ifdef Q_OS_WIN
+    const HANDLE file = ::CreateFileW(nativeName(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+            return Problem::Missing;
+        errorNumber = errnoOfWindows(code);
+        return Problem::Unreadable;
+    }
+    m_handle = reinterpret_cast<qintptr>(file);
+    if (::GetFileType(file) != FILE_TYPE_DISK) {  // replaced after the check above
+        release();
+        return Problem::NotRegular;
+    }
+    if (!stampOfHandle(file, m_stamp)) {
+        errorNumber = errnoOfWindows(::GetLastError());
+        release();
+        return Problem::Unreadable;
+    }
+    m_size = m_stamp.size;
+    if (m_size > largest) {
+        release();
+        return Problem::TooLarge;
+    }
+    if (how == How::MapWhereLocal && kViewsLeaveFilesFree && m_size > 0 && !onNetworkShare(path)) {
+        const HANDLE mapping = ::CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        if (mapping) {
+            m_mapping = reinterpret_cast<qintptr>(mapping);
+            if (const void *view = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
+                m_data = static_cast<const char *>(view);
+                m_mapped = true;
+                return Problem::None;
+            }
+            ::CloseHandle(mapping);
+            m_mapping = -1;
+        }
+    }
+    m_copy.resize(m_size);
+    qint64 done = 0;
+    while (done < m_size) {
+        OVERLAPPED at{};
+        at.Offset = DWORD(done & 0xFFFFFFFF);
+        at.OffsetHigh = DWORD(done >> 32);
+        DWORD got = 0;
+        const DWORD want = DWORD(std::min<qint64>(m_size - done, 1 << 30));
+        if (!::ReadFile(file, m_copy.data() + done, want, &got, &at) || got == 0) {
+            errorNumber = got == 0 ? EIO : errnoOfWindows(::GetLastError());
+            release();
+            return Problem::Unreadable;
+        }
+        done += got;
+    }
+#else
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (handle < 0) {
+        errorNumber = errno;
+        return errno == ENOENT ? Problem::Missing : Problem::Unreadable;
+    }
+    m_handle = handle;
+    struct stat status { };
+    if (::fstat(handle, &status) != 0) {
+        errorNumber = errno;
+        release();
+        return Problem::Unreadable;
+    }
+    if (!S_ISREG(status.st_mode)) {  // replaced after the check above
+        release();
+        return Problem::NotRegular;
+    }
+    stampOf(status, m_stamp);
+    m_size = m_stamp.size;
+    if (m_size > largest) {
+        release();
+        return Problem::TooLarge;
+    }
+    if (how == How::MapWhereLocal && m_size > 0 && !onNetworkShare(handle)) {
+        void *mapped = ::mmap(nullptr, std::size_t(m_size), PROT_READ, MAP_SHARED, handle, 0);
+        if (mapped != MAP_FAILED) {
+            m_data = static_cast<const char *>(mapped);
+            m_mapped = true;
+            return Problem::None;
+        }
+    }
+    m_copy.resize(m_size);
+    qint64 done = 0;
+    while (done < m_size) {
+        const ssize_t got = ::pread(handle, m_copy.data() + done, std::size_t(m_size - done), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {  // an error, or the file cut shorter meanwhile
+            errorNumber = got < 0 ? errno : EIO;
+            release();
+            return Problem::Unreadable;
+        }
+        done += got;
+    }
+#endif
+    m_data = m_copy.constData();
+    return Problem::None;
 }
 
 qint64 currentProcessId()

@@ -93,6 +93,49 @@ bool hardLink(const QString &existing, const QString &newName, int &errorNumber)
 // The name of the operating system's user running this process.
 QString currentUserName();
 
+// A regular file's bytes, read-only, for as long as the object lives:
+// mapped into memory where the file lies on a local disk, else (a network
+// share, mapping refused, or Windows, where a mapped file cannot be
+// shortened or replaced by its other users) read whole. The stamp
+// is the open file's own, taken before its bytes are reached; a file
+// replaced by a rename afterwards leaves these bytes as they were, one cut
+// shorter in place is noticed by currentStamp() before its pages are read.
+class ReadOnlyFile {
+public:
+    enum class Problem { None, Missing, NotRegular, Unreadable, TooLarge };
+    enum class How { MapWhereLocal, Copy };
+
+    ReadOnlyFile() = default;
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+    ReadOnlyFile(ReadOnlyFile &&other) noexcept;
+    ReadOnlyFile &operator=(ReadOnlyFile &&other) noexcept;
+
+    // Opens the regular file (or a link to one) at `path`, holding at most
+    // `largest` bytes. A device, a pipe or a folder is never opened for
+    // reading. `errorNumber` holds the system's reason when Unreadable.
+    Problem open(const QString &path, qint64 largest, How how, int &errorNumber);
+
+    const char *data() const { return m_data; }
+    qint64 size() const { return m_size; }
+    bool isMapped() const { return m_mapped; }
+    const FileStamp &stamp() const { return m_stamp; }
+    // The stamp of the open file now, whatever its name leads to.
+    bool currentStamp(FileStamp &stamp) const;
+
+private:
+    void release();
+
+    const char *m_data = nullptr;
+    qint64 m_size = 0;
+    bool m_mapped = false;
+    QByteArray m_copy;  // when not mapped
+    FileStamp m_stamp;
+    qintptr m_handle = -1;   // the open file (a HANDLE on Windows)
+    qintptr m_mapping = -1;  // Windows: the file mapping object
+};
+
 // This process's id, and whether a process of that id runs on this machine.
 qint64 currentProcessId();
 bool processIsRunning(qint64 processId);

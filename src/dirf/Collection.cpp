@@ -3,6 +3,12 @@
 #include "core/MemTable.h"
 #include "payroll/Database.h"
 
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace dirf {
 
 namespace {
@@ -21,40 +27,98 @@ QString textOf(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// The pay entries of one employee code and year, and of one month when
-// given. Every value is bound. Only the columns that vary are read: a
-// large base has hundreds of thousands of entries in a year.
-QVector<PayEntry> readEntries(payroll::Database &db, const PayItemLookup &items, const QString &codfun,
-                              const QString &year, const QString &month)
-{
-    QStringList sql = {
-        QStringLiteral(" SELECT Ocorrenc.OCORRMES, Ocorrenc.TIPOFOLHA, Ocorrenc.HCODIGO, Ocorrenc.VALOR "),
-        QStringLiteral(" FROM Ocorrenc "),
-        QStringLiteral(" WHERE   (Ocorrenc.CODFUN = ?) "),
-        QStringLiteral("    AND  (Ocorrenc.OCORRANO = ?) "),
+// The pay entries of a year, and of one month when given, read in one pass
+// over the pay-entry table (a year is a range of it) and kept per employee
+// code, their texts shared: a large base has hundreds of thousands of
+// entries in a year, and one query per employee would look for each
+// employee's among all of them again. Every value is bound.
+class YearEntries {
+public:
+    static YearEntries read(payroll::Database &db, const QString &year, const QString &month)
+    {
+        YearEntries found;
+        found.m_year = year;
+        QVector<std::pair<QString, QString>> equal = {{QStringLiteral("OCORRANO"), year}};
+        if (!month.isEmpty())
+            equal.append({QStringLiteral("OCORRMES"), month});
+        std::unordered_map<std::string, std::size_t> slotOfCode;  // by the code's bytes
+        std::unordered_map<std::string, std::uint32_t> texts;
+        // The text of each field of the record before: in key order, long
+        // runs of entries share their month, kind and pay item.
+        std::array<std::uint32_t, 4> before{};
+        const auto shared = [&](const payroll::ScannedRecord &record, int field) {
+            std::uint32_t &id = before[std::size_t(field)];
+            if (record.sameAsBefore(field))
+                return id;
+            const auto [it, fresh] = texts.try_emplace(std::string(record.bytes(field)), 0);
+            if (fresh) {
+                it->second = std::uint32_t(found.m_texts.size());
+                found.m_texts.push_back(record.text(field));
+                found.m_described.emplace_back();
+            }
+            id = it->second;
+            return id;
+        };
+        db.scanRecords(QStringLiteral("Ocorrenc"), equal,
+                       {QStringLiteral("CODFUN"), QStringLiteral("OCORRMES"), QStringLiteral("TIPOFOLHA"),
+                        QStringLiteral("HCODIGO"), QStringLiteral("VALOR")},
+                       [&](const payroll::ScannedRecord &record) {
+                           // The texts first: `shared` follows every record.
+                           const Entry entry{shared(record, 1), shared(record, 2), shared(record, 3), record.number(4)};
+                           const std::string_view code = record.bytes(0);
+                           if (code.empty())  // equals no employee code
+                               return;
+                           const auto [it, fresh] = slotOfCode.try_emplace(std::string(code), found.m_entries.size());
+                           if (fresh) {
+                               found.m_slots.insert(record.text(0), it->second);
+                               found.m_entries.emplace_back();
+                           }
+                           found.m_entries[it->second].push_back(entry);
+                       });
+        return found;
+    }
+
+    // The entries of one employee code, in file order, described by their pay items.
+    QVector<PayEntry> of(const QString &codfun, const PayItemLookup &items) const
+    {
+        const auto slot = m_slots.constFind(codfun);
+        if (slot == m_slots.constEnd())
+            return {};
+        const std::vector<Entry> &stored = m_entries[*slot];
+        QVector<PayEntry> entries(qsizetype(stored.size()));
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            PayEntry &e = entries[qsizetype(i)];
+            e.ano = m_year;
+            e.codfun = codfun;
+            e.mes = m_texts[stored[i].mes];
+            e.tipo = m_texts[stored[i].tipo];
+            e.hcodigo = m_texts[stored[i].hcodigo];
+            e.valor = core::Money::fromDouble(stored[i].valor);
+            // What a pay item says is looked up once per item, not per entry.
+            std::optional<PayEntry> &described = m_described[stored[i].hcodigo];
+            if (!described) {
+                described.emplace();
+                described->hcodigo = e.hcodigo;
+                items.describe(*described);
+            }
+            e.grupo = described->grupo;
+            e.f1 = described->f1;
+            e.f2 = described->f2;
+        }
+        return entries;
+    }
+
+private:
+    struct Entry {
+        std::uint32_t mes, tipo, hcodigo;  // in m_texts
+        double valor;
     };
-    QVariantList params = {codfun, year};
-    if (!month.isEmpty()) {
-        sql << QStringLiteral("    AND  (Ocorrenc.OCORRMES = ?) ");
-        params << month;
-    }
-    payroll::FieldList fields;
-    QVector<payroll::Row> rows;
-    db.runQuery(sql, params, fields, rows);
-    QVector<PayEntry> entries(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const payroll::Row &row = rows[i];
-        PayEntry &e = entries[i];
-        e.ano = year;
-        e.codfun = codfun;
-        e.mes = textOf(row[0]);
-        e.tipo = textOf(row[1]);
-        e.hcodigo = textOf(row[2]);
-        e.valor = core::Money::fromDouble(row[3].toDouble());
-        items.describe(e);
-    }
-    return entries;
-}
+    QString m_year;
+    std::vector<QString> m_texts;
+    mutable std::vector<std::optional<PayEntry>> m_described;  // by pay item, in m_texts
+    QHash<QString, std::size_t> m_slots;                       // by the code as text
+    std::vector<std::vector<Entry>> m_entries;
+};
 
 // The termination date of every registration: a merged person's
 // registrations are judged each by its own.
@@ -198,8 +262,8 @@ struct Selected {
 // the month before, and of the 13th salary from H014; every registration
 // of the person, each judged by its own termination.
 void cashBasisPass(payroll::Database &db, const PayItemLookup &items, const CollectionInputs &in,
-                   const QHash<QString, QDate> &ends, const core::MemTable &list, const QVector<Selected> &selected,
-                   core::MemTable &table, CollectionProgress &progress)
+                   const YearEntries &collected, const QHash<QString, QDate> &ends, const core::MemTable &list,
+                   const QVector<Selected> &selected, core::MemTable &table, CollectionProgress &progress)
 {
     const int prevColumn = table.fieldIndex(valueFieldName(PrevOficial));
     progress.status(QStringLiteral("Obtendo ocorrências..."));
@@ -207,9 +271,15 @@ void cashBasisPass(payroll::Database &db, const PayItemLookup &items, const Coll
         for (int m = 0; m < 13; ++m)
             table.setValueAt(s.firstValueRow + m, prevColumn, QVariant::fromValue(core::Money()));
     }
-    progress.startEmployees(int(selected.size()));
     const QString year = QString::number(in.anoBase);
     const QString yearBefore = QString::number(in.anoBase - 1);
+    // The whole year even when the collection took one month only.
+    const std::optional<YearEntries> wholeYear = in.mesFiltroTeste.isEmpty()
+        ? std::nullopt
+        : std::optional(YearEntries::read(db, year, QString()));
+    const YearEntries &yearEntries = wholeYear ? *wholeYear : collected;
+    const YearEntries decembers = YearEntries::read(db, yearBefore, QStringLiteral("12"));
+    progress.startEmployees(int(selected.size()));
     for (const Selected &s : selected) {
         progress.stepEmployee();
         QStringList codes{list.valueAt(s.listRow, QStringLiteral("Codigo")).toString()};
@@ -218,8 +288,8 @@ void cashBasisPass(payroll::Database &db, const PayItemLookup &items, const Coll
             codes << extra;
         QVector<PayEntry> thisYear, december;
         for (const QString &code : codes) {
-            thisYear += readEntries(db, items, code, year, QString());
-            december += readEntries(db, items, code, yearBefore, QStringLiteral("12"));
+            thisYear += yearEntries.of(code, items);
+            december += decembers.of(code, items);
         }
         YearValues sums{};
         for (int m = 12; m >= 1; --m) {
@@ -262,8 +332,9 @@ CollectionResult collect(const CollectionInputs &in, const core::MemTable &list,
     CollectionResult result;
 
     progress.status(QStringLiteral("Obtendo ocorrências..."));
-    progress.startEmployees(list.rowCount());
     const QString year = QString::number(in.anoBase);
+    const YearEntries yearEntries = YearEntries::read(*db, year, in.mesFiltroTeste);
+    progress.startEmployees(list.rowCount());
     QVector<Selected> selected;
     for (int row = 0; row < list.rowCount(); ++row) {
         progress.stepEmployee();
@@ -276,14 +347,21 @@ CollectionResult collect(const CollectionInputs &in, const core::MemTable &list,
         const QString nome = list.valueAt(row, QStringLiteral("Nome")).toString();
 
         progress.status(QStringLiteral("Lendo ocorrências de funcionários..."));
-        QVector<PayEntry> entries = readEntries(*db, items, codigo, year, in.mesFiltroTeste);
+        QVector<PayEntry> entries = yearEntries.of(codigo, items);
         if (!extra.isEmpty())
-            entries += readEntries(*db, items, extra, year, in.mesFiltroTeste);
+            entries += yearEntries.of(extra, items);
 
         YearValues values{};
         progress.startEntries(int(entries.size()));
+        // An employee's entries come by code, all of one code together.
+        const QString *dismissedCode = nullptr;
+        bool dismissed = false;
         for (const PayEntry &e : entries) {
             progress.stepEntry();
+            if (!dismissedCode || *dismissedCode != e.codfun) {
+                dismissedCode = &e.codfun;
+                dismissed = dismissedIn(ends.value(e.codfun), in.anoBase);
+            }
             const int month = targetMonth(e);
             if (month == 0) {
                 result.leftOut.append({e.codfun, nome, e.ano, e.mes, e.hcodigo, e.valor, LeftOutEntry::NoMonth});
@@ -291,7 +369,7 @@ CollectionResult collect(const CollectionInputs &in, const core::MemTable &list,
             }
             MonthValues &target = values[std::size_t(month - 1)];
             const core::Money taxBefore = target[ImpostoRetido];
-            GravaTmp(target, month, e, dismissedIn(ends.value(e.codfun), in.anoBase), in.options, result.somaTotalPSE);
+            GravaTmp(target, month, e, dismissed, in.options, result.somaTotalPSE);
             // Tax withheld that no rule declares is said, never dropped unseen.
             if (isTaxGroup(e.grupo) && !e.valor.isZero() && target[ImpostoRetido] == taxBefore)
                 result.leftOut.append({e.codfun, nome, e.ano, e.mes, e.hcodigo, e.valor, LeftOutEntry::TaxNotDeclared});
@@ -302,7 +380,7 @@ CollectionResult collect(const CollectionInputs &in, const core::MemTable &list,
     }
 
     if (in.options.regimeDeCaixa)
-        cashBasisPass(*db, items, in, ends, list, selected, table, progress);
+        cashBasisPass(*db, items, in, yearEntries, ends, list, selected, table, progress);
 
     progress.finish();
     progress.status(QStringLiteral("Confira os valores clicando duas vezes sobre o funcionário, e em seguida, clique "

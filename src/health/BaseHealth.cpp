@@ -4,6 +4,7 @@
 
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
+#include "payroll/Inspection.h"
 #include "termination/CaseLoader.h"
 
 #include <QDate>
@@ -42,26 +43,34 @@ void openTable(payroll::Table &table, const QString &folder)
     table.open();
 }
 
-// Pay items with entries in the last 24 months of the base, by code.
+// Pay items with entries in the last 24 months of the base, by code. The
+// months and items come from one pass over the entries: the last month is
+// the greatest year and month (as text) of an entry that has both, and an
+// entry without an item counts as the empty code.
 QSet<QString> recentPayItems(const QString &folder)
 {
-    payroll::Query latest;
-    latest.setFolder(folder);
-    latest.setSql({QStringLiteral("SELECT MAX(OCORRANO || OCORRMES) AS ULTIMO FROM Ocorrenc")});
-    latest.open();
-    const QString last = latest.text(QStringLiteral("ULTIMO"));
+    const QVector<payroll::Row> combinations = payroll::distinctValues(
+        folder, QStringLiteral("Ocorrenc"),
+        {QStringLiteral("OCORRANO"), QStringLiteral("OCORRMES"), QStringLiteral("HCODIGO")});
+    QByteArray last;
+    std::vector<std::pair<QByteArray, QString>> itemMonths;  // (year and month, item)
+    itemMonths.reserve(std::size_t(combinations.size()));
+    for (const payroll::Row &row : combinations) {
+        if (row[0].isNull() || row[1].isNull())
+            continue;
+        const QByteArray month = (row[0].toString() + row[1].toString()).toUtf8();
+        if (last.isNull() || month > last)
+            last = month;
+        itemMonths.emplace_back(month, row[2].toString());
+    }
     QSet<QString> items;
     if (last.size() != 6)
         return items;
     const QDate first = QDate(last.left(4).toInt(), last.mid(4, 2).toInt(), 1).addMonths(1 - kRecentMonths);
-    payroll::Query recent;
-    recent.setFolder(folder);
-    recent.setSql({QStringLiteral("SELECT DISTINCT HCODIGO FROM Ocorrenc WHERE (OCORRANO || OCORRMES) >= ?")});
-    recent.setParams({first.toString(QStringLiteral("yyyyMM"))});
-    recent.open();
-    for (int row = 0; row < recent.rowCount(); ++row) {
-        recent.setRecNo(row);
-        items.insert(recent.text(QStringLiteral("HCODIGO")));
+    const QByteArray from = first.toString(QStringLiteral("yyyyMM")).toUtf8();
+    for (const auto &[month, item] : itemMonths) {
+        if (month >= from)
+            items.insert(item);
     }
     return items;
 }

@@ -127,24 +127,24 @@ QVector<Finding> checkTables(const QString &companyFolder)
     QVector<Finding> findings;
     for (const TableUse &use : kTables) {
         const QString name = QString::fromLatin1(use.name);
-        payroll::Table table(name);
-        table.setFolder(companyFolder);
+        // Read from its header and chain of blocks, as the jobs read it;
+        // its rows are not decoded.
+        payroll::TableInspection table;
         try {
-            table.open();
+            table = payroll::inspectTable(companyFolder, name);
         } catch (const payroll::DatabaseError &e) {
             findings.append({use.required ? Severity::Error : Severity::Warning, name, QString(), e.message()});
             if (const QString path = fileOf(companyFolder, name); !path.isEmpty())
                 checkLeftovers(name, path, findings);
             continue;
         }
-        const QString path = table.filePath();
+        const QString &path = table.path;
         checkLeftovers(name, path, findings);
-        const QString indexProblem = payroll::primaryIndexProblem(path);
-        if (!indexProblem.isEmpty())
+        if (!table.indexProblem.isEmpty())
             findings.append({Severity::Error, name, QString(),
                              QStringLiteral("o índice primário não confere com os dados (%1): reconstrua-o na folha")
-                                 .arg(indexProblem)});
-        checkSecondaryIndexes(name, path, table.fields(), use.written, findings);
+                                 .arg(table.indexProblem)});
+        checkSecondaryIndexes(name, path, table.fields, use.written, findings);
     }
     return findings;
 }

@@ -1,5 +1,6 @@
 #include "payroll/Database.h"
 
+#include "payroll/read/FieldCodec.h"
 #include "payroll/read/SqlEngine.h"
 #include "payroll/read/TableCache.h"
 #include "payroll/read/TableErrors.h"
@@ -8,7 +9,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <mutex>
+#include <stdexcept>
 
 namespace payroll {
 
@@ -71,6 +74,94 @@ void Database::readTable(const QString &name, FieldList &fields, QVector<Row> &r
     rows.reserve(table->recordCount());
     for (int r = 0; r < table->recordCount(); ++r)
         rows.append(table->row(r));
+}
+
+std::shared_ptr<const ParadoxTable> Database::loadedTable(const QString &name)
+{
+    return m_cache->table(name);
+}
+
+std::string_view ScannedRecord::bytes(int field) const
+{
+    return m_table.key(m_record, m_columns[std::size_t(field)]);
+}
+
+bool ScannedRecord::sameAsBefore(int field) const
+{
+    return m_previous >= 0 && m_table.sameBytes(m_record, m_previous, m_columns[std::size_t(field)]);
+}
+
+QString ScannedRecord::text(int field) const
+{
+    const int column = m_columns[std::size_t(field)];
+    return m_table.isNull(m_record, column) ? QString() : m_table.value(m_record, column).toString();
+}
+
+double ScannedRecord::number(int field) const
+{
+    const int column = m_columns[std::size_t(field)];
+    return m_table.isNull(m_record, column) ? 0.0 : m_table.value(m_record, column).toDouble();
+}
+
+void Database::scanRecords(const QString &name, const QVector<std::pair<QString, QString>> &equal,
+                           const QStringList &fields, const std::function<void(const ScannedRecord &)> &visit)
+{
+    const auto table = m_cache->table(name);
+    const auto columnOf = [&](const QString &field) {
+        const int column = table->columnIndex(field);
+        if (column < 0)
+            throw DatabaseError(errors::fieldNotFound(field, name));
+        return column;
+    };
+    std::vector<int> columns;
+    for (const QString &field : fields)
+        columns.push_back(columnOf(field));
+    // Each text as the field stores it; one that no field can hold matches nothing.
+    std::vector<std::pair<int, std::string>> keys;
+    for (const auto &[field, value] : equal) {
+        const int column = columnOf(field);
+        const ColumnLayout &layout = table->columns()[std::size_t(column)];
+        if (layout.info.kind != FieldKind::Alpha)
+            throw std::logic_error("scanRecords compara só campos de texto");
+        const auto key = codec::textKey(value, layout.bytes, table->codePage());
+        if (!key)
+            return;
+        keys.emplace_back(column, *key);
+    }
+    ScannedRecord record(*table, columns);
+    std::vector<KeyCheck> checks;
+    for (const auto &[column, key] : keys)
+        checks.emplace_back(*table, column, key);
+    const auto holdsAll = [&](int r) {
+        for (const KeyCheck &check : checks) {
+            if (!check.heldBy(std::uint32_t(r)))
+                return false;
+        }
+        return true;
+    };
+    // An index already built finds the records; else one filtered pass
+    // over the table costs less than building one for a single use.
+    const auto indexed = std::find_if(keys.begin(), keys.end(),
+                                      [&](const auto &k) { return table->hasIndex(k.first); });
+    if (indexed != keys.end()) {
+        for (const std::uint32_t r : table->index(indexed->first).find(indexed->second)) {
+            if (holdsAll(int(r))) {
+                record.m_record = int(r);
+                visit(record);
+                record.m_previous = int(r);
+            }
+        }
+    } else {
+        for (int r = 0; r < table->recordCount(); ++r) {
+            if (holdsAll(r)) {
+                record.m_record = r;
+                visit(record);
+                record.m_previous = r;
+            }
+        }
+    }
+    if (!table->stillAsRead())
+        throw DatabaseError(errors::changedWhileReading(QFileInfo(table->path()).fileName(), m_folder));
 }
 
 void Database::runQuery(const QStringList &sqlLines, const QVariantList &params, FieldList &fields, QVector<Row> &rows)

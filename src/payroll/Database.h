@@ -6,12 +6,38 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace payroll {
 
 class TableCache;
 class SqlEngine;
+class ParadoxTable;
+
+// One record met by Database::scanRecords: the wanted fields by position.
+class ScannedRecord {
+public:
+    // The field's stored bytes (a text without its trailing zero bytes;
+    // empty for an empty field): equal bytes are equal values.
+    std::string_view bytes(int field) const;
+    QString text(int field) const;   // as a query reads it; empty for an empty field
+    double number(int field) const;  // 0 for an empty field
+    // Whether the record visited before stored the very same bytes in the
+    // field (then it held the same value): a visitor can skip its look-ups.
+    bool sameAsBefore(int field) const;
+
+private:
+    friend class Database;
+    ScannedRecord(const ParadoxTable &table, const std::vector<int> &columns) : m_table(table), m_columns(columns) { }
+    const ParadoxTable &m_table;
+    const std::vector<int> &m_columns;
+    int m_record = 0;
+    int m_previous = -1;
+};
 
 // The engine of one company folder: finds table files without regard to
 // letter case, keeps decoded tables until their files change, and runs SQL
@@ -34,6 +60,18 @@ public:
     void readTable(const QString &name, FieldList &fields, QVector<Row> &rows);
     // Runs SQL text lines ('?' placeholders bound to params in order).
     void runQuery(const QStringList &sqlLines, const QVariantList &params, FieldList &fields, QVector<Row> &rows);
+
+    // The table as the jobs read it, its rows left undecoded (for the
+    // layer's own inspection). Throws DatabaseError as readTable does.
+    std::shared_ptr<const ParadoxTable> loadedTable(const QString &name);
+
+    // Visits, in file order and in one pass, the records of a table whose
+    // text fields hold the given texts (equal as a query's = compares
+    // them), without building rows: for a job that reads a large share of
+    // a table once. Throws DatabaseError as a query does; a file that
+    // changed while it was scanned is reported as such, after the visits.
+    void scanRecords(const QString &table, const QVector<std::pair<QString, QString>> &equal, const QStringList &fields,
+                     const std::function<void(const ScannedRecord &)> &visit);
 
     // Drops what is cached for a table (after a write).
     void invalidate(const QString &name);

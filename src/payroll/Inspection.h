@@ -12,6 +12,24 @@
 
 namespace payroll {
 
+// A table as every job reads it (through the same cache, so a large table
+// is read once), checked without decoding its rows: its file and fields,
+// and whether its primary index points at the blocks just walked. Throws
+// DatabaseError with the jobs' own message when the table cannot be read.
+struct TableInspection {
+    QString path;
+    FieldList fields;
+    QString indexProblem;  // empty when the index agrees (or the table has no key)
+};
+TableInspection inspectTable(const QString &folder, const QString &name);
+
+// The distinct combinations of some fields' values over a whole table
+// (null for an empty field), found in one pass over its records that
+// compares their bytes and decodes only one record of each combination;
+// in the order first met. Throws DatabaseError when the table cannot be
+// read or lacks a field.
+QVector<Row> distinctValues(const QString &folder, const QString &table, const QStringList &fields);
+
 // The payroll keeps secondary indexes beside some tables (.Xnn data files
 // with their .Ynn indexes). Quiravo never updates them, so a write is
 // allowed only where no index holds what it changes.

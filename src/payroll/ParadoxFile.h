@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace payroll {
@@ -123,6 +124,13 @@ struct SimulatedCrash { };
 void setFailurePoint(FailAt step, int passesBefore = 0, Failure how = Failure::Error);
 // Throws when the test asked for a failure at this step.
 void failIfAsked(FailAt step);
+
+// A test's change to a table file (cut, grown, replaced) made while the
+// file is held open for reading: once a table is read and before the file
+// is checked again, and once a statement has read its rows and before its
+// tables are checked. Empty: nothing happens (the default).
+void setWhileReading(std::function<void(const QString &path)> step);
+void whileReading(const QString &path);
 }  // namespace faults
 
 }  // namespace payroll

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -28,20 +29,36 @@ constexpr int kBlockHeadBytes = 6;  // next block, previous block, offset of the
 // The largest file the header can describe: a 64 KB header and 65535 blocks of 32 KB.
 constexpr qint64 kLargestFile = 0xFFFF + qint64(0xFFFF) * 32 * 1024;
 
-int u8(const QByteArray &file, qint64 at)
+// The file's bytes as the checks read them.
+struct Bytes {
+    const char *data = nullptr;
+    qint64 length = 0;
+    qint64 size() const { return length; }
+    char operator[](qint64 at) const { return data[at]; }
+    // The first zero byte at or after `from`; -1 when there is none.
+    qint64 zeroFrom(qint64 from) const
+    {
+        if (from >= length)
+            return -1;
+        const void *found = std::memchr(data + from, 0, std::size_t(length - from));
+        return found ? static_cast<const char *>(found) - data : -1;
+    }
+};
+
+int u8(const Bytes &file, qint64 at)
 {
     return static_cast<unsigned char>(file[at]);
 }
-int u16(const QByteArray &file, qint64 at)
+int u16(const Bytes &file, qint64 at)
 {
     return u8(file, at) | (u8(file, at + 1) << 8);
 }
-int s16(const QByteArray &file, qint64 at)
+int s16(const Bytes &file, qint64 at)
 {
     const int v = u16(file, at);
     return v >= 0x8000 ? v - 0x10000 : v;
 }
-std::uint32_t u32(const QByteArray &file, qint64 at)
+std::uint32_t u32(const Bytes &file, qint64 at)
 {
     return std::uint32_t(u16(file, at)) | (std::uint32_t(u16(file, at + 2)) << 16);
 }
@@ -118,28 +135,41 @@ int ParadoxReader::blockOf(int recordNumber) const
 
 ParadoxReader ParadoxReader::read(const QString &path)
 {
-    return read(path, Kind::Table);
+    return read(path, Kind::Table, core::ReadOnlyFile::How::Copy);
+}
+
+ParadoxReader ParadoxReader::map(const QString &path)
+{
+    return read(path, Kind::Table, core::ReadOnlyFile::How::MapWhereLocal);
 }
 
 ParadoxReader ParadoxReader::readSecondaryIndex(const QString &path)
 {
-    return read(path, Kind::SecondaryIndex);
+    return read(path, Kind::SecondaryIndex, core::ReadOnlyFile::How::Copy);
 }
 
 ParadoxReader ParadoxReader::readPrimaryIndex(const QString &path)
 {
-    return read(path, Kind::PrimaryIndex);
+    return read(path, Kind::PrimaryIndex, core::ReadOnlyFile::How::Copy);
 }
 
-ParadoxReader ParadoxReader::read(const QString &path, Kind kind)
+bool ParadoxReader::stillAsRead() const
+{
+    if (!m_file->isMapped())
+        return true;
+    core::FileStamp now;
+    return m_file->currentStamp(now) && now == m_file->stamp();
+}
+
+ParadoxReader ParadoxReader::read(const QString &path, Kind kind, core::ReadOnlyFile::How how)
 {
     ParadoxReader reader(path);
     reader.m_kind = kind;
-    reader.readFile();
+    reader.readFile(how);
     reader.readHeader();
     reader.readFields();
-    const std::vector<Block> chain = reader.walkBlocks();
-    reader.crossCheckWithPxlib(chain);
+    reader.m_chain = reader.walkBlocks();
+    reader.crossCheckWithPxlib(reader.m_chain);
     return reader;
 }
 
@@ -180,25 +210,31 @@ FileProblem readRegularFile(const QString &path, qint64 largest, QByteArray &byt
     return FileProblem::None;
 }
 
-void ParadoxReader::readFile()
+void ParadoxReader::readFile(core::ReadOnlyFile::How how)
 {
     const QFileInfo info(m_path);
     const QString table = info.fileName();
     const QString folder = info.absolutePath();
-    QString error;
-    switch (readRegularFile(m_path, kLargestFile, m_file, error)) {
-    case FileProblem::None: return;
-    case FileProblem::Missing: refuse(errors::tableNotFound(table, folder), QStringLiteral("o arquivo não existe"));
-    case FileProblem::NotRegular:
-        refuse(errors::notRegularFile(table, folder), QStringLiteral("não é um arquivo comum"));
-    case FileProblem::Unreadable: refuse(errors::unreadable(table, folder, error), error);
-    case FileProblem::TooLarge: damaged(QStringLiteral("arquivo maior que o formato permite"));
+    auto file = std::make_shared<core::ReadOnlyFile>();
+    int errorNumber = 0;
+    using Problem = core::ReadOnlyFile::Problem;
+    switch (file->open(m_path, kLargestFile, how, errorNumber)) {
+    case Problem::None: m_file = std::move(file); return;
+    case Problem::Missing: refuse(errors::tableNotFound(table, folder), QStringLiteral("o arquivo não existe"));
+    case Problem::NotRegular: refuse(errors::notRegularFile(table, folder), QStringLiteral("não é um arquivo comum"));
+    case Problem::Unreadable: {
+        const QString reason = errorNumber == EACCES || errorNumber == EPERM
+            ? QStringLiteral("sem permissão de leitura")
+            : core::systemErrorText(errorNumber);
+        refuse(errors::unreadable(table, folder, reason), reason);
+    }
+    case Problem::TooLarge: damaged(QStringLiteral("arquivo maior que o formato permite"));
     }
 }
 
 void ParadoxReader::readHeader()
 {
-    const QByteArray &f = m_file;
+    const Bytes f{m_file->data(), m_file->size()};
     const QFileInfo info(m_path);
     const auto notATable = [&] {
         refuse(errors::notParadox(info.fileName(), info.absolutePath()), QStringLiteral("não é uma tabela Paradox"));
@@ -216,6 +252,7 @@ void ParadoxReader::readHeader()
     m_numFields = u16(f, 0x21);
     const int keyFields = u16(f, 0x23);
     h.versionId = u8(f, 0x39);
+    h.indexLevels = u8(f, 0x20);
     bool rightType = false;
     switch (m_kind) {
     case Kind::Table: rightType = h.fileType == pxfFileTypIndexDB || h.fileType == pxfFileTypNonIndexDB; break;
@@ -264,7 +301,7 @@ void ParadoxReader::readHeader()
 // name, then one zero-terminated name per field, all within the header.
 void ParadoxReader::readFields()
 {
-    const QByteArray &f = m_file;
+    const Bytes f{m_file->data(), m_file->size()};
     const TableHeader &h = m_header;
     if (m_kind == Kind::PrimaryIndex) {
         readIndexFields(kCommonHeaderBytes);
@@ -276,19 +313,19 @@ void ParadoxReader::readFields()
     const int namesAt = tableNameAt + tableNameLength;
     if (namesAt > h.headerSize)
         damaged(QStringLiteral("cabeçalho incompleto"));
-    const qsizetype tableNameEnd = f.indexOf('\0', tableNameAt);
+    const qint64 tableNameEnd = f.zeroFrom(tableNameAt);
     if (tableNameEnd < 0 || tableNameEnd >= namesAt)
         damaged(QStringLiteral("nome da tabela ilegível"));
 
     QList<QByteArray> names;
     int at = namesAt;
     for (int i = 0; i < m_numFields; ++i) {
-        const qsizetype end = f.indexOf('\0', at);
+        const qint64 end = f.zeroFrom(at);
         if (end < 0 || end >= h.headerSize || end - at > 255)
             damaged(QStringLiteral("nomes de campo ilegíveis"));
         if (end == at)
             damaged(QStringLiteral("campo %1 sem nome").arg(i + 1));
-        names.append(f.mid(at, end - at));
+        names.append(QByteArray(f.data + at, end - at));
         at = int(end) + 1;
     }
 
@@ -321,7 +358,7 @@ void ParadoxReader::readFields()
 // number and two counts (three Shorts) that its header does not list.
 void ParadoxReader::readIndexFields(int fieldInfo)
 {
-    const QByteArray &f = m_file;
+    const Bytes f{m_file->data(), m_file->size()};
     if (fieldInfo + m_numFields * 2 > m_header.headerSize)
         damaged(QStringLiteral("cabeçalho incompleto"));
     int offset = 0;
@@ -349,7 +386,7 @@ void ParadoxReader::readIndexFields(int fieldInfo)
 // and notes where every record starts.
 std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
 {
-    const QByteArray &f = m_file;
+    const Bytes f{m_file->data(), m_file->size()};
     const TableHeader &h = m_header;
     const int perBlock = (h.blockSize - kBlockHeadBytes) / h.recordSize;
     std::vector<bool> visited(std::size_t(h.fileBlocks) + 1, false);
@@ -391,7 +428,14 @@ void ParadoxReader::crossCheckWithPxlib(const std::vector<Block> &chain)
         refuse(errors::unreadable(info.fileName(), info.absolutePath(), QStringLiteral("memória insuficiente")),
                QStringLiteral("memória insuficiente"));
     }
-    FILE *stream = fmemopen(m_file.data(), std::size_t(m_file.size()), "rb");
+    // Opened for reading only: pxlib never writes through it.
+    FILE *stream = fmemopen(const_cast<char *>(m_file->data()), std::size_t(m_file->size()), "rb");
+    // pxlib reads the six bytes at the head of each block: the stream's
+    // usual buffer would pull most of the file through the cache. A
+    // smaller one than this makes stdio slower on pxlib's other reads.
+    char buffer[256];
+    if (stream)
+        std::setvbuf(stream, buffer, _IOFBF, sizeof buffer);
     const bool opened = stream && PX_open_fp(doc, stream) == 0;
     bool agrees = opened;
     if (opened) {

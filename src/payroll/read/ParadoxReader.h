@@ -10,11 +10,13 @@
 #include "payroll/Field.h"
 
 #include "core/CodePage.h"
+#include "core/SystemFiles.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace payroll {
@@ -39,6 +41,7 @@ struct TableHeader {
     int firstBlock = 0;
     std::int64_t numRecords = 0;
     int keyFieldCount = 0;   // 0 for a table without primary key
+    int indexLevels = 0;     // of a primary index file
     int codePageNumber = 0;  // as the header says; 0 when it says nothing
     core::CodePage codePage = core::CodePage::Windows1252;
 };
@@ -70,6 +73,10 @@ public:
     // TableFileError when it is missing, no regular file, unreadable,
     // damaged, protected by a password or no Paradox table.
     static ParadoxReader read(const QString &path);
+    // The same, with the file mapped into memory instead of copied where it
+    // lies on a local disk: the reader then holds the open file, and its
+    // bytes follow changes made in place until stillAsRead() says so.
+    static ParadoxReader map(const QString &path);
     // The same for the data file of a secondary index (.Xnn, .XGn): a
     // Paradox file of records like a table's, of other file types.
     static ParadoxReader readSecondaryIndex(const QString &path);
@@ -78,7 +85,13 @@ public:
     static ParadoxReader readPrimaryIndex(const QString &path);
 
     const QString &path() const { return m_path; }
-    const QByteArray &bytes() const { return m_file; }
+    const char *data() const { return m_file->data(); }
+    qint64 size() const { return m_file->size(); }
+    // The open file's stamp when it was read, and whether it still holds
+    // what was read (same size, time and identity); a reader of a copy is
+    // always what it read.
+    const core::FileStamp &stamp() const { return m_file->stamp(); }
+    bool stillAsRead() const;
     const TableHeader &header() const { return m_header; }
     const std::vector<ColumnLayout> &columns() const { return m_columns; }
     FieldList fields() const;
@@ -86,19 +99,22 @@ public:
     // Records in file order, as the block chain holds them.
     int recordCount() const { return int(m_recordOffsets.size()); }
     std::uint32_t recordOffset(int recordNumber) const { return m_recordOffsets[std::size_t(recordNumber)]; }
-    const char *record(int recordNumber) const { return m_file.constData() + recordOffset(recordNumber); }
+    const char *record(int recordNumber) const { return m_file->data() + recordOffset(recordNumber); }
     // The data block (numbered from 1) that holds a record.
     int blockOf(int recordNumber) const;
 
-private:
+    // The chain of data blocks as walked, each with its records.
     struct Block {
         int number = 0;
         int records = 0;
     };
+    const std::vector<Block> &chain() const { return m_chain; }
+
+private:
     enum class Kind { Table, SecondaryIndex, PrimaryIndex };
     explicit ParadoxReader(const QString &path) : m_path(path) { }
-    static ParadoxReader read(const QString &path, Kind kind);
-    void readFile();
+    static ParadoxReader read(const QString &path, Kind kind, core::ReadOnlyFile::How how);
+    void readFile(core::ReadOnlyFile::How how);
     void readHeader();
     void readFields();
     void readIndexFields(int fieldInfo);
@@ -109,11 +125,12 @@ private:
 
     QString m_path;
     Kind m_kind = Kind::Table;
-    QByteArray m_file;
+    std::shared_ptr<const core::ReadOnlyFile> m_file;
     TableHeader m_header;
     int m_numFields = 0;
     std::vector<ColumnLayout> m_columns;
     std::vector<std::uint32_t> m_recordOffsets;
+    std::vector<Block> m_chain;
 };
 
 }  // namespace payroll

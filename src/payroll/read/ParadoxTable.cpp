@@ -7,7 +7,10 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
+#include <unordered_set>
 
 namespace payroll {
 
@@ -19,24 +22,21 @@ std::span<const std::uint32_t> ColumnIndex::find(std::string_view key) const
     return {m_records.data() + it->second.start, it->second.count};
 }
 
-std::optional<ColumnIndex::Membership> ColumnIndex::membership(std::string_view key) const
+KeyCheck::KeyCheck(const ParadoxTable &table, int column, std::string_view key)
+    : m_table(&table), m_column(column), m_key(key)
 {
-    const bool wide = !m_wideGroupOf.empty();
-    if (!wide && m_narrowGroupOf.empty())
-        return std::nullopt;
-    Membership m;
-    m.m_index = this;
-    m.m_wide = wide;
-    const auto it = m_groups.find(key);
-    // No record is in the group numbered past the last one.
-    m.m_group = it == m_groups.end() ? std::uint16_t(wide ? 0xFFFF : 0xFF) : std::uint16_t(it->second.id);
-    return m;
+    const ColumnLayout &layout = table.columns()[std::size_t(column)];
+    m_alpha = layout.info.kind == FieldKind::Alpha;
+    m_width = std::size_t(layout.bytes);
+    // A text field ends at its first zero byte, so such a key never matches.
+    m_impossible = m_alpha && (key.size() > m_width || key.find('\0') != std::string_view::npos);
 }
 
 std::shared_ptr<ParadoxTable> ParadoxTable::load(const QString &path, const QString &tableName, const QString &folder)
 {
-    std::shared_ptr<ParadoxTable> table(new ParadoxTable(ParadoxReader::read(path), tableName, folder));
+    std::shared_ptr<ParadoxTable> table(new ParadoxTable(ParadoxReader::map(path), tableName, folder));
     table->m_indexes.resize(table->columns().size());
+    table->m_estimates.resize(table->columns().size());
     return table;
 }
 
@@ -93,85 +93,195 @@ Row ParadoxTable::row(int recordNumber) const
     return values;
 }
 
-const ColumnIndex &ParadoxTable::index(int column) const
+std::size_t ParadoxTable::estimatedDistinct(int column) const
 {
-    buildIndexes({column});
-    return *m_indexes[std::size_t(column)];
+    std::size_t &estimate = m_estimates[std::size_t(column)];
+    if (estimate > 0)
+        return estimate;
+    if (const auto &built = m_indexes[std::size_t(column)]) {
+        estimate = std::max<std::size_t>(1, built->distinctCount());
+        return estimate;
+    }
+    // A table is kept in key order, so its first records share their
+    // leading keys: the sample is spread over all of it.
+    constexpr int kSample = 2048;
+    const int count = recordCount();
+    const int step = std::max(1, count / kSample);
+    std::unordered_set<std::string_view> seen;
+    for (int r = 0; r < count; r += step)
+        seen.insert(key(r, column));
+    estimate = std::max<std::size_t>(1, seen.size());
+    return estimate;
 }
 
-void ParadoxTable::buildIndexes(const std::vector<int> &columns) const
+namespace {
+
+// A field of at most eight bytes as one number: its bytes up to its end
+// (a text's first zero byte). Zero is an empty field, and two fields hold
+// the same key exactly when their numbers are equal.
+std::uint64_t packedKey(const char *bytes, int width, bool text)
 {
-    std::vector<int> missing;
-    for (int column : columns) {
-        if (!m_indexes[std::size_t(column)] && std::find(missing.begin(), missing.end(), column) == missing.end())
-            missing.push_back(column);
+    std::uint64_t packed = 0;
+    for (int i = 0; i < width; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (text && byte == 0)
+            break;
+        packed |= std::uint64_t(byte) << (8 * i);
     }
-    if (missing.empty())
-        return;
+    return packed;
+}
+
+// The same from eight bytes read at once, where eight can be read there.
+std::uint64_t packedKeyAtOnce(const char *bytes, int width, bool text)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return packedKey(bytes, width, text);
+    std::uint64_t packed = 0;
+    std::memcpy(&packed, bytes, sizeof packed);
+    if (width < 8)
+        packed &= (std::uint64_t(1) << (8 * width)) - 1;
+    if (text) {
+        // The lowest zero byte ends the text (the usual test marks it exactly).
+        const std::uint64_t zeros = (packed - 0x0101010101010101ULL) & ~packed & 0x8080808080808080ULL;
+        if (zeros != 0) {
+            const int length = std::countr_zero(zeros) / 8;
+            packed = length == 0 ? 0 : packed & ((std::uint64_t(1) << (8 * length)) - 1);
+        }
+    }
+    return packed;
+}
+
+// Group numbers by packed key, numbered as first met: an open table of
+// numbers, far cheaper per record than hashing the bytes into nodes.
+class PackedGroups {
+public:
+    std::uint32_t groupOf(std::uint64_t key, bool &fresh)
+    {
+        if ((m_count + 1) * 2 > m_keys.size())
+            grow();
+        std::size_t slot = slotOf(key);
+        while (m_keys[slot] != 0 && m_keys[slot] != key)
+            slot = (slot + 1) & (m_keys.size() - 1);
+        fresh = m_keys[slot] == 0;
+        if (fresh) {
+            m_keys[slot] = key;
+            m_ids[slot] = m_count++;
+        }
+        return m_ids[slot];
+    }
+
+private:
+    std::size_t slotOf(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> m_shift); }
+    void grow()
+    {
+        std::vector<std::uint64_t> keys = std::move(m_keys);
+        std::vector<std::uint32_t> ids = std::move(m_ids);
+        const std::size_t capacity = std::max<std::size_t>(64, keys.size() * 2);
+        m_shift = 64 - std::countr_zero(capacity);
+        m_keys.assign(capacity, 0);
+        m_ids.assign(capacity, 0);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == 0)
+                continue;
+            std::size_t slot = slotOf(keys[i]);
+            while (m_keys[slot] != 0)
+                slot = (slot + 1) & (capacity - 1);
+            m_keys[slot] = keys[i];
+            m_ids[slot] = ids[i];
+        }
+    }
+
+    std::vector<std::uint64_t> m_keys;  // 0: a free slot
+    std::vector<std::uint32_t> m_ids;
+    std::uint32_t m_count = 0;
+    int m_shift = 64;
+};
+
+}  // namespace
+
+const ColumnIndex &ParadoxTable::index(int column) const
+{
+    std::unique_ptr<ColumnIndex> &slot = m_indexes[std::size_t(column)];
+    if (slot)
+        return *slot;
+    auto index = std::make_unique<ColumnIndex>();
     const int count = recordCount();
+    const ColumnLayout &layout = columns()[std::size_t(column)];
+    const bool text = layout.info.kind == FieldKind::Alpha;
+    // Each record's group, numbered as first met; 16 bits while they fit.
     constexpr std::uint32_t kNoGroup = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::unique_ptr<ColumnIndex>> built(missing.size());
-    std::vector<std::vector<std::uint32_t>> groupOf(missing.size());
-    std::vector<std::vector<std::uint32_t>> groupSizes(missing.size());
-    for (std::size_t m = 0; m < missing.size(); ++m) {
-        built[m] = std::make_unique<ColumnIndex>();
-        groupOf[m].resize(std::size_t(count));
-    }
-    // One pass over the records for every column asked.
-    for (int r = 0; r < count; ++r) {
-        for (std::size_t m = 0; m < missing.size(); ++m) {
-            const std::string_view k = key(r, missing[m]);
-            if (k.empty()) {
-                groupOf[m][std::size_t(r)] = kNoGroup;
+    std::vector<std::uint16_t> narrow(static_cast<std::size_t>(count));
+    std::vector<std::uint32_t> wide;
+    std::vector<std::uint32_t> sizes;
+    std::vector<std::uint32_t> firstRecords;  // of each group
+    const auto setGroup = [&](int r, std::uint32_t group) {
+        if (wide.empty() && group != kNoGroup && group >= 0xFFFF) {
+            wide.resize(std::size_t(count));
+            for (int i = 0; i < r; ++i)
+                wide[std::size_t(i)] = narrow[std::size_t(i)] == 0xFFFF ? kNoGroup : narrow[std::size_t(i)];
+            narrow = {};
+        }
+        if (wide.empty())
+            narrow[std::size_t(r)] = std::uint16_t(group == kNoGroup ? 0xFFFF : group);
+        else
+            wide[std::size_t(r)] = group;
+    };
+    const auto groupOf = [&](int r) {
+        if (wide.empty())
+            return narrow[std::size_t(r)] == 0xFFFF ? kNoGroup : std::uint32_t(narrow[std::size_t(r)]);
+        return wide[std::size_t(r)];
+    };
+    const auto met = [&](int r, std::uint32_t group, bool fresh) {
+        if (fresh) {
+            sizes.push_back(0);
+            firstRecords.push_back(std::uint32_t(r));
+        }
+        ++sizes[group];
+        setGroup(r, group);
+    };
+    if (layout.bytes <= 8) {
+        PackedGroups groups;
+        const char *end = m_file.data() + m_file.size();
+        for (int r = 0; r < count; ++r) {
+            const char *bytes = fieldBytes(r, column);
+            const std::uint64_t packed = bytes + 8 <= end ? packedKeyAtOnce(bytes, layout.bytes, text)
+                                                          : packedKey(bytes, layout.bytes, text);
+            if (packed == 0) {
+                setGroup(r, kNoGroup);
                 continue;
             }
-            auto [it, inserted] = built[m]->m_groups.try_emplace(
-                k, ColumnIndex::Group{std::uint32_t(groupSizes[m].size()), 0});
-            if (inserted)
-                groupSizes[m].push_back(0);
-            const std::uint32_t group = it->second.start;
-            ++groupSizes[m][group];
-            groupOf[m][std::size_t(r)] = group;
+            bool fresh = false;
+            const std::uint32_t group = groups.groupOf(packed, fresh);
+            met(r, group, fresh);
         }
-    }
-    for (std::size_t m = 0; m < missing.size(); ++m) {
-        ColumnIndex &index = *built[m];
-        std::vector<std::uint32_t> starts(groupSizes[m].size());
-        std::uint32_t total = 0;
-        for (std::size_t g = 0; g < starts.size(); ++g) {
-            starts[g] = total;
-            total += groupSizes[m][g];
-        }
-        for (auto &[k, group] : index.m_groups) {
-            const std::uint32_t id = group.start;
-            group.id = id;
-            group.start = starts[id];
-            group.count = groupSizes[m][id];
-        }
-        // Group numbers 0xFF and 0xFFFF are left free: no group, an empty field.
-        const std::size_t groups = groupSizes[m].size();
-        if (groups < 0xFF) {
-            index.m_narrowGroupOf.resize(std::size_t(count));
-            for (int r = 0; r < count; ++r) {
-                const std::uint32_t g = groupOf[m][std::size_t(r)];
-                index.m_narrowGroupOf[std::size_t(r)] = std::uint8_t(g == kNoGroup ? 0xFF : g);
-            }
-        } else if (groups < 0xFFFF) {
-            index.m_wideGroupOf.resize(std::size_t(count));
-            for (int r = 0; r < count; ++r) {
-                const std::uint32_t g = groupOf[m][std::size_t(r)];
-                index.m_wideGroupOf[std::size_t(r)] = std::uint16_t(g == kNoGroup ? 0xFFFF : g);
-            }
-        }
-        index.m_records.resize(total);
+    } else {
+        std::unordered_map<std::string_view, std::uint32_t> groups;
         for (int r = 0; r < count; ++r) {
-            const std::uint32_t g = groupOf[m][std::size_t(r)];
-            if (g != kNoGroup)
-                index.m_records[starts[g]++] = std::uint32_t(r);
+            const std::string_view k = key(r, column);
+            if (k.empty()) {
+                setGroup(r, kNoGroup);
+                continue;
+            }
+            const auto [it, fresh] = groups.try_emplace(k, std::uint32_t(sizes.size()));
+            met(r, it->second, fresh);
         }
-        groupOf[m] = {};
-        m_indexes[std::size_t(missing[m])] = std::move(built[m]);
     }
+    std::vector<std::uint32_t> starts(sizes.size());
+    std::uint32_t total = 0;
+    for (std::size_t g = 0; g < starts.size(); ++g) {
+        starts[g] = total;
+        total += sizes[g];
+        index->m_groups.emplace(key(int(firstRecords[g]), column), ColumnIndex::Group{total - sizes[g], sizes[g]});
+    }
+    index->m_records.resize(total);
+    for (int r = 0; r < count; ++r) {
+        const std::uint32_t g = groupOf(r);
+        if (g != kNoGroup)
+            index->m_records[starts[g]++] = std::uint32_t(r);
+    }
+    slot = std::move(index);
+    m_estimates[std::size_t(column)] = std::max<std::size_t>(1, slot->distinctCount());
+    return *slot;
 }
 
 }  // namespace payroll

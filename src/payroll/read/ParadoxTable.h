@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal to the payroll layer: one .DB file read into memory and checked
-// by ParadoxReader, decoded a field at a time when asked.
+// Internal to the payroll layer: one .DB file mapped into memory (or read
+// whole) and checked by ParadoxReader, decoded a field at a time when asked.
 
 #include "payroll/Field.h"
 #include "payroll/read/ParadoxReader.h"
@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -29,39 +28,14 @@ public:
     std::span<const std::uint32_t> find(std::string_view key) const;
     std::size_t distinctCount() const { return m_groups.size(); }
 
-    // Whether a record's field holds the key, answered from a small array
-    // of group numbers instead of the record itself: checking a group of
-    // records scattered over a large file against a second key then stays
-    // in the cache. Nothing (std::nullopt) when the column has too many
-    // distinct values for that array.
-    class Membership {
-    public:
-        bool heldBy(std::uint32_t record) const
-        {
-            return m_wide ? m_index->m_wideGroupOf[record] == m_group : m_index->m_narrowGroupOf[record] == m_group;
-        }
-
-    private:
-        friend class ColumnIndex;
-        const ColumnIndex *m_index = nullptr;
-        std::uint16_t m_group = 0;
-        bool m_wide = false;
-    };
-    std::optional<Membership> membership(std::string_view key) const;
-
 private:
     friend class ParadoxTable;
     struct Group {
         std::uint32_t start = 0;
         std::uint32_t count = 0;
-        std::uint32_t id = 0;  // its number in the group arrays
     };
     std::unordered_map<std::string_view, Group> m_groups;
     std::vector<std::uint32_t> m_records;  // record numbers, grouped, each group in file order
-    // The group of every record (the last number for an empty field): bytes
-    // when there are few groups, 16 bits when there are more, else none.
-    std::vector<std::uint8_t> m_narrowGroupOf;
-    std::vector<std::uint16_t> m_wideGroupOf;
 };
 
 class ParadoxTable {
@@ -76,6 +50,10 @@ public:
     const QString &folder() const { return m_folder; }
     core::CodePage codePage() const { return m_file.header().codePage; }
     int keyFieldCount() const { return m_file.header().keyFieldCount; }
+    const ParadoxReader &file() const { return m_file; }
+    // The file's state when it was read, and whether it still holds it.
+    const core::FileStamp &stamp() const { return m_file.stamp(); }
+    bool stillAsRead() const { return m_file.stillAsRead(); }
 
     FieldList fields() const { return m_file.fields(); }
     const std::vector<ColumnLayout> &columns() const { return m_file.columns(); }
@@ -89,6 +67,19 @@ public:
     }
     // The field's bytes as an index compares them; empty for an empty field.
     std::string_view key(int recordNumber, int column) const;
+    // Whether two records store the very same bytes in a field: then they
+    // hold the same value (texts may hold it with other bytes after their end).
+    bool sameBytes(int recordA, int recordB, int column) const
+    {
+        const char *a = fieldBytes(recordA, column);
+        const char *b = fieldBytes(recordB, column);
+        const int width = columns()[std::size_t(column)].bytes;
+        for (int i = 0; i < width; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
 
     bool isNull(int recordNumber, int column) const;
     // Throws DatabaseError naming the table and field for a value that
@@ -99,9 +90,12 @@ public:
     // Memo and BLOB contents kept in the .MB file beside the table.
     QByteArray blobData(int recordNumber, int column) const;
 
+    // The index of a column, built on first use.
     const ColumnIndex &index(int column) const;
-    // Builds the indexes of several columns in one pass over the records.
-    void buildIndexes(const std::vector<int> &columns) const;
+    bool hasIndex(int column) const { return m_indexes[std::size_t(column)] != nullptr; }
+    // About how many distinct values the column holds, from records spread
+    // over the whole file: a statement indexes only its most selective key.
+    std::size_t estimatedDistinct(int column) const;
 
 private:
     ParadoxTable(ParadoxReader file, const QString &tableName, const QString &folder)
@@ -120,7 +114,39 @@ private:
     QString m_folder;
 
     mutable std::vector<std::unique_ptr<ColumnIndex>> m_indexes;
+    mutable std::vector<std::size_t> m_estimates;  // 0: not yet sampled
     mutable std::unique_ptr<const BlobFile> m_blobFile;
+};
+
+// A key a record must hold, equal to comparing ParadoxTable::key with it;
+// a text is compared in place, byte by byte (keys are short), without
+// first measuring the field.
+class KeyCheck {
+public:
+    KeyCheck(const ParadoxTable &table, int column, std::string_view key);
+
+    bool heldBy(std::uint32_t record) const
+    {
+        if (!m_alpha)
+            return m_table->key(int(record), m_column) == m_key;
+        if (m_impossible)
+            return false;
+        const char *bytes = m_table->fieldBytes(int(record), m_column);
+        const std::size_t length = m_key.size();
+        for (std::size_t i = 0; i < length; ++i) {
+            if (bytes[i] != m_key[i])
+                return false;
+        }
+        return length == m_width || bytes[length] == 0;
+    }
+
+private:
+    const ParadoxTable *m_table;
+    int m_column;
+    std::string_view m_key;
+    std::size_t m_width = 0;
+    bool m_alpha = false;
+    bool m_impossible = false;
 };
 
 }  // namespace payroll

@@ -1,6 +1,7 @@
 #include "payroll/read/SqlEngine.h"
 
 #include "payroll/DatabaseError.h"
+#include "payroll/ParadoxFile.h"
 #include "payroll/read/SqlDialect.h"
 #include "payroll/read/TableCache.h"
 #include "payroll/read/TableErrors.h"
@@ -11,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -268,6 +270,17 @@ std::shared_ptr<const ParadoxTable> SqlEngine::table(const QString &name)
     return nullptr;
 }
 
+const ParadoxTable *SqlEngine::changedTable() const
+{
+    for (const auto &table : m_statementTables)
+        faults::whileReading(table->path());
+    for (const auto &table : m_statementTables) {
+        if (!table->stillAsRead())
+            return table.get();
+    }
+    return nullptr;
+}
+
 void SqlEngine::noteError(const QString &message)
 {
     if (!m_error)
@@ -380,6 +393,7 @@ void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldL
     const std::unique_ptr<SqlEngine, void (*)(SqlEngine *)> release(this,
                                                                     [](SqlEngine *e) { e->m_statementTables.clear(); });
     const QByteArray text = dialect::statementText(lines).toUtf8();
+    int changedRuns = 0;
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         m_statementTables.clear();
         m_error.reset();
@@ -445,6 +459,23 @@ void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldL
             if (m_error)
                 throw DatabaseError(*m_error);
             throw DatabaseError(sqlError(m_cache.folder(), message));
+        }
+        // The tables are mapped files: a change made in place while the rows
+        // were read shows in them, so the statement runs once more on the
+        // new state, and gives up when the file changes again.
+        if (const ParadoxTable *changed = changedTable()) {
+            keepPrepared(text, guard.release());
+            const QString error = errors::changedWhileReading(QFileInfo(changed->path()).fileName(), m_cache.folder());
+            if (++changedRuns > 1)
+                throw DatabaseError(error);
+            // Read again now: a file left unreadable by the change (cut short)
+            // is reported as changed, not as damaged.
+            try {
+                m_cache.table(changed->name());
+            } catch (const DatabaseError &) {
+                throw DatabaseError(error);
+            }
+            continue;
         }
         for (int i = 0; i < columns; ++i) {
             if (!declared[std::size_t(i)])

@@ -3,8 +3,9 @@
 // Internal to the payroll layer: one SQLite connection per company folder,
 // running the payroll's SQL over its Paradox tables. A table becomes a
 // virtual table the first time a statement names it; the rows stay in the
-// table cache and are read only where the statement needs them (an
-// equality on any column uses an index of that column).
+// table cache and are read only where the statement needs them (a
+// statement's equalities use the index of their most selective column,
+// and the other keys are compared in place).
 
 #include "payroll/Field.h"
 #include "payroll/read/ParadoxTable.h"
@@ -53,7 +54,8 @@ private:
     void createTable(const QString &name);
     void dropTable(const QString &name);
     bool execute(const QString &sql);
-    bool dropChangedTables();                                       // true when one was dropped
+    const ParadoxTable *changedTable() const;  // one the statement read whose file changed meanwhile
+    bool dropChangedTables();                  // true when one was dropped
     int prepare(const QByteArray &text, sqlite3_stmt *&statement);  // as the operator's statement
     sqlite3_stmt *takePrepared(const QByteArray &text);
     void keepPrepared(const QByteArray &text, sqlite3_stmt *statement);

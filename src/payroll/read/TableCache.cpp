@@ -1,12 +1,14 @@
 #include "payroll/read/TableCache.h"
 
 #include "payroll/DatabaseError.h"
+#include "payroll/ParadoxFile.h"
 #include "payroll/PayrollSchema.h"
 #include "payroll/read/TableErrors.h"
 #include "payroll/write/TableSwitch.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace payroll {
 
@@ -82,26 +84,34 @@ std::shared_ptr<const ParadoxTable> TableCache::table(const QString &name)
     if (it != m_entries.constEnd() && it->stamp == stamp)
         return it->table;
     m_entries.remove(path);
-    // A file that changes while it is read is read again: the copy kept
-    // must be one state of the file, not half of two.
+    // A file that changes while it is read is read once more: the table
+    // kept must be one state of the file, not half of two. When it changes
+    // again, or cannot be read after a change, nothing read is used.
+    const auto changedWhileReading = [&] {
+        return DatabaseError(errors::changedWhileReading(QFileInfo(path).fileName(), m_folder));
+    };
     std::shared_ptr<const ParadoxTable> loaded;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0;; ++attempt) {
         try {
             loaded = ParadoxTable::load(path, name, m_folder);
         } catch (const DatabaseError &) {
             Stamp now;
-            if (attempt == 2 || !core::fileStamp(path, now) || now == stamp)
+            if (attempt > 0)
+                throw changedWhileReading();
+            if (!core::fileStamp(path, now) || now == stamp)
                 throw;
             stamp = now;
             continue;
         }
+        faults::whileReading(path);
         Stamp after;
-        if (!core::fileStamp(path, after))
-            break;
-        if (after == stamp) {
+        const bool readable = core::fileStamp(path, after);
+        if (readable && after == stamp && loaded->stamp() == stamp && loaded->stillAsRead()) {
             m_entries.insert(path, Entry{loaded, stamp});
             break;
         }
+        if (attempt > 0 || !readable)
+            throw changedWhileReading();
         stamp = after;
     }
     // A field of another type than the jobs read would read as empty or
@@ -112,6 +122,27 @@ std::shared_ptr<const ParadoxTable> TableCache::table(const QString &name)
     }
     return loaded;
 }
+
+namespace faults {
+namespace {
+std::function<void(const QString &)> &whileReadingStep()
+{
+    static std::function<void(const QString &)> step;
+    return step;
+}
+}  // namespace
+
+void setWhileReading(std::function<void(const QString &path)> step)
+{
+    whileReadingStep() = std::move(step);
+}
+
+void whileReading(const QString &path)
+{
+    if (const auto &step = whileReadingStep())
+        step(path);
+}
+}  // namespace faults
 
 void TableCache::invalidate(const QString &name)
 {

@@ -26,6 +26,13 @@ QString unreadable(const QString &table, const QString &folder, const QString &r
     return QStringLiteral("Não foi possível ler a tabela \"%1\" na pasta %2: %3").arg(table, shown(folder), reason);
 }
 
+QString changedWhileReading(const QString &table, const QString &folder)
+{
+    return QStringLiteral(
+               "A tabela \"%1\" na pasta %2 mudou enquanto era lida; feche o programa da folha e tente de novo")
+        .arg(table, shown(folder));
+}
+
 QString notParadox(const QString &table, const QString &folder)
 {
     return QStringLiteral("O arquivo da tabela \"%1\" na pasta %2 não é uma tabela Paradox").arg(table, shown(folder));

@@ -17,6 +17,9 @@ QString damaged(const QString &table, const QString &folder, const QString &deta
 QString passwordProtected(const QString &table, const QString &folder);
 QString unknownFieldType(const QString &table, const QString &folder, const QString &field);
 QString fieldUnreadable(const QString &table, const QString &folder, const QString &field, const QString &reason);
+// The file changed again and again while it was being read (the payroll
+// program writing it): nothing read from it is used.
+QString changedWhileReading(const QString &table, const QString &folder);
 QString fieldNotFound(const QString &field, const QString &dataset);
 
 }  // namespace payroll::errors

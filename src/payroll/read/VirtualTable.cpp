@@ -256,46 +256,9 @@ int close(sqlite3_vtab_cursor *cursor)
     return SQLITE_OK;
 }
 
-// A key a record must hold, equal to comparing ParadoxTable::key with it;
-// text is compared in place, without first measuring the field.
-class KeyCheck {
-public:
-    KeyCheck(const ParadoxTable &table, int column, std::string_view key)
-        : m_table(&table), m_column(column), m_key(key), m_member(table.index(column).membership(key))
-    {
-        const ColumnLayout &layout = table.columns()[std::size_t(column)];
-        m_alpha = layout.info.kind == FieldKind::Alpha;
-        m_width = std::size_t(layout.bytes);
-        // A text field ends at its first zero byte, so such a key never matches.
-        m_impossible = m_alpha && (key.size() > m_width || key.find('\0') != std::string_view::npos);
-    }
-
-    bool heldBy(std::uint32_t record) const
-    {
-        if (m_member)
-            return m_member->heldBy(record);
-        if (!m_alpha)
-            return m_table->key(int(record), m_column) == m_key;
-        if (m_impossible)
-            return false;
-        const char *bytes = m_table->fieldBytes(int(record), m_column);
-        const std::size_t length = m_key.size();
-        return std::memcmp(bytes, m_key.data(), length) == 0 && (length == m_width || bytes[length] == 0);
-    }
-
-private:
-    const ParadoxTable *m_table;
-    int m_column;
-    std::string_view m_key;
-    std::size_t m_width = 0;
-    bool m_alpha = false;
-    bool m_impossible = false;
-    std::optional<ColumnIndex::Membership> m_member;
-};
-
 // Appends, in their order, the candidates that hold every key but
-// `skipped`. The keys with the fewest records are checked first: they turn
-// most candidates away.
+// `skipped`, comparing the fields' bytes. The most selective keys are
+// checked first: they turn most candidates away.
 void keepMatching(const ParadoxTable &table, std::span<const std::uint32_t> candidates,
                   const std::vector<int> &keyColumns, const std::vector<std::string> &keys, std::size_t skipped,
                   std::vector<std::uint32_t> &out)
@@ -303,10 +266,9 @@ void keepMatching(const ParadoxTable &table, std::span<const std::uint32_t> cand
     std::vector<std::pair<std::size_t, KeyCheck>> checks;
     for (std::size_t k = 0; k < keyColumns.size(); ++k) {
         if (k != skipped)
-            checks.emplace_back(table.index(keyColumns[k]).find(keys[k]).size(),
-                                KeyCheck(table, keyColumns[k], keys[k]));
+            checks.emplace_back(table.estimatedDistinct(keyColumns[k]), KeyCheck(table, keyColumns[k], keys[k]));
     }
-    std::stable_sort(checks.begin(), checks.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(checks.begin(), checks.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (std::uint32_t record : candidates) {
         bool all = true;
         for (std::size_t c = 0; c < checks.size() && all; ++c)
@@ -316,31 +278,35 @@ void keepMatching(const ParadoxTable &table, std::span<const std::uint32_t> cand
     }
 }
 
-// The key, other than `skipped`, with the fewest records.
-std::size_t smallestGroup(const ParadoxTable &table, const std::vector<int> &keyColumns,
-                          const std::vector<std::string> &keys, std::size_t skipped)
+// The one key, other than `skipped`, whose index finds the candidates: the
+// most selective column (an index already built wins a tie), so that a
+// statement builds one index, not one per key.
+std::size_t leadingKey(const ParadoxTable &table, const std::vector<int> &keyColumns, std::size_t skipped)
 {
     std::size_t best = kNoKey;
-    std::size_t bestSize = 0;
+    std::size_t bestDistinct = 0;
+    bool bestBuilt = false;
     for (std::size_t k = 0; k < keyColumns.size(); ++k) {
         if (k == skipped)
             continue;
-        const std::size_t size = table.index(keyColumns[k]).find(keys[k]).size();
-        if (best == kNoKey || size < bestSize) {
+        const std::size_t distinct = table.estimatedDistinct(keyColumns[k]);
+        const bool built = table.hasIndex(keyColumns[k]);
+        if (best == kNoKey || distinct > bestDistinct || (distinct == bestDistinct && built && !bestBuilt)) {
             best = k;
-            bestSize = size;
+            bestDistinct = distinct;
+            bestBuilt = built;
         }
     }
     return best;
 }
 
-// The records holding every key, in file order: the smallest group checked
-// against the other keys, or the memo's list when it is shorter.
+// The records holding every key, in file order: the leading key's group
+// checked against the other keys, or the memo's list when it is shorter.
 void findRecords(const std::shared_ptr<const ParadoxTable> &shared, KeyMemo &memo, const std::vector<int> &keyColumns,
                  const std::vector<std::string> &keys, std::vector<std::uint32_t> &out)
 {
     const ParadoxTable &table = *shared;
-    const std::size_t best = smallestGroup(table, keyColumns, keys, kNoKey);
+    const std::size_t best = leadingKey(table, keyColumns, kNoKey);
     const auto group = table.index(keyColumns[best]).find(keys[best]);
 
     if (!memo.holds(table, keyColumns)) {
@@ -360,14 +326,12 @@ void findRecords(const std::shared_ptr<const ParadoxTable> &shared, KeyMemo &mem
         // The key that changes from one filter to the next; when others
         // changed as well (the next month, say), it is likely still the one.
         const std::size_t varying = changes == 1 ? changed : memo.varying;
-        // Worth keeping only when the changing key is not the smallest group:
+        // Worth keeping only when the changing key is not the leading one:
         // then the memo costs no more than this filter's own scan.
         if (!memoFits && varying != kNoKey && varying != best && keyColumns.size() > 1) {
             memo.varying = varying;
             memo.records.clear();
-            const std::size_t constant = smallestGroup(table, keyColumns, keys, varying);
-            keepMatching(table, table.index(keyColumns[constant]).find(keys[constant]), keyColumns, keys, varying,
-                         memo.records);
+            keepMatching(table, group, keyColumns, keys, varying, memo.records);
             memo.records.shrink_to_fit();
         } else if (!memoFits) {
             memo.varying = kNoKey;
@@ -436,7 +400,6 @@ int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         cursor->count = std::size_t(table.recordCount());
         return SQLITE_OK;
     }
-    table.buildIndexes(keyColumns);
     findRecords(cursor->table, vtab->memo, keyColumns, keys, cursor->matches);
     cursor->allRecords = false;
     cursor->count = cursor->matches.size();

@@ -1,0 +1,68 @@
+#include "payroll/Database.h"
+#include "payroll/Inspection.h"
+#include "payroll/ParadoxFile.h"
+#include "payroll/read/ParadoxTable.h"
+#include "payroll/read/PrimaryIndexCheck.h"
+#include "payroll/read/TableErrors.h"
+
+#include <string>
+#include <unordered_set>
+
+namespace payroll {
+
+TableInspection inspectTable(const QString &folder, const QString &name)
+{
+    const auto table = Database::at(folder)->loadedTable(name);
+    TableInspection inspection;
+    inspection.path = table->path();
+    inspection.fields = table->fields();
+    inspection.indexProblem = primaryIndexProblem(table->file(), primaryIndexPath(table->path()));
+    return inspection;
+}
+
+QVector<Row> distinctValues(const QString &folder, const QString &tableName, const QStringList &fields)
+{
+    const auto table = Database::at(folder)->loadedTable(tableName);
+    std::vector<int> columns;
+    for (const QString &field : fields) {
+        const int column = table->columnIndex(field);
+        if (column < 0)
+            throw DatabaseError(errors::fieldNotFound(field, tableName));
+        columns.push_back(column);
+    }
+    QVector<Row> found;
+    std::unordered_set<std::string> seen;
+    std::string key;
+    // A table kept in key order repeats a combination over long runs of
+    // records: a record like the one before needs no look-up.
+    int previous = -1;
+    const auto likePrevious = [&](int r) {
+        for (int column : columns) {
+            if (!table->sameBytes(r, previous, column))
+                return false;
+        }
+        return true;
+    };
+    for (int r = 0; r < table->recordCount(); ++r) {
+        if (previous >= 0 && likePrevious(r))
+            continue;
+        previous = r;
+        key.clear();
+        for (int column : columns) {
+            const std::string_view bytes = table->key(r, column);
+            // Each part prefixed by its length: no two combinations read alike.
+            key.push_back(char(bytes.size()));
+            key.append(bytes);
+        }
+        if (!seen.insert(key).second)
+            continue;
+        Row row;
+        row.reserve(int(columns.size()));
+        for (int column : columns)
+            row.append(table->isNull(r, column) ? QVariant() : table->value(r, column));
+        found.append(std::move(row));
+    }
+    return found;
+}
+
+}  // namespace payroll
