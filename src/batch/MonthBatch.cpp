@@ -109,12 +109,9 @@ void writeEvent(const termination::CaseInputs &inputs, const termination::Loaded
 {
     const BatchEvents &events = *request.events;
     const QString name = eventName(row.employeeCode);
-    esocial::EventJob job{inputs,
-                          loaded,
-                          companyFolder,
-                          trct::parseKinds(QString::fromLatin1(trct::kDefaultKinds)),
-                          events.settings,
-                          esocial::EventIds::program()};
+    esocial::EventJob job{inputs,          loaded,
+                          companyFolder,   trct::parseKinds(QString::fromLatin1(trct::kDefaultKinds)),
+                          events.settings, esocial::EventIds::program()};
     job.certificate = events.certificate;
     job.schema = events.schema;
     job.now = QDateTime::currentDateTimeUtc();
@@ -161,9 +158,9 @@ void runCase(shell::Session &session, const BatchRequest &request, const BatchPr
     inputs.setText(QStringLiteral("eArqXml"), xml);
     const QString companyFolder = session.companyFolder();
     payroll::Query QDadosSalarios;
-    homolognet::HomolognetCase homolognetCase{inputs, tables, loaded.branch, loaded.shown,
-                                              homolognet::monthQueryOf(QDadosSalarios, companyFolder,
-                                                                       row.employeeCode)};
+    homolognet::HomolognetCase homolognetCase{
+        inputs, tables, loaded.branch, loaded.shown,
+        homolognet::monthQueryOf(QDadosSalarios, companyFolder, row.employeeCode)};
     homolognet::GenerationHooks hooks;
     const bool replace = request.replace;
     hooks.confirm = [replace](const QString &) { return replace; };
@@ -232,8 +229,8 @@ QStringList existingOutputs(const BatchRequest &request, const QVector<Dismissal
     return present;
 }
 
-BatchResult runMonthBatch(shell::Session &session, const BatchRequest &request,
-                          const QVector<Dismissal> &dismissals, const BatchProgress &progress)
+BatchResult runMonthBatch(shell::Session &session, const BatchRequest &request, const QVector<Dismissal> &dismissals,
+                          const BatchProgress &progress)
 {
     BatchResult result;
     const int filesPerCase = 1 + (request.trct ? 1 : 0) + (request.events ? 1 : 0);

@@ -56,8 +56,8 @@ struct BatchRequest {
     QStringList overrides;  // NOME=VALOR for every case, each passing batchInputProblem
     bool replace = false;   // existing files are replaced
     bool acceptLoadErrors = false;
-    std::optional<trct::Model> trct;     // the TRCT's layout, when it is written as PDF
-    std::optional<BatchEvents> events;   // when the eSocial events are written
+    std::optional<trct::Model> trct;    // the TRCT's layout, when it is written as PDF
+    std::optional<BatchEvents> events;  // when the eSocial events are written
 };
 
 // The names of the files the batch would write for `dismissals` that are
@@ -78,8 +78,8 @@ struct BatchResult {
 
 // Runs the batch over `dismissals` on the session's base. A case the
 // loading refuses is a row with its reason, not the end of the batch.
-BatchResult runMonthBatch(shell::Session &session, const BatchRequest &request,
-                          const QVector<Dismissal> &dismissals, const BatchProgress &progress);
+BatchResult runMonthBatch(shell::Session &session, const BatchRequest &request, const QVector<Dismissal> &dismissals,
+                          const BatchProgress &progress);
 
 // The summary file's name in the output folder.
 inline constexpr char kSummaryFile[] = "resumo.csv";

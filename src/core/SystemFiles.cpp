@@ -14,8 +14,8 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include <pwd.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
