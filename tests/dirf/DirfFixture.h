@@ -10,6 +10,7 @@
 //         not listed.
 // Group 026 holds pay item 020 too, written before its group 021.
 
+#include "support/CompanyFolderTest.h"
 #include "support/QStringPrinter.h"
 
 #include <QString>
@@ -24,17 +25,7 @@ void writeBase(const QString &folder);
 // Adds pay entries (OCORRENC rows by field name) to the base, rewriting the table.
 void writeEntries(const QString &folder, const QVector<QVariantMap> &extra);
 
-class BaseTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + "/empresa";
-        QDir().mkpath(folder);
-        writeBase(folder);
-    }
-    QTemporaryDir dir;
-    QString folder;
-};
+// A test with the DIRF base written into `folder`, a fresh folder of `dir`.
+using BaseTest = CompanyFolderTest<&writeBase>;
 
 }  // namespace dirffixture

@@ -3,6 +3,7 @@
 // A small company base for the termination case: two dismissed employees
 // with contrasting histories and two that fail the preconditions.
 
+#include "support/CompanyFolderTest.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>
@@ -29,18 +30,6 @@ void changeEmployee(const QString &folder, const QString &codfun, const QVariant
 void removeEmployee(const QString &folder, const QString &codfun);
 
 // A test with the base written into `folder`, a fresh folder of `dir`.
-class BaseTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + "/empresa";
-        QDir().mkpath(folder);
-        writeBase(folder);
-    }
-
-    QTemporaryDir dir;
-    QString folder;
-};
+using BaseTest = CompanyFolderTest<&writeBase>;
 
 }  // namespace casefixture
