@@ -4,7 +4,7 @@
 
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
-#include "payroll/Inspection.h"
+#include "payroll/TableState.h"
 #include "termination/CaseLoader.h"
 
 #include <QDate>

@@ -3,8 +3,8 @@
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
-#include "payroll/Inspection.h"
 #include "payroll/ParadoxFile.h"
+#include "payroll/TableState.h"
 
 #include <QDateTime>
 #include <QFileInfo>

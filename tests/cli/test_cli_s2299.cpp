@@ -45,14 +45,14 @@ protected:
         schema = esocial::EventSchema::load(kSchemas, error);
         ASSERT_TRUE(schema) << error.toStdString();
         for (const auto &[company, cnpj] : {std::pair{"1", "12345678000195"}, std::pair{"2", "24681357000140"}}) {
-            CertificateSpec spec;
-            spec.cnpj = cnpj;
-            certificates.insert(company, makeTestCertificate(dir.path(), QStringLiteral("empresa") + company, spec));
+            CertificateRequest wanted;
+            wanted.cnpj = cnpj;
+            certificates.insert(company, makeTestCertificate(dir.path(), QStringLiteral("empresa") + company, wanted));
         }
         passwordFile = dir.filePath("senha.txt");
         QFile f(passwordFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CertificateSpec().password + "\n");
+        f.write(CertificateRequest().password + "\n");
     }
 
     CliRun s2299(const QString &company, const QString &employee, const QStringList &extra)
@@ -155,7 +155,7 @@ TEST_F(CliS2299, RefusalsWriteNothing)
 {
     const QString out = dir.filePath("saida/010012-S2299.xml");
     QDir().mkpath(dir.filePath("saida"));
-    CertificateSpec expiredSpec;
+    CertificateRequest expiredSpec;
     expiredSpec.cnpj = "12345678000195";
     expiredSpec.validFromDays = -400;
     expiredSpec.validToDays = -1;
@@ -209,7 +209,7 @@ TEST_F(CliS2299, TheSettingsNameCertificateEnvironmentAndSchema)
         return file.fileName();
     };
     const QString out = dir.filePath("010012-S2299.xml");
-    qputenv("QUIRAVO_SENHA_CERTIFICADO", CertificateSpec().password);
+    qputenv("QUIRAVO_SENHA_CERTIFICADO", CertificateRequest().password);
     const QStringList args{"s2299",         "--config", writeIni(kSchemas), "--empresa", "1",
                            "--funcionario", "010012",   "--saida",          out};
     const CliRun run = runQuiravoCli(args + kInputs);

@@ -55,31 +55,31 @@ void addCnpjAlternativeName(X509 *cert, const QString &cnpj)
 
 }  // namespace
 
-TestCertificate makeTestCertificate(const QString &folder, const QString &name, const CertificateSpec &spec)
+TestCertificate makeTestCertificate(const QString &folder, const QString &name, const CertificateRequest &wanted)
 {
     EVP_PKEY *key = sharedKey();
     X509 *cert = X509_new();
     X509_set_version(cert, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), long(spec.validFromDays) * 86400);
-    X509_gmtime_adj(X509_getm_notAfter(cert), long(spec.validToDays) * 86400);
+    X509_gmtime_adj(X509_getm_notBefore(cert), long(wanted.validFromDays) * 86400);
+    X509_gmtime_adj(X509_getm_notAfter(cert), long(wanted.validToDays) * 86400);
     X509_set_pubkey(cert, key);
     X509_NAME *subject = X509_get_subject_name(cert);
-    const QByteArray commonName = spec.cnpjInAlternativeName
+    const QByteArray commonName = wanted.cnpjInAlternativeName
         ? QByteArray("EMPRESA DE TESTE LTDA")
-        : QByteArray("EMPRESA DE TESTE LTDA:") + spec.cnpj.toLatin1();
+        : QByteArray("EMPRESA DE TESTE LTDA:") + wanted.cnpj.toLatin1();
     X509_NAME_add_entry_by_txt(subject, "C", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("BR"), -1, -1, 0);
     X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char *>(commonName.constData()), -1, -1, 0);
     X509_set_issuer_name(cert, subject);
-    if (spec.cnpjInAlternativeName)
-        addCnpjAlternativeName(cert, spec.cnpj);
+    if (wanted.cnpjInAlternativeName)
+        addCnpjAlternativeName(cert, wanted.cnpj);
     X509_sign(cert, key, EVP_sha256());
 
     TestCertificate made;
-    made.password = spec.password;
+    made.password = wanted.password;
     made.pfxPath = QDir(folder).filePath(name + ".pfx");
-    if (spec.legacy) {
+    if (wanted.legacy) {
         BIO *pems = BIO_new(BIO_s_mem());
         PEM_write_bio_PrivateKey(pems, key, nullptr, nullptr, 0, nullptr, nullptr);
         PEM_write_bio_X509(pems, cert);
@@ -92,16 +92,16 @@ TestCertificate makeTestCertificate(const QString &folder, const QString &name, 
         QProcess openssl;
         openssl.start("openssl",
                       {"pkcs12", "-export", "-legacy", "-in", pemPath, "-out", made.pfxPath, "-passout",
-                       "pass:" + QString::fromLatin1(spec.password)});
+                       "pass:" + QString::fromLatin1(wanted.password)});
         if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
             throw std::runtime_error("the openssl program did not write the legacy certificate");
         QFile::remove(pemPath);
     }
-    PKCS12 *p12 = PKCS12_create(spec.password.constData(), "teste", key, cert, nullptr, 0, 0, 0, 0, 0);
+    PKCS12 *p12 = PKCS12_create(wanted.password.constData(), "teste", key, cert, nullptr, 0, 0, 0, 0, 0);
     BIO *pfx = BIO_new(BIO_s_mem());
     i2d_PKCS12_bio(pfx, p12);
     QFile file(made.pfxPath);
-    if (!spec.legacy && (!file.open(QIODevice::WriteOnly) || file.write(bioBytes(pfx)) < 0))
+    if (!wanted.legacy && (!file.open(QIODevice::WriteOnly) || file.write(bioBytes(pfx)) < 0))
         throw std::runtime_error("cannot write the test certificate");
     BIO *pem = BIO_new(BIO_s_mem());
     PEM_write_bio_X509(pem, cert);

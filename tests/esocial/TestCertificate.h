@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-struct CertificateSpec {
+struct CertificateRequest {
     QString cnpj = QStringLiteral("11444777000161");
     int validFromDays = -1;  // days from now
     int validToDays = 365;
@@ -26,4 +26,4 @@ struct TestCertificate {
 };
 
 // Writes `<folder>/<name>.pfx`; the key is made once per test program.
-TestCertificate makeTestCertificate(const QString &folder, const QString &name, const CertificateSpec &spec = {});
+TestCertificate makeTestCertificate(const QString &folder, const QString &name, const CertificateRequest &wanted = {});

@@ -31,9 +31,9 @@ protected:
         const QString demo = QFileInfo(quiravoCliPath()).absolutePath() + "/demo/C/LUMERA/EMP01";
         ASSERT_TRUE(QFileInfo(demo).isDir()) << "no demo install beside quiravo-cli";
         ASSERT_TRUE(program.isValid());
-        CertificateSpec spec;
-        spec.cnpj = "12345678000195";
-        certificate = makeTestCertificate(program.path(), "a1", spec);
+        CertificateRequest wanted;
+        wanted.cnpj = "12345678000195";
+        certificate = makeTestCertificate(program.path(), "a1", wanted);
         settings.programFolder = program.path();
         settings.esocial.certificate = certificate.pfxPath;
         host = std::make_unique<TestHost>(settings);

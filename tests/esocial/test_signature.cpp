@@ -126,7 +126,7 @@ TEST_F(Signing, CertificateRefusals)
     EXPECT_FALSE(esocial::SigningCertificate::open(text.fileName(), "x", refusal));
     EXPECT_EQ(refusal, "o certificado \"" + text.fileName() + "\" não é um arquivo PKCS#12 (.pfx) legível");
 
-    CertificateSpec expired;
+    CertificateRequest expired;
     expired.validFromDays = -400;
     expired.validToDays = -2;
     const auto old = open(makeTestCertificate(dir.path(), "vencido", expired), expired.password);
@@ -134,7 +134,7 @@ TEST_F(Signing, CertificateRefusals)
     EXPECT_TRUE(old->refusalFor("11444777", now).contains("venceu em"))
         << old->refusalFor("11444777", now).toStdString();
 
-    CertificateSpec other;
+    CertificateRequest other;
     other.cnpj = "12345678000195";
     const auto foreign = open(makeTestCertificate(dir.path(), "outra", other), other.password);
     ASSERT_TRUE(foreign);
@@ -144,7 +144,7 @@ TEST_F(Signing, CertificateRefusals)
                     "empregador tem a raiz 11444777");
 
     // ICP-Brasil keeps the CNPJ in an alternative name.
-    CertificateSpec alternative;
+    CertificateRequest alternative;
     alternative.cnpjInAlternativeName = true;
     const auto icp = open(makeTestCertificate(dir.path(), "icp", alternative), alternative.password);
     ASSERT_TRUE(icp);
@@ -152,13 +152,13 @@ TEST_F(Signing, CertificateRefusals)
     EXPECT_EQ(icp->refusalFor("11444777", now), "");
 
     // An older file, its certificates under RC2-40.
-    CertificateSpec legacy;
+    CertificateRequest legacy;
     legacy.legacy = true;
     const auto older = open(makeTestCertificate(dir.path(), "antigo", legacy), legacy.password);
     ASSERT_TRUE(older);
     EXPECT_EQ(older->info().cnpj, "11444777000161");
 
-    CertificateSpec empty;
+    CertificateRequest empty;
     empty.password = "";
     const auto noPassword = open(makeTestCertificate(dir.path(), "semsenha", empty), "");
     EXPECT_TRUE(noPassword);

@@ -2,8 +2,8 @@
 
 #include "health/BaseHealth.h"
 
-#include "payroll/Inspection.h"
 #include "payroll/ParadoxFile.h"
+#include "payroll/TableState.h"
 #include "support/CliRunner.h"
 #include "support/PayrollTables.h"
 #include "support/QStringPrinter.h"

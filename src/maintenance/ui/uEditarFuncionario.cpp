@@ -3,7 +3,7 @@
 #include "core/Messages.h"
 #include "maintenance/EmployeeRecord.h"
 #include "payroll/DatabaseError.h"
-#include "payroll/Inspection.h"
+#include "payroll/TableState.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
 

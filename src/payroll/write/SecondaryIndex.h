@@ -1,7 +1,7 @@
 #pragma once
 
 #include "payroll/Field.h"
-#include "payroll/Inspection.h"
+#include "payroll/TableState.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +9,7 @@
 
 namespace payroll {
 
-// Secondary indexes (SecondaryIndex, secondaryIndexes) are in Inspection.h.
+// Secondary indexes (SecondaryIndex, secondaryIndexes) are in TableState.h.
 
 enum class WriteKind { Update, KeyChange, Insert, Delete, Rewrite };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/Inspection.h"
+#include "payroll/TableState.h"
 
 #include <QString>
 
@@ -39,6 +39,6 @@ private:
     QString m_lockPath;  // empty when this object did not create the file
 };
 
-// paradoxLockFile() and ownLockFile() are in Inspection.h.
+// paradoxLockFile() and ownLockFile() are in TableState.h.
 
 }  // namespace payroll

@@ -11,7 +11,7 @@
 //   writeFiles(change.newDb(), change.newPx());   // abandon() on failure
 //   change.commit();                              // throws after undoing
 
-#include "payroll/Inspection.h"
+#include "payroll/TableState.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,7 +47,7 @@ private:
 // DatabaseError naming the table when the files cannot be put in order.
 void recoverInterruptedSwitch(const QString &dbPath);
 
-// What such writes left (switchLeftovers() in Inspection.h) removed.
+// What such writes left (switchLeftovers() in TableState.h) removed.
 void removeSwitchLeftovers(const QString &dbPath);
 
 }  // namespace payroll

@@ -1,5 +1,5 @@
+#include "payroll/TableState.h"
 #include "payroll/Database.h"
-#include "payroll/Inspection.h"
 #include "payroll/ParadoxFile.h"
 #include "payroll/read/ParadoxTable.h"
 #include "payroll/read/PrimaryIndexCheck.h"
