@@ -67,29 +67,43 @@ QStringList parseKinds(const QString &answer)
     return kinds;
 }
 
-termination::SqlText trctEntriesSql(const QString &employeeCode, const QStringList &kinds,
-                                    const QString &terminationDate)
+namespace {
+
+// The entries of the employee in the termination month, of the chosen
+// payroll kinds: `select` (the columns and joins), this condition with its
+// values bound, then `order`.
+termination::SqlText terminationMonthSql(const QStringList &select, const QString &order, const QString &employeeCode,
+                                         const QStringList &kinds, const QString &terminationDate)
 {
     QStringList marks;
     for (int i = 0; i < kinds.size(); ++i)
         marks << QStringLiteral("?");
     termination::SqlText sql;
-    sql.lines = {
-        QStringLiteral(" SELECT Ocorrenc.OCORRANO, Ocorrenc.OCORRMES, Ocorrenc.VALOR, Histfp.COD_TRCT01, "),
-        QStringLiteral("        Ocorrenc.HCODIGO, Histfp.HNOME, Ocorrenc.REFER "),
-        QStringLiteral(" FROM Ocorrenc "),
-        QStringLiteral("   INNER JOIN Histfp ON (Histfp.HCODIGO = Ocorrenc.HCODIGO) "),
-        QStringLiteral("   INNER JOIN \"TabRubricaTRCT.DB\" Trct ON (Trct.TRCT = Histfp.COD_TRCT01) "),
-        QStringLiteral(" WHERE (Ocorrenc.CODFUN = ?) "),
-        QStringLiteral("   AND (Ocorrenc.TIPOFOLHA IN (%1)) ").arg(marks.join(QLatin1Char(','))),
-        QStringLiteral("   AND (Ocorrenc.OCORRANO = ?) AND (Ocorrenc.OCORRMES = ?) "),
-        QStringLiteral(" ORDER BY Ocorrenc.OCORRANO, Ocorrenc.OCORRMES "),
-    };
+    sql.lines = select;
+    sql.lines << QStringLiteral(" WHERE (Ocorrenc.CODFUN = ?) ")
+              << QStringLiteral("   AND (Ocorrenc.TIPOFOLHA IN (%1)) ").arg(marks.join(QLatin1Char(',')))
+              << QStringLiteral("   AND (Ocorrenc.OCORRANO = ?) AND (Ocorrenc.OCORRMES = ?) ") << order;
     sql.params << employeeCode;
     for (const QString &kind : kinds)
         sql.params << kind;
     sql.params << termination::yearOf(terminationDate) << termination::monthOf(terminationDate);
     return sql;
+}
+
+}  // namespace
+
+termination::SqlText trctEntriesSql(const QString &employeeCode, const QStringList &kinds,
+                                    const QString &terminationDate)
+{
+    return terminationMonthSql(
+        {
+            QStringLiteral(" SELECT Ocorrenc.OCORRANO, Ocorrenc.OCORRMES, Ocorrenc.VALOR, Histfp.COD_TRCT01, "),
+            QStringLiteral("        Ocorrenc.HCODIGO, Histfp.HNOME, Ocorrenc.REFER "),
+            QStringLiteral(" FROM Ocorrenc "),
+            QStringLiteral("   INNER JOIN Histfp ON (Histfp.HCODIGO = Ocorrenc.HCODIGO) "),
+            QStringLiteral("   INNER JOIN \"TabRubricaTRCT.DB\" Trct ON (Trct.TRCT = Histfp.COD_TRCT01) "),
+        },
+        QStringLiteral(" ORDER BY Ocorrenc.OCORRANO, Ocorrenc.OCORRMES "), employeeCode, kinds, terminationDate);
 }
 
 QVector<TrctEntry> readTrctEntries(const QString &companyFolder, const QString &employeeCode, const QStringList &kinds,
@@ -195,26 +209,15 @@ QVector<OperatorProposal> operatorProposals(const QVector<TrctEntry> &entries)
 termination::SqlText monthEntriesSql(const QString &employeeCode, const QStringList &kinds,
                                      const QString &terminationDate)
 {
-    QStringList marks;
-    for (int i = 0; i < kinds.size(); ++i)
-        marks << QStringLiteral("?");
-    termination::SqlText sql;
-    sql.lines = {
-        QStringLiteral(" SELECT Ocorrenc.HCODIGO, Histfp.HNOME, Ocorrenc.TIPOFOLHA, Ocorrenc.VALOR, "),
-        QStringLiteral("        Histfp.COD_TRCT01, Trct.TRCT "),
-        QStringLiteral(" FROM Ocorrenc "),
-        QStringLiteral("   LEFT JOIN Histfp ON (Histfp.HCODIGO = Ocorrenc.HCODIGO) "),
-        QStringLiteral("   LEFT JOIN \"TabRubricaTRCT.DB\" Trct ON (Trct.TRCT = Histfp.COD_TRCT01) "),
-        QStringLiteral(" WHERE (Ocorrenc.CODFUN = ?) "),
-        QStringLiteral("   AND (Ocorrenc.TIPOFOLHA IN (%1)) ").arg(marks.join(QLatin1Char(','))),
-        QStringLiteral("   AND (Ocorrenc.OCORRANO = ?) AND (Ocorrenc.OCORRMES = ?) "),
-        QStringLiteral(" ORDER BY Ocorrenc.HCODIGO, Ocorrenc.TIPOFOLHA "),
-    };
-    sql.params << employeeCode;
-    for (const QString &kind : kinds)
-        sql.params << kind;
-    sql.params << termination::yearOf(terminationDate) << termination::monthOf(terminationDate);
-    return sql;
+    return terminationMonthSql(
+        {
+            QStringLiteral(" SELECT Ocorrenc.HCODIGO, Histfp.HNOME, Ocorrenc.TIPOFOLHA, Ocorrenc.VALOR, "),
+            QStringLiteral("        Histfp.COD_TRCT01, Trct.TRCT "),
+            QStringLiteral(" FROM Ocorrenc "),
+            QStringLiteral("   LEFT JOIN Histfp ON (Histfp.HCODIGO = Ocorrenc.HCODIGO) "),
+            QStringLiteral("   LEFT JOIN \"TabRubricaTRCT.DB\" Trct ON (Trct.TRCT = Histfp.COD_TRCT01) "),
+        },
+        QStringLiteral(" ORDER BY Ocorrenc.HCODIGO, Ocorrenc.TIPOFOLHA "), employeeCode, kinds, terminationDate);
 }
 
 QVector<UnrelatedEntry> readUnrelatedEntries(const QString &companyFolder, const QString &employeeCode,
