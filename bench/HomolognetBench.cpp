@@ -54,9 +54,10 @@ std::unique_ptr<LoadedCase> loadCase(OpenBase &base)
     const termination::CaseSource source{termination::Record::current(base.QFunc, "CADFUN"),
                                          termination::Record::current(base.QFilial, "Filial"), base.folder,
                                          QCoreApplication::applicationDirPath()};
-    const auto status = termination::loadCase(source, c->inputs, c->tables, c->loaded,
-                                              [](const QString &m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    if (status != termination::LoadStatus::Loaded)
+    const core::Outcome<core::Done> outcome = termination::loadCase(source, c->inputs, c->tables, c->loaded);
+    for (const QString &text : outcome.told())
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    if (outcome.refused())
         throw std::runtime_error("o caso não carregou");
     return c;
 }

@@ -11,10 +11,10 @@ namespace batch {
 
 // One employee's case loaded on the session's base, as "   Selecionar o
 // Funcionario >>" loads it in the window: QFunc is moved to the employee.
-// Returns the loading's status; a refusal went to `report`. An employee
-// missing from CADFUN throws std::runtime_error with the reason.
-termination::LoadStatus loadEmployeeCase(shell::Session &session, const QString &employeeCode,
-                                         termination::CaseInputs &inputs, termination::CaseTables &tables,
-                                         termination::LoadedCase &loaded, const termination::ErrorReporter &report);
+// The loading's outcome (termination::loadCase); an employee missing from
+// CADFUN, or a base that cannot be read, is refused with the reason.
+core::Outcome<core::Done> loadEmployeeCase(shell::Session &session, const QString &employeeCode,
+                                           termination::CaseInputs &inputs, termination::CaseTables &tables,
+                                           termination::LoadedCase &loaded);
 
 }  // namespace batch

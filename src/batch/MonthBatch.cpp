@@ -71,22 +71,24 @@ QString gatherTrct(const termination::CaseInputs &inputs, const termination::Loa
     trct::TrctDataSet data;
     RowMessages boxes(row, progress);
     const trct::TrctSource source{inputs, loaded.shown, loaded.employee, companyFolder};
-    const trct::GatherResult gathered = trct::gatherTrct(source, data, boxes);
-    if (gathered.status != trct::GatherStatus::Gathered)
+    const core::Outcome<trct::GatherResult> gathered = trct::gatherTrct(source, data, boxes);
+    if (gathered.refused()) {
+        row.findings << gathered.told();
         return QString();
+    }
     const QString net = data.money(QString::fromLatin1(trct::kNetAmount)).format00();
-    for (const trct::OperatorProposal &proposal : gathered.proposals)
+    for (const trct::OperatorProposal &proposal : gathered->proposals)
         row.leftToOperator << trct::describeProposal(proposal);
-    for (const trct::UnrelatedEntry &entry : gathered.unrelated)
+    for (const trct::UnrelatedEntry &entry : gathered->unrelated)
         row.unrelated << trct::describeEntry(entry);
     if (progress.warning)
-        for (const QString &warning : trct::operatorWarnings(data, gathered.proposals, gathered.unrelated))
+        for (const QString &warning : trct::operatorWarnings(data, gathered->proposals, gathered->unrelated))
             progress.warning(row.employeeCode, warning);
     if (!request.trct)
         return net;
     trct::OperatorInputs quantities;
-    quantities.setText(QStringLiteral("eFeriasVencidasInicial"), gathered.vacation.start);
-    quantities.setText(QStringLiteral("eFeriasVencidasFinal"), gathered.vacation.end);
+    quantities.setText(QStringLiteral("eFeriasVencidasInicial"), gathered->vacation.start);
+    quantities.setText(QStringLiteral("eFeriasVencidasFinal"), gathered->vacation.end);
     trct::TrctSummary summary(data);
     const trct::PreviewRequest preview = trct::preparePreview(data, summary, quantities, *request.trct,
                                                               QString::fromUtf8(trct::kDefaultTitle));
@@ -138,20 +140,15 @@ void runCase(shell::Session &session, const BatchRequest &request, const BatchPr
     termination::CaseInputs inputs;
     termination::CaseTables tables;
     termination::LoadedCase loaded;
-    termination::LoadStatus status = termination::LoadStatus::EmployeeGone;
-    try {
-        status = loadEmployeeCase(session, row.employeeCode, inputs, tables, loaded,
-                                  [&row](const QString &m) { row.findings << m; });
-    } catch (const std::exception &e) {
-        row.findings << QString::fromUtf8(e.what());
-    }
-    if (status == termination::LoadStatus::Loaded && !loaded.loadErrors.isEmpty() && !request.acceptLoadErrors) {
+    const core::Outcome<core::Done> loading = loadEmployeeCase(session, row.employeeCode, inputs, tables, loaded);
+    row.findings << loading.told();
+    if (loading.refused())
+        return;
+    if (loading.hasFindings() && !request.acceptLoadErrors) {
         row.findings << QStringLiteral("a carga do caso teve erros: férias ou 13º salários podem faltar "
                                        "(--aceitar-erros-de-carga segue assim mesmo)");
-        status = termination::LoadStatus::EmployeeGone;
-    }
-    if (status != termination::LoadStatus::Loaded)
         return;
+    }
     for (const QString &assignment : request.overrides)
         inputs.applyAssignment(assignment);
     const QString xml = QDir(request.outputFolder).filePath(xmlName(row.employeeCode));

@@ -27,11 +27,10 @@ struct CaseFromBase : CliBase {
 
 // Reads --employee, --input (repeatable), --company/--folder, --branch,
 // --config and the flag --aceitar-erros-de-carga from `reader` and loads
-// the case. Returns nullptr when loading refused the employee (the reason
-// went to io.err). Bad options or overrides are UsageErrors; a missing base
-// or employee throws std::runtime_error with the reason, and so does a
-// loading error (holiday or 13th entries unreadable, reported on io.err)
-// unless the flag accepts it.
-std::unique_ptr<CaseFromBase> loadCaseFromBase(Args &reader, Io &io);
+// the case: the loading's outcome, its findings (holiday or 13th entries
+// unreadable) already on io.err. Bad options or overrides are UsageErrors;
+// a missing base throws std::runtime_error with the reason, and so does a
+// loading error unless the flag accepts it.
+core::Outcome<std::unique_ptr<CaseFromBase>> loadCaseFromBase(Args &reader, Io &io);
 
 }  // namespace cli

@@ -28,6 +28,14 @@ void fail(const QString &message)
     throw std::runtime_error(message.toStdString());
 }
 
+void tellRefusal(Io &io, const QStringList &findings, const QString &reason)
+{
+    for (const QString &finding : findings)
+        io.err << finding << "\n";
+    if (!reason.isEmpty())
+        io.err << "quiravo-cli: " << reason << "\n";
+}
+
 const Option *Command::option(const QString &spelling) const
 {
     for (const Option &o : options) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -30,6 +32,24 @@ struct Io {
     QTextStream &out;
     QTextStream &err;
 };
+
+// Tells a refusal on stderr: what the operator must read as it is (the
+// findings, a rule's own text), then the reason after "quiravo-cli: ".
+void tellRefusal(Io &io, const QStringList &findings, const QString &reason);
+
+// The exit code of a job's outcome, the one way every command reports it:
+// refused, it is told on stderr (tellRefusal) and gives Failure; a result
+// with findings gives Findings (the command has printed them where its
+// output puts them); a result without gives Ok.
+template <typename T>
+int exitCode(Io &io, const core::Outcome<T> &outcome)
+{
+    if (outcome.refused()) {
+        tellRefusal(io, outcome.findings(), outcome.refusal());
+        return Failure;
+    }
+    return outcome.hasFindings() ? Findings : Ok;
+}
 
 // What an option takes after its name.
 enum class ValueKind {

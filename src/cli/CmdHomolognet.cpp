@@ -16,10 +16,11 @@ int runHomolognet(Args &reader, Io &io)
 {
     const QString out = reader.option(QStringLiteral("saida"));
     const bool force = reader.flag(QStringLiteral("substituir"));
-    std::unique_ptr<CaseFromBase> c = loadCaseFromBase(reader, io);
+    core::Outcome<std::unique_ptr<CaseFromBase>> loading = loadCaseFromBase(reader, io);
     reader.positional(0);
-    if (!c)
-        return Failure;
+    if (loading.refused())
+        return exitCode(io, loading);
+    const std::unique_ptr<CaseFromBase> &c = loading.value();
 
     if (!out.isEmpty()) {
         c->inputs.setText(QStringLiteral("eArqXml"), QFileInfo(out).absoluteFilePath());

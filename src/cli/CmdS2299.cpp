@@ -24,9 +24,10 @@ int runS2299(Args &reader, Io &io)
                                                                    : kindsText);
     if (kinds.isEmpty())
         throw UsageError{QStringLiteral("--tipos não traz nenhum tipo de folha (por exemplo: 'F','D','I')")};
-    std::unique_ptr<CaseFromBase> c = loadCaseFromBase(reader, io);
-    if (!c)
-        return Failure;
+    core::Outcome<std::unique_ptr<CaseFromBase>> loading = loadCaseFromBase(reader, io);
+    if (loading.refused())
+        return exitCode(io, loading);
+    const std::unique_ptr<CaseFromBase> &c = loading.value();
     EventOptions options = readEventOptions(reader, c->settings(), io);
     reader.positional(0);
     options.settings.receipt = receipt;

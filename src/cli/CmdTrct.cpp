@@ -42,10 +42,11 @@ int runTrct(Args &reader, Io &io)
 {
     // --mostrar or --pdf, one of them (the declaration sees to that).
     const QString pdf = reader.option(QStringLiteral("pdf"));
-    std::unique_ptr<TrctFromBase> t = prepareTrctFromBase(reader, io);
+    core::Outcome<std::unique_ptr<TrctFromBase>> prepared = prepareTrctFromBase(reader, io);
     reader.positional(0);
-    if (!t)
-        return Failure;
+    if (prepared.refused())
+        return exitCode(io, prepared);
+    const std::unique_ptr<TrctFromBase> &t = prepared.value();
     if (!pdf.isEmpty()) {
         for (const QString &warning : trct::operatorWarnings(t->data, t->proposals, t->unrelated))
             io.err << "quiravo-cli: " << warning << "\n";

@@ -9,10 +9,11 @@ namespace cli {
 // overrides and prints what "Validar" writes in the log.
 int runValidate(Args &reader, Io &io)
 {
-    std::unique_ptr<CaseFromBase> c = loadCaseFromBase(reader, io);
+    core::Outcome<std::unique_ptr<CaseFromBase>> loading = loadCaseFromBase(reader, io);
     reader.positional(0);
-    if (!c)
-        return Failure;
+    if (loading.refused())
+        return exitCode(io, loading);
+    const std::unique_ptr<CaseFromBase> &c = loading.value();
 
     const termination::ValidationResult result = termination::validateCase(c->inputs, c->loaded.branch,
                                                                            c->loaded.shown);

@@ -39,7 +39,7 @@ trct::Model modelOption(const QString &option, const QString &text)
     return *model;
 }
 
-std::unique_ptr<TrctFromBase> prepareTrctFromBase(Args &reader, Io &io)
+core::Outcome<std::unique_ptr<TrctFromBase>> prepareTrctFromBase(Args &reader, Io &io)
 {
     auto t = std::make_unique<TrctFromBase>();
     const QString kinds = reader.option(QStringLiteral("tipos"));
@@ -54,27 +54,28 @@ std::unique_ptr<TrctFromBase> prepareTrctFromBase(Args &reader, Io &io)
         if (!problem.isEmpty())
             throw UsageError{problem};
     }
-    t->base = loadCaseFromBase(reader, io);
-    if (!t->base)
-        return nullptr;
+    core::Outcome<std::unique_ptr<CaseFromBase>> loading = loadCaseFromBase(reader, io);
+    if (loading.refused())
+        return loading.why();
+    t->base = std::move(loading.value());
 
     CommandMessages boxes(io);
     if (!kinds.isEmpty())
         boxes.answer(QString::fromUtf8(trct::kKindsTitle), kinds);
     const trct::TrctSource source{t->base->inputs, t->base->loaded.shown, t->base->loaded.employee, t->base->folder};
-    const trct::GatherResult gathered = trct::gatherTrct(source, t->data, boxes);
-    if (gathered.status != trct::GatherStatus::Gathered)
-        return nullptr;
-    if (!gathered.vacation.start.isEmpty() || !gathered.vacation.end.isEmpty()) {
-        t->quantities.setText(QStringLiteral("eFeriasVencidasInicial"), gathered.vacation.start);
-        t->quantities.setText(QStringLiteral("eFeriasVencidasFinal"), gathered.vacation.end);
+    const core::Outcome<trct::GatherResult> gathered = trct::gatherTrct(source, t->data, boxes);
+    if (gathered.refused())
+        return gathered.why();
+    if (!gathered->vacation.start.isEmpty() || !gathered->vacation.end.isEmpty()) {
+        t->quantities.setText(QStringLiteral("eFeriasVencidasInicial"), gathered->vacation.start);
+        t->quantities.setText(QStringLiteral("eFeriasVencidasFinal"), gathered->vacation.end);
         // A quantity given on the command line is the operator's own.
         for (const QString &quantity : quantities)
             t->quantities.applyAssignment(quantity);
     }
 
-    t->proposals = gathered.proposals;
-    t->unrelated = gathered.unrelated;
+    t->proposals = gathered->proposals;
+    t->unrelated = gathered->unrelated;
     for (const QString &correction : corrections)
         applyCorrection(t->data, correction);
     t->request = trct::preparePreview(t->data, t->summary, t->quantities, t->model, title);

@@ -31,9 +31,9 @@ trct::Model modelOption(const QString &option, const QString &text);
 
 // Reads the case options (see loadCaseFromBase) and --kinds, --set CAMPO=VALOR,
 // --qty CONTROLE=VALOR, --model 1|2 and --title (the default title when
-// absent), and prepares the form as "  Visualizar" does. Returns nullptr when the loading or
-// the gathering refused (the reason went to io.err). Bad options, fields,
-// amounts or quantities are UsageErrors.
-std::unique_ptr<TrctFromBase> prepareTrctFromBase(Args &reader, Io &io);
+// absent), and prepares the form as "  Visualizar" does: refused when the
+// loading or the gathering refused. Bad options, fields, amounts or
+// quantities are UsageErrors.
+core::Outcome<std::unique_ptr<TrctFromBase>> prepareTrctFromBase(Args &reader, Io &io);
 
 }  // namespace cli

@@ -5,7 +5,6 @@
 #include "core/DateText.h"
 #include "core/TextHelpers.h"
 #include "payroll/Database.h"
-#include "payroll/DatabaseError.h"
 
 #include <QDir>
 
@@ -16,29 +15,26 @@ namespace {
 const QString kCodfun = QStringLiteral("CODFUN");
 
 // The employee's row as it is in CADFUN now: the list may be older than
-// the table (another program, or another station, changed it since).
-LoadStatus checkEmployeeRow(const CaseSource &source, Record &fresh, const ErrorReporter &report)
+// the table (another program, or another station, changed it since). Empty
+// when it may be loaded; otherwise the rule's text.
+QString checkEmployeeRow(const CaseSource &source, Record &fresh)
 {
     const QString code = source.employee.text(kCodfun);
     payroll::Table cadfun(QStringLiteral("CADFUN"));
     cadfun.setFolder(source.companyFolder);
     cadfun.open();
-    if (!cadfun.locate(kCodfun, code)) {
-        report(QStringLiteral("O funcionário %1 não está mais no cadastro desta base. "
+    if (!cadfun.locate(kCodfun, code))
+        return QStringLiteral("O funcionário %1 não está mais no cadastro desta base. "
                               "Atualize a lista de funcionários (Pesquisar) e selecione-o novamente.")
-                   .arg(code));
-        return LoadStatus::EmployeeGone;
-    }
+            .arg(code);
     fresh = Record::current(cadfun, QStringLiteral("CADFUN"));
     for (const payroll::FieldInfo &field : source.employee.fields()) {
-        if (fresh.has(field.name) && fresh.value(field.name) != source.employee.value(field.name)) {
-            report(QStringLiteral("Os dados do funcionário %1 foram alterados desde que a lista foi lida. "
+        if (fresh.has(field.name) && fresh.value(field.name) != source.employee.value(field.name))
+            return QStringLiteral("Os dados do funcionário %1 foram alterados desde que a lista foi lida. "
                                   "Atualize a lista de funcionários (Pesquisar) e selecione-o novamente.")
-                       .arg(code));
-            return LoadStatus::EmployeeChanged;
-        }
+                .arg(code);
     }
-    return LoadStatus::Loaded;
+    return QString();
 }
 
 Record readUnion(const QString &folder, const QString &codSind)
@@ -166,30 +162,26 @@ DisplayTexts displayTexts(const Record &employee, const Record &branch, const Re
     return shown;
 }
 
-LoadStatus loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &tables, LoadedCase &loaded,
-                    const ErrorReporter &report)
-{
-    Q_ASSERT(report);
+namespace {
 
+core::Outcome<core::Done> load(const CaseSource &source, CaseInputs &inputs, CaseTables &tables, LoadedCase &loaded,
+                               QStringList &loadErrors)
+{
     Record employee = source.employee;
     if (!employee.isEmpty()) {
-        const LoadStatus status = checkEmployeeRow(source, employee, report);
-        if (status != LoadStatus::Loaded)
-            return status;
+        const QString refusal = checkEmployeeRow(source, employee);
+        if (!refusal.isEmpty())
+            return core::refusedBy(refusal);
     }
-    if (employee.isEmpty() || core::isZeroDate(employee.date(QStringLiteral("DT_AFAST")))) {
-        report(QString::fromUtf8(kNoTerminationDate));
-        return LoadStatus::NoTerminationDate;
-    }
+    if (employee.isEmpty() || core::isZeroDate(employee.date(QStringLiteral("DT_AFAST"))))
+        return core::refusedBy(QString::fromUtf8(kNoTerminationDate));
     const QString codSind = employee.text(QStringLiteral("Cod_sind"));
-    if (codSind.isEmpty()) {
-        report(QString::fromUtf8(kNoUnionCode));
-        return LoadStatus::NoUnionCode;
-    }
+    if (codSind.isEmpty())
+        return core::refusedBy(QString::fromUtf8(kNoUnionCode));
 
     const QString folder = source.companyFolder;
     const QString code = employee.text(kCodfun);
-    loaded = LoadedCase{employee, source.branch, Record(), Record(), DisplayTexts(), QStringList()};
+    loaded = LoadedCase{employee, source.branch, Record(), Record(), DisplayTexts()};
 
     inputs.setText(QStringLiteral("eArqXml"), defaultXmlFileName(source.appFolder, code));
     const AddressParts address = splitAddress(employee.text(QStringLiteral("ENDERECO")));
@@ -203,12 +195,9 @@ LoadStatus loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &ta
     loaded.tomador = readTaker(folder, employee.text(QStringLiteral("COD_TOMAD")));
     loaded.shown = displayTexts(employee, source.branch, loaded.sindicato, loaded.tomador);
 
-    const ErrorReporter reportAndKeep = [&](const QString &message) {
-        loaded.loadErrors << message;
-        report(message);
-    };
-    fillFerias(tables.JVFerias, employee, folder, reportAndKeep);
-    fillDecimosTerceiros(tables.Jv13SalariosPagos, employee, folder, reportAndKeep);
+    const ErrorReporter keep = [&loadErrors](const QString &message) { loadErrors << message; };
+    fillFerias(tables.JVFerias, employee, folder, keep);
+    fillDecimosTerceiros(tables.Jv13SalariosPagos, employee, folder, keep);
     tables.JvMovTrabalhador.close();
     tables.JvMovTrabalhador.open();
     fillMonths(tables.JvDadosFinaceiros, employee, folder);
@@ -221,7 +210,19 @@ LoadStatus loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &ta
     inputs.setText(QStringLiteral("i_TPCategoriaTrabalhador"), contract.category);
     inputs.setText(QStringLiteral("i_DTAvisoPrevio"), noticeDateText(folder, code));
     inputs.setText(QStringLiteral("eSalarioLiqMesAnteriorResc"), employee.text(QStringLiteral("VLR_SALAR")));
-    return LoadStatus::Loaded;
+    return {core::Done{}, loadErrors};
+}
+
+}  // namespace
+
+core::Outcome<core::Done> loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &tables, LoadedCase &loaded)
+{
+    QStringList loadErrors;
+    core::Outcome<core::Done> outcome = core::guarded([&] { return load(source, inputs, tables, loaded, loadErrors); });
+    // A failure after the holiday or 13th errors keeps them before its reason.
+    if (outcome.refused() && !outcome.refusal().isEmpty())
+        return core::Refusal{outcome.refusal(), loadErrors};
+    return outcome;
 }
 
 }  // namespace termination

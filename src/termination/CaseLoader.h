@@ -4,6 +4,8 @@
 #include "CaseInputs.h"
 #include "Record.h"
 
+#include "core/Outcome.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -35,17 +37,6 @@ struct LoadedCase {
     Record sindicato;  // QSindicato: empty when no union matches
     Record tomador;    // QTomador: the employee's taker, or the first of the table
     DisplayTexts shown;
-    // What loading reported and went on past (the holiday or 13th entries
-    // could not be read, so periods may be missing); empty when none.
-    QStringList loadErrors;
-};
-
-enum class LoadStatus {
-    Loaded,
-    NoTerminationDate,  // kNoTerminationDate reported, nothing changed
-    NoUnionCode,        // kNoUnionCode reported, nothing changed
-    EmployeeGone,       // the employee's row is no longer in CADFUN; reported, nothing changed
-    EmployeeChanged,    // the row changed since the list was read; reported, nothing changed
 };
 
 // The house number and street split from ENDERECO.
@@ -76,15 +67,17 @@ DisplayTexts displayTexts(const Record &employee, const Record &branch, const Re
 
 // "   Selecionar o Funcionario >>" without the window: checks the
 // preconditions, reads the union and the service taker, fills the case
-// tables and sets the inputs (keeping the kept ones). Refusals are reported
-// through `report` (required: the caller says where its messages go) and
-// leave inputs and tables untouched. The holiday and 13th failures are
-// reported, kept in `loaded.loadErrors`, and loading goes on; whoever uses
-// the case decides whether it may be used with periods missing. Any other
-// failure of the payroll throws payroll::DatabaseError and stops the
-// loading where it happened (what was done stays done). Nothing is written
-// to the payroll.
-LoadStatus loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &tables, LoadedCase &loaded,
-                    const ErrorReporter &report);
+// tables and sets the inputs (keeping the kept ones). A precondition that
+// fails (no termination date, no union code, the employee's row gone from
+// CADFUN or changed since the list was read) refuses by its rule and leaves
+// inputs and tables untouched. The holiday and 13th failures are the
+// findings: loading goes on past them, and whoever uses the case decides
+// whether it may be used with periods missing. Any other failure of the
+// payroll refuses with its message, the findings so far kept, and stops the
+// loading where it happened: what was done stays done, and `loaded` holds
+// what was read (its `shown` is set once the union and the service taker
+// were). Nothing is written to the payroll.
+core::Outcome<core::Done> loadCase(const CaseSource &source, CaseInputs &inputs, CaseTables &tables,
+                                   LoadedCase &loaded);
 
 }  // namespace termination

@@ -4,7 +4,6 @@
 #include "TrctLines.h"
 
 #include "core/Messages.h"
-#include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 #include "termination/NumberInput.h"
 
@@ -261,54 +260,52 @@ QString describeProposal(const OperatorProposal &proposal)
     return QStringLiteral("linha %1: %2").arg(proposal.code, proposal.amount.formatGrouped2());
 }
 
-GatherResult gatherTrct(const TrctSource &source, TrctDataSet &data, core::Messages &messages)
+namespace {
+
+core::Outcome<GatherResult> gather(const TrctSource &source, TrctDataSet &data, core::Messages &messages)
 {
-    GatherResult result;
     const QString missing = missingChoiceMessage(source.inputs);
-    if (!missing.isEmpty()) {
-        messages.error(missing);
-        return result;
-    }
+    if (!missing.isEmpty())
+        return core::Refusal{missing, {}};
     const QString salaryProblem = termination::numberTextProblem(QString::fromLatin1(kSalaryControl),
                                                                  previousSalaryText(source.inputs), true);
-    if (!salaryProblem.isEmpty()) {
-        messages.error(salaryProblem);
-        return result;
-    }
+    if (!salaryProblem.isEmpty())
+        return core::Refusal{salaryProblem, {}};
 
     const QString answer = messages.input(QString::fromUtf8(kKindsTitle), QString::fromUtf8(kKindsPrompt),
                                           QString::fromLatin1(kDefaultKinds));
     const QStringList kinds = parseKinds(answer);
-    if (kinds.isEmpty()) {
-        messages.error(QStringLiteral("Nenhum tipo de folha foi informado (por exemplo: 'F','D','I'); "
-                                      "o termo de rescisão não foi preparado."));
-        return result;
-    }
+    if (kinds.isEmpty())
+        return core::Refusal{QStringLiteral("Nenhum tipo de folha foi informado (por exemplo: 'F','D','I'); "
+                                            "o termo de rescisão não foi preparado."),
+                             {}};
 
+    // Both read before the data set changes: a query that fails leaves it as it was.
     const QString terminationDate = source.shown.value(QStringLiteral("DbeDataAfastaFuncionario"));
-    QVector<TrctEntry> entries;
-    QVector<UnrelatedEntry> unrelated;
-    try {
-        const QString employee = source.employee.text(QStringLiteral("CODFUN"));
-        entries = readTrctEntries(source.companyFolder, employee, kinds, terminationDate);
-        unrelated = readUnrelatedEntries(source.companyFolder, employee, kinds, terminationDate);
-    } catch (const payroll::DatabaseError &e) {
-        messages.error(QString::fromStdString(e.what()));
-        return result;
-    }
+    const QString employee = source.employee.text(QStringLiteral("CODFUN"));
+    const QVector<TrctEntry> entries = readTrctEntries(source.companyFolder, employee, kinds, terminationDate);
+    const QVector<UnrelatedEntry> unrelated = readUnrelatedEntries(source.companyFolder, employee, kinds,
+                                                                   terminationDate);
 
     data.startRecord();
     fillHeader(data, source);
     addEntries(data, entries);
     data.JvTermoRescisao().post();
 
-    result.status = GatherStatus::Gathered;
+    GatherResult result;
     result.proposals = operatorProposals(entries);
     result.unrelated = unrelated;
     if (data.money(QStringLiteral("66_Rub_FeriasVencidas")) > core::Money())
         result.vacation = {source.employee.text(QStringLiteral("DT_INIFERI")),
                            source.employee.text(QStringLiteral("DT_FINFERI"))};
     return result;
+}
+
+}  // namespace
+
+core::Outcome<GatherResult> gatherTrct(const TrctSource &source, TrctDataSet &data, core::Messages &messages)
+{
+    return core::guarded([&] { return gather(source, data, messages); });
 }
 
 QStringList operatorWarnings(const TrctDataSet &data, const QVector<OperatorProposal> &proposals,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/Outcome.h"
 #include "termination/CaseInputs.h"
 #include "termination/CaseLoader.h"
 #include "termination/CaseQueries.h"
@@ -122,18 +123,17 @@ struct VacationPeriod {
     QString end;    // eFeriasVencidasFinal
 };
 
-enum class GatherStatus { Gathered, Stopped };
 struct GatherResult {
-    GatherStatus status = GatherStatus::Stopped;
     VacationPeriod vacation;              // set only when line 66 is greater than zero
     QVector<OperatorProposal> proposals;  // lines 67 and 117 as the payroll holds them, not added
     QVector<UnrelatedEntry> unrelated;    // entries of the month the form leaves out
 };
 
-// "  Termo Rescisão": the required choices, the salary, the kinds question,
-// the entries, then the record started, filled and posted. Every refusal and
-// a failing query are shown through `messages` and stop the gathering before
-// the data set changes, so it keeps what it held.
-GatherResult gatherTrct(const TrctSource &source, TrctDataSet &data, core::Messages &messages);
+// "  Termo Rescisão": the required choices, the salary, the kinds question
+// (asked through `messages`), the entries, then the record started, filled
+// and posted. A choice missing, a salary or kinds refused, or a query that
+// failed refuse with the message and stop the gathering before the data set
+// changes, so it keeps what it held.
+core::Outcome<GatherResult> gatherTrct(const TrctSource &source, TrctDataSet &data, core::Messages &messages);
 
 }  // namespace trct

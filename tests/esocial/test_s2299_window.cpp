@@ -43,8 +43,7 @@ protected:
         const termination::CaseSource source{
             termination::Record::current(host->session().QFunc(), QStringLiteral("CADFUN")),
             termination::Record::current(host->session().QFilial(), QStringLiteral("Filial")), demo, program.path()};
-        ASSERT_EQ(termination::loadCase(source, inputs, tables, loaded, [](const QString &) {}),
-                  termination::LoadStatus::Loaded);
+        ASSERT_FALSE(termination::loadCase(source, inputs, tables, loaded).refused());
         inputs.setText(QStringLiteral("CbxTomador"), QStringLiteral("NÃO"));
         inputs.setText(QStringLiteral("i_DTBaseCategoriaProfissional"), QStringLiteral("0501"));
         inputs.setText(QStringLiteral("eQtdDescansoRemMesAfast"), QStringLiteral("4"));

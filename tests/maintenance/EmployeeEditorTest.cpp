@@ -97,12 +97,12 @@ TEST_F(EmployeeEditor, ACaseLoadingAfterTheEditSeesTheNewTerminationDate)
         const termination::CaseSource source{termination::Record::current(hostSession.QFunc(), "CADFUN"),
                                              termination::Record::current(hostSession.QFilial(), "Filial"), base.path(),
                                              program.path()};
-        const auto status = termination::loadCase(source, inputs, tables, loaded,
-                                                  [&](const QString &m) { reported << m; });
-        return std::pair{status, loaded.employee.text("DT_AFAST")};
+        const core::Outcome<core::Done> outcome = termination::loadCase(source, inputs, tables, loaded);
+        reported << outcome.told();
+        return std::pair{outcome.refused(), loaded.employee.text("DT_AFAST")};
     };
     QStringList reported;
-    EXPECT_EQ(load(reported).first, termination::LoadStatus::NoTerminationDate);
+    EXPECT_TRUE(load(reported).first) << "refused";
     EXPECT_EQ(reported, QStringList({termination::kNoTerminationDate}));
 
     QTimer::singleShot(0, [] {
@@ -114,8 +114,8 @@ TEST_F(EmployeeEditor, ACaseLoadingAfterTheEditSeesTheNewTerminationDate)
     });
     maintenance::ui::openEditarFuncionario(host);
     reported.clear();
-    const auto [status, afast] = load(reported);
-    EXPECT_EQ(status, termination::LoadStatus::Loaded) << reported.join("\n").toStdString();
+    const auto [refused, afast] = load(reported);
+    EXPECT_FALSE(refused) << reported.join("\n").toStdString();
     EXPECT_EQ(afast, "15/03/2024");
 }
 

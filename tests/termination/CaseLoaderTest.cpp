@@ -4,7 +4,6 @@
 #include "termination/CaseQueries.h"
 #include "termination/CaseTables.h"
 
-#include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
 #include "support/QStringPrinter.h"
@@ -84,10 +83,13 @@ protected:
         return Record::current(filial, "Filial");
     }
 
-    LoadStatus load(const Record &employee)
+    // The outcome, with everything it tells the operator kept in `messages`.
+    core::Outcome<core::Done> load(const Record &employee)
     {
-        return loadCase({employee, branchRow(), folder, dir.path() + "/app"}, inputs, tables, loaded,
-                        [this](const QString &m) { messages << m; });
+        core::Outcome<core::Done> outcome = loadCase({employee, branchRow(), folder, dir.path() + "/app"}, inputs,
+                                                     tables, loaded);
+        messages << outcome.told();
+        return outcome;
     }
 
     CaseInputs inputs;
@@ -104,7 +106,7 @@ TEST_F(CaseLoading, EmployeeWithFullHistory)
     inputs.setText("CbxTomador", "SIM");
     const QByteArray before = folderDigest(folder);
 
-    ASSERT_EQ(load(employeeRow("010036")), LoadStatus::Loaded);
+    ASSERT_FALSE(load(employeeRow("010036")).refused());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
     CaseInputs expected;
@@ -147,7 +149,7 @@ TEST_F(CaseLoading, EmployeeWithFullHistory)
 
 TEST_F(CaseLoading, EmployeeWithoutHistoryUnionOrTaker)
 {
-    ASSERT_EQ(load(employeeRow("000020")), LoadStatus::Loaded);
+    ASSERT_FALSE(load(employeeRow("000020")).refused());
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(inputs.text("edEnderecoFuncionario"), "AV. B, 10, APTO 3");
     EXPECT_EQ(inputs.text("edNumeroFuncionario"), "");
@@ -169,7 +171,7 @@ TEST_F(CaseLoading, EmployeeWithoutHistoryUnionOrTaker)
 TEST_F(CaseLoading, TipoPagMonthlyGivesMonthlySalary)
 {
     casefixture::changeEmployee(folder, "010036", {{"TIPO_PAG", 1}});
-    ASSERT_EQ(load(employeeRow("010036")), LoadStatus::Loaded);
+    ASSERT_FALSE(load(employeeRow("010036")).refused());
     EXPECT_EQ(tables.JvDadosFinaceiros.valueAt(0, "TipoSalario").toString(), "2");
     EXPECT_EQ(tables.JvDadosFinaceiros.valueAt(0, "CalcTipoSalario").toString(), "Mensal");
 }
@@ -177,20 +179,20 @@ TEST_F(CaseLoading, TipoPagMonthlyGivesMonthlySalary)
 TEST_F(CaseLoading, BaseWithoutComplementaryTableHasNoNoticeDates)
 {
     payroll::dropTable(folder + "/CADFUN_2.DB");
-    ASSERT_EQ(load(employeeRow("010036")), LoadStatus::Loaded);
+    ASSERT_FALSE(load(employeeRow("010036")).refused());
     EXPECT_EQ(inputs.text("i_DTAvisoPrevio"), "  /  /    ");
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(CaseLoading, PreconditionsChangeNothing)
 {
-    ASSERT_EQ(load(employeeRow("010036")), LoadStatus::Loaded);
+    ASSERT_FALSE(load(employeeRow("010036")).refused());
     const QStringList inputsBefore = dump(inputs);
     const QStringList monthsBefore = dump(tables.JvDadosFinaceiros);
 
-    EXPECT_EQ(load(employeeRow("000030")), LoadStatus::NoTerminationDate);
-    EXPECT_EQ(load(employeeRow("000040")), LoadStatus::NoUnionCode);
-    EXPECT_EQ(load(Record()), LoadStatus::NoTerminationDate);  // nobody in the list
+    EXPECT_TRUE(load(employeeRow("000030")).refused());
+    EXPECT_TRUE(load(employeeRow("000040")).refused());
+    EXPECT_TRUE(load(Record()).refused());  // nobody in the list
     EXPECT_EQ(messages,
               QStringList({"Primeiro, informe a data de afastamento...",
                            "Primeiro, informe o código do sindicato no funcionário...",
@@ -203,9 +205,9 @@ TEST_F(CaseLoading, EmployeeChangedOrGoneSinceTheListWasRead)
 {
     const Record listed = employeeRow("010036");
     casefixture::changeEmployee(folder, "010036", {{"Cod_sind", ""}});
-    EXPECT_EQ(load(listed), LoadStatus::EmployeeChanged);
+    EXPECT_TRUE(load(listed).refused());
     casefixture::removeEmployee(folder, "010036");
-    EXPECT_EQ(load(listed), LoadStatus::EmployeeGone);
+    EXPECT_TRUE(load(listed).refused());
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].contains("foram alterados")) << messages[0].toStdString();
     EXPECT_TRUE(messages[1].contains("não está mais")) << messages[1].toStdString();
@@ -213,24 +215,23 @@ TEST_F(CaseLoading, EmployeeChangedOrGoneSinceTheListWasRead)
     EXPECT_EQ(inputs.text("eArqXml"), "");
 }
 
-TEST_F(CaseLoading, MissingEntryTableReportsHolidayAnd13thThenStops)
+TEST_F(CaseLoading, MissingEntryTableReportsHolidayAnd13thThenRefuses)
 {
     const Record employee = employeeRow("010036");
     payroll::dropTable(folder + "/OCORRENC.DB");
-    try {
-        load(employee);
-        FAIL() << "loading must stop on the months";
-    } catch (const payroll::DatabaseError &e) {
-        EXPECT_TRUE(e.message().contains("OCORRENC", Qt::CaseInsensitive)) << e.message().toStdString();
-    }
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].startsWith("Erro ao obter dados de férias do funcionário selecionado!\n"));
-    EXPECT_TRUE(messages[1].startsWith("Erro ao obter dados de 13º do funcionário selecionado!\n"));
-    EXPECT_TRUE(messages[0].contains("OCORRENC", Qt::CaseInsensitive)) << messages[0].toStdString();
-    // The fills before the failure stay done.
+    const core::Outcome<core::Done> outcome = load(employee);
+    ASSERT_TRUE(outcome.refused()) << "loading must stop on the months";
+    EXPECT_TRUE(outcome.refusal().contains("OCORRENC", Qt::CaseInsensitive)) << outcome.refusal().toStdString();
+    const QStringList &found = outcome.findings();
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_TRUE(found[0].startsWith("Erro ao obter dados de férias do funcionário selecionado!\n"));
+    EXPECT_TRUE(found[1].startsWith("Erro ao obter dados de 13º do funcionário selecionado!\n"));
+    EXPECT_TRUE(found[0].contains("OCORRENC", Qt::CaseInsensitive)) << found[0].toStdString();
+    // The fills before the failure stay done, and what was read is kept.
     EXPECT_EQ(dump(tables.JVFerias), QStringList({"10/05/2022|14/07/2023|", "10/05/2021|09/05/2022|"}));
     EXPECT_EQ(dump(tables.Jv13SalariosPagos), QStringList({"2023|NÃO|1500,00"}));
     EXPECT_EQ(inputs.text("edNumeroFuncionario"), "123");
+    EXPECT_FALSE(loaded.shown.isEmpty());
 }
 
 // The holiday and 13th readings join the pay entries with FIXAOCOR: when it
@@ -260,7 +261,8 @@ TEST_F(CaseLoading, UnreadableFixaocorIsReportedWithItsReasonAndLoadingGoesOn)
     for (const Case &c : cases) {
         c.damage();
         messages.clear();
-        ASSERT_EQ(load(employeeRow("010036")), LoadStatus::Loaded) << c.name;
+        const core::Outcome<core::Done> outcome = load(employeeRow("010036"));
+        ASSERT_FALSE(outcome.refused()) << c.name;
         ASSERT_EQ(messages.size(), 2) << c.name;
         const QStringList firstLines = {"Erro ao obter dados de férias do funcionário selecionado!",
                                         "Erro ao obter dados de 13º do funcionário selecionado!"};
@@ -273,7 +275,7 @@ TEST_F(CaseLoading, UnreadableFixaocorIsReportedWithItsReasonAndLoadingGoesOn)
         // Both readings meet the table itself and name it.
         for (const QString &message : messages)
             EXPECT_TRUE(message.contains("Fixaocor", Qt::CaseInsensitive)) << c.name << ": " << message.toStdString();
-        EXPECT_EQ(loaded.loadErrors, messages) << c.name;
+        EXPECT_EQ(outcome.findings(), messages) << c.name;
         // Only what CADFUN itself gives: the due period and the proportional one.
         EXPECT_EQ(dump(tables.JVFerias), QStringList({"10/05/2022|14/07/2023|", "10/05/2021|09/05/2022|"})) << c.name;
         EXPECT_EQ(dump(tables.Jv13SalariosPagos), QStringList({"2023|NÃO|1500,00"})) << c.name;
@@ -283,8 +285,9 @@ TEST_F(CaseLoading, UnreadableFixaocorIsReportedWithItsReasonAndLoadingGoesOn)
         restore.write(intact);
     }
     messages.clear();
-    ASSERT_EQ(load(employeeRow("010036")), LoadStatus::Loaded);
-    EXPECT_TRUE(loaded.loadErrors.isEmpty()) << "a new loading starts clean";
+    const core::Outcome<core::Done> clean = load(employeeRow("010036"));
+    ASSERT_FALSE(clean.refused());
+    EXPECT_FALSE(clean.hasFindings()) << "a new loading starts clean";
 }
 
 TEST_F(CaseLoading, MonthEntriesOfOneMonth)

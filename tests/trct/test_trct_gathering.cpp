@@ -92,7 +92,7 @@ protected:
         source.inputs.setText("eSalarioLiqMesAnteriorResc", "2.850,50");
     }
 
-    trct::GatherResult gather(const QStringList &answers = {QString()})
+    core::Outcome<trct::GatherResult> gather(const QStringList &answers = {QString()})
     {
         boxes.answerInputs(answers);
         return trct::gatherTrct(source, data, boxes);
@@ -109,7 +109,7 @@ protected:
 
 TEST_F(Gathering, AddsTheTerminationMonthIntoTheFieldOfEachLine)
 {
-    ASSERT_EQ(gather().status, trct::GatherStatus::Gathered);  // the kinds box cancelled: 'F','D','I'
+    ASSERT_FALSE(gather().refused());  // the kinds box cancelled: 'F','D','I'
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().first().text, trct::kKindsPrompt);
     EXPECT_EQ(data.JvTermoRescisao().state(), core::MemTable::State::Browse);
@@ -130,25 +130,25 @@ TEST_F(Gathering, AddsTheTerminationMonthIntoTheFieldOfEachLine)
 // entries: the gathering says what they hold instead of dropping them.
 TEST_F(Gathering, ProposesTheOperatorsLinesAndListsEntriesWithoutALine)
 {
-    const trct::GatherResult result = gather();
-    ASSERT_EQ(result.status, trct::GatherStatus::Gathered);
-    ASSERT_EQ(result.proposals.size(), 2);
-    EXPECT_EQ(result.proposals.at(0).field, "67_Rub_FeriasOutros");
-    EXPECT_EQ(result.proposals.at(0).amount, money("77"));
-    EXPECT_EQ(result.proposals.at(1).field, "117_Desc_DescContribAssit");
-    EXPECT_EQ(trct::describeProposal(result.proposals.at(1)), "linha 117: 11,00");
+    const core::Outcome<trct::GatherResult> result = gather();
+    ASSERT_FALSE(result.refused());
+    ASSERT_EQ(result->proposals.size(), 2);
+    EXPECT_EQ(result->proposals.at(0).field, "67_Rub_FeriasOutros");
+    EXPECT_EQ(result->proposals.at(0).amount, money("77"));
+    EXPECT_EQ(result->proposals.at(1).field, "117_Desc_DescContribAssit");
+    EXPECT_EQ(trct::describeProposal(result->proposals.at(1)), "linha 117: 11,00");
     EXPECT_TRUE(data.JvTermoRescisao().isNull("67_Rub_FeriasOutros"));  // proposed, not added
 
     QStringList listed;
-    for (const trct::UnrelatedEntry &e : result.unrelated)
+    for (const trct::UnrelatedEntry &e : result->unrelated)
         listed << trct::describeEntry(e);
     EXPECT_EQ(listed,
               (QStringList{"008 (folha F): 900,00 [código do TRCT 999 não é linha do termo]", "009 (folha F): 900,00",
                            "010 (folha F): 12,34"}));
 
     // Only the kinds asked for.
-    EXPECT_TRUE(gather({"D"}).unrelated.isEmpty());
-    EXPECT_TRUE(gather({"D"}).proposals.isEmpty());
+    EXPECT_TRUE(gather({"D"})->unrelated.isEmpty());
+    EXPECT_TRUE(gather({"D"})->proposals.isEmpty());
 }
 
 TEST_F(Gathering, KindsAnswerChoosesTheEntries)
@@ -157,7 +157,7 @@ TEST_F(Gathering, KindsAnswerChoosesTheEntries)
         {"F", "1000"}, {"'F'", "1000"}, {" 'F' , 'D' ", "1200"}, {"D,", "200"}, {"I", ""},
     };
     for (const auto &[answer, line50] : cases) {
-        ASSERT_EQ(gather({answer}).status, trct::GatherStatus::Gathered) << qPrintable(answer);
+        ASSERT_FALSE(gather({answer}).refused()) << qPrintable(answer);
         if (*line50)
             EXPECT_EQ(data.money("50_Rub_SaldoDiasSalLiq"), money(line50)) << qPrintable(answer);
         else
@@ -183,7 +183,7 @@ TEST_F(Gathering, KindsAreBoundNeverSpliced)
     const termination::SqlText month = trct::monthEntriesSql("000100", {"F'); --"}, "14/07/2023");
     EXPECT_FALSE(month.lines.join(" ").contains("F'"));
     EXPECT_EQ(month.params, (QVariantList{"000100", "F'); --", "2023", "07"}));
-    ASSERT_EQ(gather({"F') OR ('1'='1"}).status, trct::GatherStatus::Gathered);
+    ASSERT_FALSE(gather({"F') OR ('1'='1"}).refused());
     EXPECT_TRUE(data.JvTermoRescisao().isNull("50_Rub_SaldoDiasSalLiq"));
 }
 
@@ -198,7 +198,7 @@ TEST_F(Gathering, HeaderFromTheCase)
     source.inputs.setText("edEnderecoFuncionario", "RUA DOS TRILHOS");
     source.inputs.setText("edNumeroFuncionario", "1200");
     source.inputs.setText("eNumeroCnpjSindicatoFilial", "123");
-    ASSERT_EQ(gather().status, trct::GatherStatus::Gathered);
+    ASSERT_FALSE(gather().refused());
     EXPECT_EQ(data.displayText("03_EmpregadorEndereco"), "RUA X,100");
     EXPECT_EQ(data.displayText("12_EmpregadoEndereco"), "RUA DOS TRILHOS,1200");
     EXPECT_EQ(data.displayText("17_EmpregadoNumCarteiraTrab"), "4512300, 12 , SP");
@@ -209,7 +209,7 @@ TEST_F(Gathering, HeaderFromTheCase)
     EXPECT_EQ(data.displayText("DescCategoriaTrab"), " - Empregado");
 
     source.inputs.setText("i_TPCausaAfastamento", "R1 - Ddemissão por acordo");
-    ASSERT_EQ(gather().status, trct::GatherStatus::Gathered);
+    ASSERT_FALSE(gather().refused());
     EXPECT_EQ(data.displayText("27_EmpregadoCodAfast"), "R1 ");
     EXPECT_EQ(data.displayText("DescCodAfastamento"), "- Ddemissão por acordo");
 }
@@ -217,7 +217,7 @@ TEST_F(Gathering, HeaderFromTheCase)
 TEST_F(Gathering, EmptyTerminationDateGathersNothing)
 {
     source.shown.insert("DbeDataAfastaFuncionario", "");
-    ASSERT_EQ(gather().status, trct::GatherStatus::Gathered);
+    ASSERT_FALSE(gather().refused());
     for (const core::FieldDef &field : trct::recordFields()) {
         if (trct::isMoneyField(field.name) && !field.calc && field.name != "23_EmpregadoSalarioMesAntAfast") {
             EXPECT_TRUE(data.JvTermoRescisao().isNull(field.name)) << qPrintable(field.name);
@@ -228,25 +228,25 @@ TEST_F(Gathering, EmptyTerminationDateGathersNothing)
 
 TEST_F(Gathering, VacationPeriodOnlyWithLine66)
 {
-    EXPECT_EQ(gather().vacation.start, "");
+    EXPECT_EQ(gather()->vacation.start, "");
     QFile::remove(fixture::tablePath(folder, "OCORRENC"));
     fixture::writePayrollTable(fixture::tablePath(folder, "OCORRENC"), "OCORRENC",
                                {entry("2023", "07", "F", "006", "1500")});
-    const trct::GatherResult result = gather();
-    EXPECT_EQ(result.vacation.start, "01/03/2022");
-    EXPECT_EQ(result.vacation.end, "28/02/2023");
+    const core::Outcome<trct::GatherResult> result = gather();
+    EXPECT_EQ(result->vacation.start, "01/03/2022");
+    EXPECT_EQ(result->vacation.end, "28/02/2023");
 }
 
 TEST_F(Gathering, RefusalsStopBeforeTheDataSetChanges)
 {
-    ASSERT_EQ(gather().status, trct::GatherStatus::Gathered);
+    ASSERT_FALSE(gather().refused());
     const Money before = data.money(trct::kNetAmount);
 
     struct Case {
         const char *name;
         std::function<void(trct::TrctSource &)> change;
         QStringList answers;
-        QString message;  // a part of the only error shown
+        QString message;  // a part of the refusal
         int inputBoxes;
     };
     const QVector<Case> cases = {
@@ -273,17 +273,16 @@ TEST_F(Gathering, RefusalsStopBeforeTheDataSetChanges)
         trct::TrctSource saved = source;
         c.change(source);
         boxes.clear();
-        EXPECT_EQ(gather(c.answers).status, trct::GatherStatus::Stopped) << c.name;
-        ASSERT_EQ(boxes.errors().size(), 1) << c.name;
-        EXPECT_TRUE(boxes.errors().first().contains(c.message, Qt::CaseInsensitive))
-            << c.name << ": " << qPrintable(boxes.errors().first());
-        EXPECT_EQ(boxes.shown().size(), c.inputBoxes + 1) << c.name;
+        const core::Outcome<trct::GatherResult> outcome = gather(c.answers);
+        ASSERT_TRUE(outcome.refused()) << c.name;
+        EXPECT_TRUE(outcome.refusal().contains(c.message, Qt::CaseInsensitive))
+            << c.name << ": " << qPrintable(outcome.refusal());
+        EXPECT_EQ(boxes.shown().size(), c.inputBoxes) << c.name << ": the refusal is the caller's to show";
         EXPECT_EQ(data.money(trct::kNetAmount), before) << c.name;
         source = saved;
     }
     source.inputs.setText("i_TPContratoTrabalho", "");
     source.inputs.setText("i_TPCausaAfastamento", "");
     boxes.clear();
-    gather();
-    EXPECT_EQ(boxes.errors(), QStringList{"Tipo de contrato de trabalho não foi selecionado!!!"});
+    EXPECT_EQ(gather().told(), QStringList{"Tipo de contrato de trabalho não foi selecionado!!!"});
 }

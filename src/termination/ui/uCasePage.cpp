@@ -56,24 +56,20 @@ void CasePage::JvXPButton2Click()
     const CaseSource source{Record::current(session.QFunc(), QStringLiteral("CADFUN")), currentEmployer(),
                             session.companyFolder(), session.settings().programFolder};
     LoadedCase loaded;
-    LoadStatus status = LoadStatus::Loaded;
-    try {
-        status = loadCase(source, m_inputs, m_tables, loaded, [this](const QString &m) { m_host.messages().error(m); });
-    } catch (...) {
-        // What was done stays done; the page is shown from the moment the
-        // union and the service taker were read, as the loading does.
-        if (!loaded.shown.isEmpty()) {
-            m_loaded = loaded;
-            showLoadedCase();
-        } else {
-            setCaseInputs(m_inputs);
-        }
-        throw;
-    }
-    if (status == LoadStatus::Loaded) {
+    const core::Outcome<core::Done> outcome = loadCase(source, m_inputs, m_tables, loaded);
+    for (const QString &finding : outcome.findings())
+        m_host.messages().error(finding);
+    // Refused on its way, what was done stays done: the page is shown from
+    // the moment the union and the service taker were read, as the loading
+    // does.
+    if (!outcome.refused() || !loaded.shown.isEmpty()) {
         m_loaded = loaded;
         showLoadedCase();
+    } else if (!outcome.refusal().isEmpty()) {
+        setCaseInputs(m_inputs);
     }
+    if (!outcome.refusal().isEmpty())
+        m_host.messages().error(outcome.refusal());
 }
 
 void CasePage::showLoadedCase()
