@@ -87,9 +87,10 @@ void writeFile(OpenBase &base, LoadedCase &c)
     homolognet::GenerationHooks hooks;
     hooks.confirm = [](const QString &) { return true; };
     homolognet::Progress quiet;
-    const auto result = homolognet::generateFile(homolognetCase, base.outFile, quiet, hooks);
-    if (result.status != homolognet::GenerationStatus::Written)
-        throw std::runtime_error(("o arquivo não foi gravado: " + result.message).toStdString());
+    const auto outcome = homolognet::generateFile(homolognetCase, base.outFile, quiet, hooks);
+    if (outcome.refused() || !outcome->written())
+        throw std::runtime_error(
+            ("o arquivo não foi gravado: " + outcome.told().join(QLatin1Char('\n'))).toStdString());
 }
 
 void BM_LoadCase(benchmark::State &state)

@@ -161,16 +161,18 @@ void runCase(shell::Session &session, const BatchRequest &request, const BatchPr
     homolognet::GenerationHooks hooks;
     const bool replace = request.replace;
     hooks.confirm = [replace](const QString &) { return replace; };
+    // Every finding of the validation is listed, those it let through too.
+    hooks.validated = [&row](const termination::ValidationResult &validation) { row.findings << validation.findings; };
     homolognet::Progress quiet;
-    const homolognet::GenerationResult result = homolognet::generateFile(homolognetCase, xml, quiet, hooks);
-    row.findings << result.validation.findings;
-    if (result.status == homolognet::GenerationStatus::Written)
+    const core::Outcome<homolognet::Generation> xmlFile = homolognet::generateFile(homolognetCase, xml, quiet, hooks);
+    const bool written = !xmlFile.refused() && xmlFile->written();
+    if (written)
         row.files << xmlName(row.employeeCode);
-    else if (result.status == homolognet::GenerationStatus::Failed)
-        row.findings << result.message;
+    if (xmlFile.refused())
+        row.findings << xmlFile.refusal();
 
     row.netAmount = gatherTrct(inputs, loaded, companyFolder, request, progress, row);
-    if (request.events && result.status == homolognet::GenerationStatus::Written)
+    if (request.events && written)
         writeEvent(inputs, loaded, companyFolder, request, row);
 }
 

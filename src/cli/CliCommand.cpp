@@ -28,12 +28,18 @@ void fail(const QString &message)
     throw std::runtime_error(message.toStdString());
 }
 
-void tellRefusal(Io &io, const QStringList &findings, const QString &reason)
+int exitCode(Io &io, const core::Refusal &refusal)
 {
-    for (const QString &finding : findings)
+    for (const QString &finding : refusal.findings)
         io.err << finding << "\n";
-    if (!reason.isEmpty())
-        io.err << "quiravo-cli: " << reason << "\n";
+    if (!refusal.message.isEmpty())
+        io.err << "quiravo-cli: " << refusal.message << "\n";
+    return Failure;
+}
+
+core::Refusal existingFile(const QString &fileName)
+{
+    return core::Refusal{QStringLiteral("o arquivo já existe: %1 (use --force para substituí-lo)").arg(fileName), {}};
 }
 
 const Option *Command::option(const QString &spelling) const

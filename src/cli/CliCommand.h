@@ -34,20 +34,22 @@ struct Io {
 };
 
 // Tells a refusal on stderr: what the operator must read as it is (the
-// findings, a rule's own text), then the reason after "quiravo-cli: ".
-void tellRefusal(Io &io, const QStringList &findings, const QString &reason);
+// findings, a rule's own text), then the reason after "quiravo-cli: ";
+// Failure.
+int exitCode(Io &io, const core::Refusal &refusal);
+
+// The refusal of a command that would replace `fileName` without --substituir.
+core::Refusal existingFile(const QString &fileName);
 
 // The exit code of a job's outcome, the one way every command reports it:
-// refused, it is told on stderr (tellRefusal) and gives Failure; a result
+// refused, it is told on stderr and gives Failure; a result
 // with findings gives Findings (the command has printed them where its
 // output puts them); a result without gives Ok.
 template <typename T>
 int exitCode(Io &io, const core::Outcome<T> &outcome)
 {
-    if (outcome.refused()) {
-        tellRefusal(io, outcome.findings(), outcome.refusal());
-        return Failure;
-    }
+    if (outcome.refused())
+        return exitCode(io, outcome.why());
     return outcome.hasFindings() ? Findings : Ok;
 }
 

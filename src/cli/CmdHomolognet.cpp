@@ -42,20 +42,18 @@ int runHomolognet(Args &reader, Io &io)
     hooks.confirm = [force](const QString &) { return force; };
     homolognet::Progress quiet;
 
-    const homolognet::GenerationResult result = homolognet::generateFile(homolognetCase, fileName, quiet, hooks);
-    switch (result.status) {
-    case homolognet::GenerationStatus::Written: io.out << fileName << "\n"; return Ok;
-    case homolognet::GenerationStatus::Invalid:
+    const core::Outcome<homolognet::Generation> outcome = homolognet::generateFile(homolognetCase, fileName, quiet,
+                                                                                   hooks);
+    if (outcome.refused())
+        return exitCode(io, outcome);
+    if (outcome.hasFindings())
         io.err << "quiravo-cli: o caso tem erros de validação; nada foi gravado "
                   "(--input ChkNaoQueroValidarOArquivo=1 grava assim mesmo)\n";
-        return Findings;
-    case homolognet::GenerationStatus::Declined:
-        io.err << "quiravo-cli: o arquivo já existe: " << fileName << " (use --force para substituí-lo)\n";
-        return Failure;
-    case homolognet::GenerationStatus::Failed: break;
-    }
-    io.err << "quiravo-cli: " << result.message << "\n";
-    return Failure;
+    else if (outcome->declined)
+        return exitCode(io, existingFile(fileName));
+    else
+        io.out << fileName << "\n";
+    return exitCode(io, outcome);
 }
 
 }  // namespace cli

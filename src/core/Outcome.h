@@ -64,9 +64,11 @@ struct Done { };
 
 namespace detail {
 template <typename>
-struct IsOutcome : std::false_type { };
+struct IsOutcome : std::false_type {
+};
 template <typename T>
-struct IsOutcome<Outcome<T>> : std::true_type { };
+struct IsOutcome<Outcome<T>> : std::true_type {
+};
 }  // namespace detail
 
 // Runs `job` (returning an Outcome) as a job's boundary: a failure of the

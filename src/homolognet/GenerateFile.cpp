@@ -20,40 +20,29 @@ QString successMessage(const QString &fileName)
 
 namespace {
 
-GenerationResult failed(GenerationResult result, const QString &message)
-{
-    result.status = GenerationStatus::Failed;
-    result.message = message;
-    return result;
-}
-
-}  // namespace
-
-GenerationResult generateFile(HomolognetCase &c, const QString &fileName, Progress &progress,
-                              const GenerationHooks &hooks)
+core::Outcome<Generation> generate(HomolognetCase &c, const QString &fileName, Progress &progress,
+                                   const GenerationHooks &hooks)
 {
     progress.resetBars(kMainSteps);
     c.tables.JvCodigosRubricasExt.close();
     c.tables.JvCodigosRubricasExt.open();
     progress.status(QStringLiteral("Iniciando Geração..."));
 
-    GenerationResult result;
+    Generation result;
     result.validation = termination::validateCase(c.inputs, c.employer, c.shown);
     if (hooks.validated)
         hooks.validated(result.validation);
-    if (result.validation.errosValidacao > 0) {
-        result.status = GenerationStatus::Invalid;
-        return result;
-    }
+    if (result.validation.errosValidacao > 0)
+        return {result, result.validation.findings};
 
     // A folder, a device or a FIFO is refused before the question, which
     // would offer to replace it.
     const QString refused = core::OutputFile::refusal(fileName);
     if (!refused.isEmpty())
-        return failed(result, refused);
+        return core::Refusal{refused, {}};
 
     if (QFileInfo::exists(fileName) && !(hooks.confirm && hooks.confirm(QString::fromUtf8(kOverwriteQuestion)))) {
-        result.status = GenerationStatus::Declined;
+        result.declined = true;
         return result;
     }
 
@@ -65,7 +54,7 @@ GenerationResult generateFile(HomolognetCase &c, const QString &fileName, Progre
     // to a temporary file that replaces the old one only when complete.
     core::OutputFile file(fileName);
     if (!file.open())
-        return failed(result, file.errorString());
+        return core::Refusal{file.errorString(), {}};
     try {
         writeDocument(file, c, progress);
     } catch (const std::exception &e) {
@@ -74,15 +63,22 @@ GenerationResult generateFile(HomolognetCase &c, const QString &fileName, Progre
             ? file.errorString()
             : QStringLiteral("Erro ao gerar o arquivo \"%1\": %2").arg(fileName, QString::fromUtf8(e.what()));
         file.cancel();
-        return failed(result, why);
+        return core::Refusal{why, {}};
     }
     if (!file.commit())
-        return failed(result, file.errorString());
+        return core::Refusal{file.errorString(), {}};
 
     progress.status(QStringLiteral("Arquivo gerado com sucesso : ") + fileName);
-    result.status = GenerationStatus::Written;
     result.message = successMessage(fileName);
     return result;
+}
+
+}  // namespace
+
+core::Outcome<Generation> generateFile(HomolognetCase &c, const QString &fileName, Progress &progress,
+                                       const GenerationHooks &hooks)
+{
+    return core::guarded([&] { return generate(c, fileName, progress, hooks); });
 }
 
 }  // namespace homolognet

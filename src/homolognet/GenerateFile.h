@@ -4,6 +4,8 @@
 
 #include "termination/CaseValidation.h"
 
+#include "core/Outcome.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,17 +16,14 @@ class Progress;
 
 inline constexpr char kOverwriteQuestion[] = "O arquivo já existe, deseja recriar?";
 
-enum class GenerationStatus {
-    Written,   // the file is in place, complete
-    Invalid,   // the validation blocks it; nothing written
-    Declined,  // the file exists and the operator did not answer Yes
-    Failed,    // not created, or stopped while writing: `message` says why
-};
-
-struct GenerationResult {
-    GenerationStatus status = GenerationStatus::Failed;
+// A generation that was not refused: the file is in place (`message`
+// set), or the validation blocked it (the outcome's findings are the
+// validation's), or the operator did not answer Yes (`declined`).
+struct Generation {
     termination::ValidationResult validation;  // the run made at the start
-    QString message;                           // Written: the success message; Failed: the error text
+    bool declined = false;                     // the file exists and the operator did not answer Yes
+    QString message;                           // the success message when written; empty when not
+    bool written() const { return !message.isEmpty(); }
 };
 
 struct GenerationHooks {
@@ -44,9 +43,10 @@ QString successMessage(const QString &fileName);
 // replacing an existing file, then writes the document through
 // core::OutputFile: to a temporary file beside `fileName`, put in place only
 // when complete. On any failure the file that was there stays as it was, no
-// partial file is left behind and the result says why; no success status is
-// shown then. The return to the employee page after success is the caller's.
-GenerationResult generateFile(HomolognetCase &homolognetCase, const QString &fileName, Progress &progress,
-                              const GenerationHooks &hooks);
+// partial file is left behind and the generation is refused with the
+// reason; no success status is shown then. The return to the employee page
+// after success is the caller's.
+core::Outcome<Generation> generateFile(HomolognetCase &homolognetCase, const QString &fileName, Progress &progress,
+                                       const GenerationHooks &hooks);
 
 }  // namespace homolognet

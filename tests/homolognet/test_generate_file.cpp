@@ -16,7 +16,7 @@
 
 #include <sys/stat.h>
 
-using homolognet::GenerationStatus;
+using Generated = core::Outcome<homolognet::Generation>;
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
         c.inputs.setText("eArqXml", fileName);
     }
 
-    homolognet::GenerationResult run(std::function<bool(const QString &)> confirm = {})
+    Generated run(std::function<bool(const QString &)> confirm = {})
     {
         branch = c.branchRecord();
         shown = c.shown();
@@ -81,9 +81,9 @@ TEST_F(GenerateFile, WritesTheDocumentAndReportsSuccess)
     c.tables->JvCodigosRubricasExt.setValue("CodigoExt", "999");
     c.tables->JvCodigosRubricasExt.post();
 
-    const homolognet::GenerationResult result = run();
-    ASSERT_EQ(result.status, GenerationStatus::Written) << result.message.toStdString();
-    EXPECT_EQ(result.message, "Arquivo gerado com sucesso...\r\r" + fileName);
+    const Generated result = run();
+    ASSERT_TRUE(!result.refused() && result->written()) << result.told().join('\n').toStdString();
+    EXPECT_EQ(result->message, "Arquivo gerado com sucesso...\r\r" + fileName);
     EXPECT_EQ(progress.statuses.first(), "Iniciando Geração...");
     EXPECT_EQ(progress.statuses.at(1), "Iniciando Geração... Arquivo : " + fileName);
     EXPECT_EQ(progress.statuses.last(), "Arquivo gerado com sucesso : " + fileName);
@@ -103,9 +103,10 @@ TEST_F(GenerateFile, ValidationFindingsStopEverything)
 {
     putOldFile();
     c.inputs.setText("i_TPCausaAfastamento", "");
-    const homolognet::GenerationResult result = run([](const QString &) { return true; });
-    EXPECT_EQ(result.status, GenerationStatus::Invalid);
-    EXPECT_EQ(result.validation.findings, QStringList{"Não selecionou Causa do Afastamento... Guia 3"});
+    const Generated result = run([](const QString &) { return true; });
+    ASSERT_FALSE(result.refused());
+    EXPECT_FALSE(result->written());
+    EXPECT_EQ(result.findings(), QStringList{"Não selecionou Causa do Afastamento... Guia 3"});
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_EQ(contents(), "old, good file\r\n");
     EXPECT_FALSE(progress.statuses.last().startsWith("Arquivo gerado"));
@@ -115,17 +116,20 @@ TEST_F(GenerateFile, NotValidatingWritesDespiteFindings)
 {
     c.inputs.setText("eQtdDescansoRemMesAfast", "");
     c.inputs.setChecked("ChkNaoQueroValidarOArquivo", true);
-    const homolognet::GenerationResult result = run();
-    ASSERT_EQ(result.status, GenerationStatus::Written) << result.message.toStdString();
-    EXPECT_FALSE(result.validation.findings.isEmpty());
+    const Generated result = run();
+    ASSERT_TRUE(!result.refused() && result->written()) << result.told().join('\n').toStdString();
+    EXPECT_FALSE(result->validation.findings.isEmpty());
+    EXPECT_FALSE(result.hasFindings()) << "let through: the file stands";
     EXPECT_EQ(check::xmllintErrors(fileName), "");
 }
 
 TEST_F(GenerateFile, AnsweringNoLeavesTheFileUntouched)
 {
     putOldFile();
-    const homolognet::GenerationResult result = run([](const QString &) { return false; });
-    EXPECT_EQ(result.status, GenerationStatus::Declined);
+    const Generated result = run([](const QString &) { return false; });
+    ASSERT_FALSE(result.refused());
+    EXPECT_TRUE(result->declined);
+    EXPECT_FALSE(result->written());
     EXPECT_EQ(questions, QStringList{"O arquivo já existe, deseja recriar?"});
     EXPECT_EQ(contents(), "old, good file\r\n");
     EXPECT_EQ(filesInDir(), QStringList{"010036.xml"});
@@ -134,8 +138,8 @@ TEST_F(GenerateFile, AnsweringNoLeavesTheFileUntouched)
 TEST_F(GenerateFile, AnsweringYesReplacesIt)
 {
     putOldFile();
-    const homolognet::GenerationResult result = run([](const QString &) { return true; });
-    ASSERT_EQ(result.status, GenerationStatus::Written) << result.message.toStdString();
+    const Generated result = run([](const QString &) { return true; });
+    ASSERT_TRUE(!result.refused() && result->written()) << result.told().join('\n').toStdString();
     EXPECT_EQ(contents(), c.write());
 }
 
@@ -143,10 +147,10 @@ TEST_F(GenerateFile, AFailureWhileWritingKeepsTheEarlierFile)
 {
     putOldFile();
     c.addMovement("P1", "32/05/2023");
-    const homolognet::GenerationResult result = run([](const QString &) { return true; });
-    EXPECT_EQ(result.status, GenerationStatus::Failed);
-    EXPECT_TRUE(result.message.contains("JvMovTrabalhador.DataMov")) << result.message.toStdString();
-    EXPECT_TRUE(result.message.contains("32/05/2023"));
+    const Generated result = run([](const QString &) { return true; });
+    ASSERT_TRUE(result.refused());
+    EXPECT_TRUE(result.refusal().contains("JvMovTrabalhador.DataMov")) << result.refusal().toStdString();
+    EXPECT_TRUE(result.refusal().contains("32/05/2023"));
     EXPECT_EQ(contents(), "old, good file\r\n");
     EXPECT_EQ(filesInDir(), QStringList{"010036.xml"});  // no temporary file left behind
     for (const QString &status : progress.statuses)
@@ -157,20 +161,20 @@ TEST_F(GenerateFile, AFailureWithoutEarlierFileLeavesNone)
 {
     c.employee["DT_ADMIS"] = QDate();
     c.inputs.setChecked("ChkNaoQueroValidarOArquivo", true);
-    const homolognet::GenerationResult result = run();
-    EXPECT_EQ(result.status, GenerationStatus::Failed);
-    EXPECT_TRUE(result.message.contains("DbeDataAdmissFunc")) << result.message.toStdString();
+    const Generated result = run();
+    ASSERT_TRUE(result.refused());
+    EXPECT_TRUE(result.refusal().contains("DbeDataAdmissFunc")) << result.refusal().toStdString();
     EXPECT_TRUE(filesInDir().isEmpty());
 }
 
 TEST_F(GenerateFile, AFileThatCannotBeCreated)
 {
     fileName = dir.filePath("nao/existe/010036.xml");
-    const homolognet::GenerationResult result = run();
-    EXPECT_EQ(result.status, GenerationStatus::Failed);
-    EXPECT_TRUE(result.message.startsWith("Não foi possível criar o arquivo \"" + fileName + "\": "))
-        << result.message.toStdString();
-    EXPECT_GT(result.message.size(), QString("Não foi possível criar o arquivo \"" + fileName + "\": ").size());
+    const Generated result = run();
+    ASSERT_TRUE(result.refused());
+    EXPECT_TRUE(result.refusal().startsWith("Não foi possível criar o arquivo \"" + fileName + "\": "))
+        << result.refusal().toStdString();
+    EXPECT_GT(result.refusal().size(), QString("Não foi possível criar o arquivo \"" + fileName + "\": ").size());
     EXPECT_FALSE(QFile::exists(fileName));
     EXPECT_FALSE(progress.statuses.last().startsWith("Arquivo gerado"));
 }
@@ -184,10 +188,10 @@ TEST_F(GenerateFile, AFolderOrAFifoIsRefusedBeforeTheQuestion)
     for (const QString &target : {fifo, folder}) {
         fileName = target;
         questions.clear();
-        const homolognet::GenerationResult result = run([](const QString &) { return true; });
-        EXPECT_EQ(result.status, GenerationStatus::Failed) << target.toStdString();
-        EXPECT_EQ(result.message, core::OutputFile::refusal(target));
-        EXPECT_FALSE(result.message.isEmpty());
+        const Generated result = run([](const QString &) { return true; });
+        ASSERT_TRUE(result.refused()) << target.toStdString();
+        EXPECT_EQ(result.refusal(), core::OutputFile::refusal(target));
+        EXPECT_FALSE(result.refusal().isEmpty());
         EXPECT_TRUE(questions.isEmpty()) << "replacing it is not offered";
     }
     struct stat status { };
@@ -203,7 +207,9 @@ TEST_F(GenerateFile, NoQuestionHookMeansNo)
     shown = c.shown();
     homolognet::HomolognetCase hc = c.bind(branch, shown);
     const auto result = homolognet::generateFile(hc, fileName, progress, {});
-    EXPECT_EQ(result.status, GenerationStatus::Declined);
+    ASSERT_FALSE(result.refused());
+    EXPECT_TRUE(result->declined);
+    EXPECT_FALSE(result->written());
     EXPECT_EQ(contents(), "old, good file\r\n");
 }
 

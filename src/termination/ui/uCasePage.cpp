@@ -147,18 +147,16 @@ void CasePage::Btn_GerarClick()
     hooks.validated = [this](const ValidationResult &result) { showValidation(result); };
     hooks.confirm = [this](const QString &question) { return m_host.messages().question(question); };
 
-    const homolognet::GenerationResult result = homolognet::generateFile(
+    const core::Outcome<homolognet::Generation> outcome = homolognet::generateFile(
         homolognetCase, m_inputs.text(QStringLiteral("eArqXml")), progress, hooks);
     months->showMonthEntries();  // the writing reran the month query
-    switch (result.status) {
-    case homolognet::GenerationStatus::Written:
-        m_host.messages().information(result.message);
+    // The validation's findings are in MLog already; a declined file says nothing.
+    if (outcome.refused()) {
+        m_host.messages().error(outcome.refusal());
+    } else if (outcome->written()) {
+        m_host.messages().information(outcome->message);
         m_host.showEmployeePage();
         Btn_voltarClick();
-        break;
-    case homolognet::GenerationStatus::Failed: m_host.messages().error(result.message); break;
-    case homolognet::GenerationStatus::Invalid:
-    case homolognet::GenerationStatus::Declined: break;
     }
 }
 
