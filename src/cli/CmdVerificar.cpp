@@ -15,7 +15,10 @@ int runVerificar(Args &reader, Io &io)
     openBase(reader, base);
     reader.positional(0);
 
-    const QVector<health::Finding> findings = health::checkBase(base.folder);
+    const core::Outcome<QVector<health::Finding>> checked = health::checkBase(base.folder);
+    if (checked.refused())
+        return exitCode(io, checked);
+    const QVector<health::Finding> &findings = checked.value();
     io.out << "SEVERIDADE\tTABELA\tCHAVE\tPROBLEMA\n";
     QMap<health::Severity, int> counts;
     for (const health::Finding &f : findings) {
@@ -24,7 +27,7 @@ int runVerificar(Args &reader, Io &io)
     }
     io.out << "# " << counts.value(health::Severity::Error) << " erro(s), " << counts.value(health::Severity::Warning)
            << " aviso(s), " << counts.value(health::Severity::Info) << " informação(ões)\n";
-    return std::any_of(findings.cbegin(), findings.cend(), health::isProblem) ? Findings : Ok;
+    return exitCode(io, checked);
 }
 
 }  // namespace cli

@@ -63,26 +63,40 @@ private:
 struct Done { };
 
 namespace detail {
-template <typename>
-struct IsOutcome : std::false_type {
+template <typename R>
+struct OutcomeOf {
+    using type = Outcome<R>;
+};
+template <>
+struct OutcomeOf<void> {
+    using type = Outcome<Done>;
 };
 template <typename T>
-struct IsOutcome<Outcome<T>> : std::true_type {
+struct OutcomeOf<Outcome<T>> {
+    using type = Outcome<T>;
 };
 }  // namespace detail
 
-// Runs `job` (returning an Outcome) as a job's boundary: a failure of the
-// data or the files it reads or writes (a std::runtime_error: the payroll's
-// DatabaseError, a date the text does not hold, a refused write) becomes a
-// refusal with its message. Programming errors (std::logic_error) go on up.
+// Runs `job` as a job's boundary: a failure of the data or the files it
+// reads or writes (a std::runtime_error: the payroll's DatabaseError, a date
+// the text does not hold, a refused write) becomes a refusal with its
+// message. Programming errors (std::logic_error) go on up. A job that
+// returns an Outcome gives it as it is; one that returns a plain value (or
+// nothing) gives it as its result.
 template <typename Job>
-auto guarded(Job &&job) -> decltype(job())
+auto guarded(Job &&job)
 {
-    static_assert(detail::IsOutcome<decltype(job())>::value, "a guarded job returns an Outcome");
+    using Result = std::invoke_result_t<Job &>;
+    using Guarded = typename detail::OutcomeOf<Result>::type;
     try {
-        return job();
+        if constexpr (std::is_void_v<Result>) {
+            job();
+            return Guarded(Done{});
+        } else {
+            return Guarded(job());
+        }
     } catch (const std::runtime_error &e) {
-        return Refusal{QString::fromUtf8(e.what()), {}};
+        return Guarded(Refusal{QString::fromUtf8(e.what()), {}});
     }
 }
 

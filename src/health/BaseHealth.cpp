@@ -2,7 +2,7 @@
 
 #include "TableHealth.h"
 
-#include "payroll/DatabaseError.h"
+#include "core/Outcome.h"
 #include "payroll/Dataset.h"
 #include "payroll/TableState.h"
 #include "termination/CaseLoader.h"
@@ -28,13 +28,10 @@ QString rowKey(const char *field, const QString &value)
 // Runs `read` over a table or query; a failure is one finding.
 bool readSafely(QVector<Finding> &findings, const QString &table, const std::function<void()> &read)
 {
-    try {
-        read();
-        return true;
-    } catch (const payroll::DatabaseError &e) {
-        findings.append({Severity::Error, table, QString(), e.message()});
-        return false;
-    }
+    const core::Outcome<core::Done> outcome = core::guarded(read);
+    if (outcome.refused())
+        findings.append({Severity::Error, table, QString(), outcome.refusal()});
+    return !outcome.refused();
 }
 
 void openTable(payroll::Table &table, const QString &folder)
@@ -215,13 +212,28 @@ bool isProblem(const Finding &finding)
     return finding.severity != Severity::Info;
 }
 
-QVector<Finding> checkBase(const QString &companyFolder)
+QString describe(const Finding &finding)
 {
-    QVector<Finding> findings = checkTables(companyFolder);
-    checkPayItems(companyFolder, findings);
-    checkGroups(companyFolder, findings);
-    checkEmployees(companyFolder, findings);
-    return findings;
+    QString text = severityName(finding.severity) + QLatin1Char(' ') + finding.table;
+    if (!finding.key.isEmpty())
+        text += QStringLiteral(" (%1)").arg(finding.key);
+    return text + QStringLiteral(": ") + finding.problem;
+}
+
+core::Outcome<QVector<Finding>> checkBase(const QString &companyFolder)
+{
+    return core::guarded([&]() -> core::Outcome<QVector<Finding>> {
+        QVector<Finding> findings = checkTables(companyFolder);
+        checkPayItems(companyFolder, findings);
+        checkGroups(companyFolder, findings);
+        checkEmployees(companyFolder, findings);
+        QStringList problems;
+        for (const Finding &finding : findings) {
+            if (isProblem(finding))
+                problems << describe(finding);
+        }
+        return {findings, problems};
+    });
 }
 
 }  // namespace health

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <QString>
 #include <QVector>
 
@@ -21,10 +23,15 @@ struct Finding {
 };
 
 bool isProblem(const Finding &finding);  // an error or a warning
+// "ERRO CADFUN (CODFUN 010015): ...", for the operator.
+QString describe(const Finding &finding);
 
 // One pass over the company folder, reading only: the tables the jobs
 // read, the pay-item relations, the groups of the DIRF and the dismissed
-// employees. Never throws for a damaged or missing table: that is a finding.
-QVector<Finding> checkBase(const QString &companyFolder);
+// employees. The result is every finding, information included; the
+// outcome's findings are the errors and warnings, described. A damaged or
+// missing table is a finding, not a refusal: only a base that cannot be
+// read at all refuses.
+core::Outcome<QVector<Finding>> checkBase(const QString &companyFolder);
 
 }  // namespace health

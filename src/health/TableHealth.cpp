@@ -1,7 +1,7 @@
 #include "TableHealth.h"
 
+#include "core/Outcome.h"
 #include "payroll/Database.h"
-#include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 #include "payroll/ParadoxFile.h"
 #include "payroll/TableState.h"
@@ -77,11 +77,8 @@ qint64 ageOf(const QString &path)
 
 QString fileOf(const QString &folder, const QString &name)
 {
-    try {
-        return payroll::Database::at(folder)->tableFile(name);
-    } catch (const payroll::DatabaseError &) {
-        return QString();
-    }
+    const core::Outcome<QString> file = core::guarded([&] { return payroll::Database::at(folder)->tableFile(name); });
+    return file.refused() ? QString() : file.value();
 }
 
 // What crashed or running writers leave beside a table: lock files (the
@@ -129,15 +126,15 @@ QVector<Finding> checkTables(const QString &companyFolder)
         const QString name = QString::fromLatin1(use.name);
         // Read from its header and chain of blocks, as the jobs read it;
         // its rows are not decoded.
-        payroll::TableInspection table;
-        try {
-            table = payroll::inspectTable(companyFolder, name);
-        } catch (const payroll::DatabaseError &e) {
-            findings.append({use.required ? Severity::Error : Severity::Warning, name, QString(), e.message()});
+        const core::Outcome<payroll::TableInspection> inspected = core::guarded(
+            [&] { return payroll::inspectTable(companyFolder, name); });
+        if (inspected.refused()) {
+            findings.append({use.required ? Severity::Error : Severity::Warning, name, QString(), inspected.refusal()});
             if (const QString path = fileOf(companyFolder, name); !path.isEmpty())
                 checkLeftovers(name, path, findings);
             continue;
         }
+        const payroll::TableInspection &table = inspected.value();
         const QString &path = table.path;
         checkLeftovers(name, path, findings);
         if (!table.indexProblem.isEmpty())

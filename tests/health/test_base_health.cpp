@@ -84,10 +84,13 @@ protected:
     QVector<Finding> problems()
     {
         write();
+        const core::Outcome<QVector<Finding>> checked = health::checkBase(folder);
+        EXPECT_FALSE(checked.refused()) << checked.refusal().toStdString();
         QVector<Finding> found;
-        for (const Finding &f : health::checkBase(folder))
+        for (const Finding &f : checked.value())
             if (health::isProblem(f))
                 found.append(f);
+        EXPECT_EQ(checked.findings().size(), found.size()) << "the outcome's findings are the problems";
         return found;
     }
 
@@ -206,8 +209,15 @@ TEST_F(BaseHealth, TableProblems)
     QFile::remove(payroll::primaryIndexPath(dbPath("TOMADOR")));
     QFile::copy(payroll::primaryIndexPath(dbPath("FILIAL")), payroll::primaryIndexPath(dbPath("TOMADOR")));
 
-    const QVector<Finding> found = health::checkBase(folder);
+    // A missing or damaged table is a finding that names it, never a refusal
+    // or an exception: the check is what tells the operator about it.
+    const core::Outcome<QVector<Finding>> checked = health::checkBase(folder);
+    ASSERT_FALSE(checked.refused()) << checked.refusal().toStdString();
+    const QVector<Finding> &found = checked.value();
     EXPECT_TRUE(has(found, Severity::Error, "SINDICAT", "", "")) << listed(found).toStdString();
+    EXPECT_TRUE(std::any_of(checked.findings().cbegin(), checked.findings().cend(), [](const QString &text) {
+        return text.startsWith("ERRO SINDICAT: ");
+    })) << checked.findings().join('\n').toStdString();
     EXPECT_TRUE(has(found, Severity::Warning, "CADFUN_2", "", ""));
     EXPECT_TRUE(has(found, Severity::Warning, "HISTFP", "", "HISTFP.lck"));
     EXPECT_TRUE(has(found, Severity::Info, "CADFUN", "CADFUN.X02", "NOME, CODFUN"));
