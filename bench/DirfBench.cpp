@@ -61,8 +61,13 @@ Outcome declare(const QString &base, int year, bool caixa, const QString &outFil
     const auto table = dirf::newValuesTable();
     const dirf::Branch branch = dirf::branchOf(QFilial);
     dirf::CollectionProgress quiet;
-    const dirf::CollectionResult collected = dirf::collect(
+    const core::Outcome<dirf::CollectionResult> collecting = dirf::collect(
         {base, dirf::branchNumber(branch), year, QString(), {caixa, true}}, *list, *table, quiet);
+    if (collecting.refused()) {
+        outcome.problem = collecting.refusal();
+        return outcome;
+    }
+    const dirf::CollectionResult &collected = collecting.value();
 
     payroll::Query QResponsavel;
     dirf::openResponsibles(QResponsavel, base);
@@ -78,12 +83,13 @@ Outcome declare(const QString &base, int year, bool caixa, const QString &outFil
     source.JvFuncionarios = list.get();
     source.TmpValoresExportar = table.get();
     source.somaTotalPSE = collected.somaTotalPSE;
-    const dirf::FileResult file = dirf::generateDirf(source, outFile);
+    const core::Outcome<dirf::DirfWriting> file = dirf::generateDirf(source, outFile);
     outcome.employees = collected.employees;
     outcome.rows = table->rowCount();
-    outcome.beneficiaries = file.beneficiaries;
-    if (file.status != dirf::FileStatus::Written)
-        outcome.problem = file.message;
+    if (!file.refused() && file->written())
+        outcome.beneficiaries = file->beneficiaries;
+    else
+        outcome.problem = file.told().join(QLatin1Char('\n'));
     return outcome;
 }
 

@@ -27,9 +27,11 @@
 #include "shell/EmployeeList.h"
 
 #include <QDate>
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include <cstdio>
 #include <ctime>
@@ -46,9 +48,11 @@ int collectYear(const QString &base, int year, bool cash)
     dirf::fillEmployeeList(QFunc, year, *list);
     const auto table = dirf::newValuesTable();
     dirf::CollectionProgress quiet;
-    return dirf::collect({base, dirf::branchNumber(dirf::branchOf(QFilial)), year, QString(), {cash, true}}, *list,
-                         *table, quiet)
-        .employees;
+    const core::Outcome<dirf::CollectionResult> collected = dirf::collect(
+        {base, dirf::branchNumber(dirf::branchOf(QFilial)), year, QString(), {cash, true}}, *list, *table, quiet);
+    if (collected.refused())
+        throw std::runtime_error(collected.refusal().toStdString());
+    return collected->employees;
 }
 
 // Processor time of the process, ms.
@@ -72,8 +76,13 @@ Written writeStatements(const QString &base, int year, bool cash, const QString 
     in.basis = cash ? dirf::StatementBasis::Cash : dirf::StatementBasis::Competence;
     in.payer = dirf::branchOf(QFilial);
     in.data = QDate::currentDate();
-    const dirf::StatementRun run = dirf::statementsOfBase(QFunc, base, in, QString());
+    const core::Outcome<dirf::StatementRun> made = dirf::statementsOfBase(QFunc, base, in, QString());
     Written written;
+    if (made.refused()) {
+        written.problem = made.refusal();
+        return written;
+    }
+    const dirf::StatementRun &run = made.value();
     for (const dirf::StatementFile &file : dirf::planStatementFiles(run.set.statements, folder, false)) {
         written.problem = dirf::writeStatementFile(file, run.set.statements);
         if (!written.problem.isEmpty())

@@ -198,14 +198,16 @@ int runDirf(Args &reader, Io &io)
     const dirf::Branch branch = dirf::branchOf(base.QFilial());
     const auto table = dirf::newValuesTable();
     dirf::CollectionProgress quiet;
-    const dirf::CollectionResult collected = dirf::collect(
+    const core::Outcome<dirf::CollectionResult> collected = dirf::collect(
         {base.folder,
          dirf::branchNumber(branch),
          year,
          in.eftMesFiltroTeste,
          {in.chkRegimedeCaixa, in.chkDeclarantePlanoPrivSaudeAsstSaude}},
         *list, *table, quiet);
-    const QString leftOut = dirf::leftOutMessage(collected.leftOut);
+    if (collected.refused())
+        return exitCode(io, collected);
+    const QString leftOut = dirf::leftOutMessage(collected->leftOut);
     if (!leftOut.isEmpty())
         io.err << "quiravo-cli: " << leftOut << "\n";
     if (dumpOnly) {
@@ -215,9 +217,10 @@ int runDirf(Args &reader, Io &io)
 
     payroll::Query QResponsavel;
     dirf::openResponsibles(QResponsavel, base.folder);
-    dirf::DeclarationSource source{
-        in, dirf::chooseResponsible(QResponsavel, responsavel), branch, list.get(), table.get(), collected.somaTotalPSE,
-        {}};
+    dirf::DeclarationSource source{in,          dirf::chooseResponsible(QResponsavel, responsavel),
+                                   branch,      list.get(),
+                                   table.get(), collected->somaTotalPSE,
+                                   {}};
     QString keptError;
     source.parties = givenParties(parties, dirf::loadThirdParties(base.folder, &keptError));
     if (!keptError.isEmpty())
@@ -236,22 +239,17 @@ int runDirf(Args &reader, Io &io)
             fail(why);
     }
     source.inputs.eArq = path;
-    const dirf::FileResult result = dirf::generateDirf(source, path);
-    switch (result.status) {
-    case dirf::FileStatus::Written: {
+    const core::Outcome<dirf::DirfWriting> written = dirf::generateDirf(source, path);
+    for (const QString &finding : written.findings())
+        io.err << "quiravo-cli: " << finding << "\n";
+    if (!written.refused() && written->written()) {
         io.out << path << "\n";
         // Kept for the next declaration of the company.
         QString error;
         if (!dirf::saveThirdParties(base.folder, source.parties, &error))
             io.err << "quiravo-cli: " << error << "\n";
-        return Ok;
     }
-    case dirf::FileStatus::CheckFailed:
-    case dirf::FileStatus::NoBeneficiary: io.err << "quiravo-cli: " << result.message << "\n"; return Findings;
-    case dirf::FileStatus::Failed: break;
-    }
-    io.err << "quiravo-cli: " << result.message << "\n";
-    return Failure;
+    return exitCode(io, written);
 }
 
 }  // namespace cli

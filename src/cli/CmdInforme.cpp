@@ -74,9 +74,10 @@ int runInforme(Args &reader, Io &io)
     if (!keptError.isEmpty())
         io.err << "quiravo-cli: " << keptError << "\n";
 
-    const dirf::StatementRun run = dirf::statementsOfBase(base.QFunc(), base.folder, in, only);
-    if (!run.refusal.isEmpty())
-        fail(run.refusal);
+    const core::Outcome<dirf::StatementRun> made = dirf::statementsOfBase(base.QFunc(), base.folder, in, only);
+    if (made.refused())
+        return exitCode(io, made);
+    const dirf::StatementRun &run = made.value();
     const QString leftOut = dirf::leftOutMessage(run.leftOut);
     if (!leftOut.isEmpty())
         io.err << "quiravo-cli: " << leftOut << "\n";

@@ -317,10 +317,9 @@ void cashBasisPass(payroll::Database &db, const PayItemLookup &items, const Coll
     }
 }
 
-}  // namespace
-
-CollectionResult collect(const CollectionInputs &in, const core::MemTable &list, core::MemTable &table,
-                         CollectionProgress &progress)
+// The collection itself; collect() is its boundary.
+CollectionResult collectValues(const CollectionInputs &in, const core::MemTable &list, core::MemTable &table,
+                               CollectionProgress &progress)
 {
     const auto db = payroll::Database::at(in.companyFolder);
     const PayItemLookup items = PayItemLookup::read(in.companyFolder);
@@ -386,6 +385,14 @@ CollectionResult collect(const CollectionInputs &in, const core::MemTable &list,
     progress.status(QStringLiteral("Confira os valores clicando duas vezes sobre o funcionário, e em seguida, clique "
                                    "em GERAR ARQUIVO para concluir!"));
     return result;
+}
+
+}  // namespace
+
+core::Outcome<CollectionResult> collect(const CollectionInputs &in, const core::MemTable &list, core::MemTable &table,
+                                        CollectionProgress &progress)
+{
+    return core::guarded([&] { return collectValues(in, list, table, progress); });
 }
 
 QString collectedMessage()

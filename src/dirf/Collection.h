@@ -3,6 +3,7 @@
 #include "dirf/ValuesTable.h"
 
 #include "core/Money.h"
+#include "core/Outcome.h"
 
 #include <QDate>
 #include <QHash>
@@ -110,10 +111,10 @@ struct CollectionResult {
 
 // "Obter dados": empties TmpValoresExportar and fills thirteen rows per
 // selected employee of JvFuncionarios, in list order. Values are bound into
-// the queries. Throws payroll::DatabaseError; the rows of the employees
-// done before stay.
-CollectionResult collect(const CollectionInputs &inputs, const core::MemTable &JvFuncionarios,
-                         core::MemTable &TmpValoresExportar, CollectionProgress &progress);
+// the queries. A table that cannot be read refuses with the payroll's
+// message, which names it; the rows of the employees done before stay.
+core::Outcome<CollectionResult> collect(const CollectionInputs &inputs, const core::MemTable &JvFuncionarios,
+                                        core::MemTable &TmpValoresExportar, CollectionProgress &progress);
 
 // The closing message after a collection with rows.
 QString collectedMessage();

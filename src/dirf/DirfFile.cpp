@@ -448,69 +448,58 @@ QString noBeneficiaryMessage()
                           "arquivo não será gerado!");
 }
 
-FileResult generateDirf(const DeclarationSource &s, const QString &targetPath)
+namespace {
+
+core::Outcome<DirfWriting> writeDirf(const DeclarationSource &s, const QString &targetPath)
 {
-    FileResult result;
     const QString check = checkInputs(s.inputs, s.responsible);
-    if (!check.isEmpty()) {
-        result.status = FileStatus::CheckFailed;
-        result.message = check;
-        return result;
-    }
+    if (!check.isEmpty())
+        return {DirfWriting{}, {check}};
     QString refused;
     const std::optional<core::Money> threshold = parseThreshold(s.inputs.eTetoMinimo, &refused);
-    if (!refused.isEmpty()) {
-        result.message = refused;
-        return result;
-    }
+    if (!refused.isEmpty())
+        return core::Refusal{refused, {}};
     const QVector<Beneficiary> found = beneficiaries(*s.JvFuncionarios, *s.TmpValoresExportar, threshold);
-    if (found.isEmpty()) {
-        result.status = FileStatus::NoBeneficiary;
-        result.message = noBeneficiaryMessage();
-        return result;
-    }
-    result.message = dddRefusal(*s.responsible);
-    if (!result.message.isEmpty())
-        return result;
+    if (found.isEmpty())
+        return {DirfWriting{true, 0, QString()}, {noBeneficiaryMessage()}};
+    if (const QString ddd = dddRefusal(*s.responsible); !ddd.isEmpty())
+        return core::Refusal{ddd, {}};
     // Whom the values were paid to, and fields that would break the layout:
     // the operator completes or corrects them.
-    result.message = thirdPartyRefusal(s, found);
-    if (result.message.isEmpty())
-        result.message = fieldRefusal(s, found);
-    if (!result.message.isEmpty()) {
-        result.status = FileStatus::CheckFailed;
-        return result;
-    }
+    QString incomplete = thirdPartyRefusal(s, found);
+    if (incomplete.isEmpty())
+        incomplete = fieldRefusal(s, found);
+    if (!incomplete.isEmpty())
+        return {DirfWriting{}, {incomplete}};
 
     QByteArray bytes;
     for (const QString &line : dirfLines(s, found))
         bytes += core::encode(line, core::CodePage::Windows1252) + "\r\n";
     const QVector<LayoutFinding> findings = checkDirfLayout(bytes);
-    if (!findings.isEmpty()) {
-        result.message = layoutRefusal(findings);
-        return result;
-    }
+    if (!findings.isEmpty())
+        return core::Refusal{layoutRefusal(findings), {}};
 
     const QString refusal = core::OutputFile::refusal(targetPath);
-    if (!refusal.isEmpty()) {
-        result.message = refusal;
-        return result;
-    }
+    if (!refusal.isEmpty())
+        return core::Refusal{refusal, {}};
     const QString folder = QFileInfo(targetPath).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        result.message = QStringLiteral("Não foi possível criar a pasta \"%1\"; nada foi gravado.").arg(folder);
-        return result;
-    }
+    if (!QDir().mkpath(folder))
+        return core::Refusal{QStringLiteral("Não foi possível criar a pasta \"%1\"; nada foi gravado.").arg(folder),
+                             {}};
     core::OutputFile file(targetPath);
     if (!file.open() || file.write(bytes) != bytes.size() || !file.commit()) {
-        result.message = file.errorString();
+        const QString why = file.errorString();
         file.cancel();
-        return result;
+        return core::Refusal{why, {}};
     }
-    result.status = FileStatus::Written;
-    result.beneficiaries = int(found.size());
-    result.message = successMessage(targetPath);
-    return result;
+    return DirfWriting{false, int(found.size()), successMessage(targetPath)};
+}
+
+}  // namespace
+
+core::Outcome<DirfWriting> generateDirf(const DeclarationSource &s, const QString &targetPath)
+{
+    return core::guarded([&] { return writeDirf(s, targetPath); });
 }
 
 }  // namespace dirf

@@ -5,6 +5,7 @@
 #include "dirf/ValuesTable.h"
 
 #include "core/Money.h"
+#include "core/Outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -102,17 +103,14 @@ QString thirdPartyRefusal(const DeclarationSource &source, const QVector<Benefic
 // can.
 QString fieldRefusal(const DeclarationSource &source, const QVector<Beneficiary> &beneficiaries);
 
-enum class FileStatus {
-    Written,        // the file is in place, complete
-    CheckFailed,    // an input check failed; nothing written
-    NoBeneficiary,  // nobody qualifies; nothing written
-    Failed,         // refused or stopped while writing; any earlier file is as it was
-};
-
-struct FileResult {
-    FileStatus status = FileStatus::Failed;
-    QString message;  // what to tell the operator
-    int beneficiaries = 0;
+// A DIRF file that was not refused: in place (`message` set), or not
+// written because a check of the inputs failed or nobody qualifies (the
+// outcome's finding says which).
+struct DirfWriting {
+    bool nobodyQualifies = false;  // nothing written: no selected employee qualifies
+    int beneficiaries = 0;         // declared in the file written
+    QString message;               // the success message when written; empty when not
+    bool written() const { return !message.isEmpty(); }
 };
 
 // "Gerar Arquivo" without the window: the checks, the beneficiaries, then the
@@ -120,8 +118,10 @@ struct FileResult {
 // CR LF through a temporary file beside it that replaces any earlier file
 // only when complete. The folder is created with its parents. The layout
 // checker reads the bytes before they are written: a file it refuses is not
-// written, and the message names the line and the field.
-FileResult generateDirf(const DeclarationSource &source, const QString &targetPath);
+// written, and the message names the line and the field. A check of the
+// inputs that fails, or nobody qualifying, is the outcome's finding; a
+// refused or failed write is its refusal, any earlier file as it was.
+core::Outcome<DirfWriting> generateDirf(const DeclarationSource &source, const QString &targetPath);
 
 QString successMessage(const QString &path);
 QString noBeneficiaryMessage();

@@ -121,29 +121,33 @@ StatementSet incomeStatements(const StatementInputs &in, const core::MemTable &l
     return set;
 }
 
-StatementRun statementsOfBase(payroll::Query &QFunc, const QString &folder, const StatementInputs &in,
-                              const QString &only)
+core::Outcome<StatementRun> statementsOfBase(payroll::Query &QFunc, const QString &folder, const StatementInputs &in,
+                                             const QString &only)
 {
-    StatementRun run;
-    shell::AbrirQueryFuncionario(QFunc, QString(), QString(), QStringLiteral("NR_CPF"));
-    const auto list = newEmployeeList();
-    // Everyone paid in the year gets a statement, whoever left before it
-    // too; who had no value is dropped afterwards.
-    fillEmployeeList(QFunc, in.anoBase, *list, EarlierLeavers::Listed);
-    if (!only.isEmpty()) {
-        run.refusal = selectOnly(*list, only, in.anoBase);
-        if (!run.refusal.isEmpty())
-            return run;
-    }
-    const auto table = newValuesTable();
-    CollectionProgress quiet;
-    // The health-plan amounts always: the employee deducts them in the annual return.
-    const CollectionResult collected = collect(
-        {folder, branchNumber(in.payer), in.anoBase, QString(), {in.basis == StatementBasis::Cash, true}}, *list,
-        *table, quiet);
-    run.leftOut = collected.leftOut;
-    run.set = incomeStatements(in, *list, *table);
-    return run;
+    return core::guarded([&]() -> core::Outcome<StatementRun> {
+        StatementRun run;
+        shell::AbrirQueryFuncionario(QFunc, QString(), QString(), QStringLiteral("NR_CPF"));
+        const auto list = newEmployeeList();
+        // Everyone paid in the year gets a statement, whoever left before it
+        // too; who had no value is dropped afterwards.
+        fillEmployeeList(QFunc, in.anoBase, *list, EarlierLeavers::Listed);
+        if (!only.isEmpty()) {
+            const QString unknown = selectOnly(*list, only, in.anoBase);
+            if (!unknown.isEmpty())
+                return core::Refusal{unknown, {}};
+        }
+        const auto table = newValuesTable();
+        CollectionProgress quiet;
+        // The health-plan amounts always: the employee deducts them in the annual return.
+        const core::Outcome<CollectionResult> collected = collect(
+            {folder, branchNumber(in.payer), in.anoBase, QString(), {in.basis == StatementBasis::Cash, true}}, *list,
+            *table, quiet);
+        if (collected.refused())
+            return collected.why();
+        run.leftOut = collected->leftOut;
+        run.set = incomeStatements(in, *list, *table);
+        return run;
+    });
 }
 
 QStringList complementaryLines(const IncomeStatement &s)

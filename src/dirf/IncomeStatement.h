@@ -97,16 +97,16 @@ StatementSet incomeStatements(const StatementInputs &inputs, const core::MemTabl
 struct StatementRun {
     StatementSet set;
     QVector<LeftOutEntry> leftOut;  // what the collection could not place
-    QString refusal;                // a CPF of `only` not on the list: nothing collected
 };
 
 // The statements of a base as the command line makes them: the employee
 // list of the year from QFunc (pointed at the company folder), narrowed to
 // `only` when given, collected on the inputs' basis with the health-plan
-// amounts, then one statement per person with values. Throws
-// payroll::DatabaseError.
-StatementRun statementsOfBase(payroll::Query &QFunc, const QString &companyFolder, const StatementInputs &inputs,
-                              const QString &only);
+// amounts, then one statement per person with values. A CPF of `only` not
+// on the list refuses (nothing collected), and so does a table that cannot
+// be read, with the payroll's message.
+core::Outcome<StatementRun> statementsOfBase(payroll::Query &QFunc, const QString &companyFolder,
+                                             const StatementInputs &inputs, const QString &only);
 
 // The lines of box 7: the basis, the health plan with its operator, the
 // alimony with its recipient, the private pension entity, the free text.

@@ -6,7 +6,10 @@
 
 #include "payroll/Dataset.h"
 #include "shell/EmployeeList.h"
+#include "support/PayrollTables.h"
 #include "support/QStringPrinter.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,10 @@ protected:
     CollectionResult run(const RuleOptions &options = {}, const QString &month = QString())
     {
         CollectionProgress quiet;
-        return collect({folder, 1, 2023, month, options}, *list, *table, quiet);
+        const core::Outcome<CollectionResult> collected = collect({folder, 1, 2023, month, options}, *list, *table,
+                                                                  quiet);
+        EXPECT_FALSE(collected.refused()) << collected.refusal().toStdString();
+        return collected.refused() ? CollectionResult() : collected.value();
     }
 
     // The value of a field for a CPF and month 1..13.
@@ -78,6 +84,48 @@ TEST_F(DirfCollection, ListsOneRowPerCpfOfTheYear)
     EXPECT_EQ(list->valueAt(3, "CodigoExtra1").toString(), "");
     fillEmployeeList(QFunc, 2024, *list);
     EXPECT_EQ(list->rowCount(), 4);  // 000040 is in; the merged CPF stays through 000021
+}
+
+// A table the collection reads that is missing or damaged refuses it with
+// the payroll's message naming the table; nothing is thrown at the caller.
+TEST_F(DirfCollection, AnUnreadableTableRefusesNamingIt)
+{
+    struct Case {
+        const char *name;
+        const char *table;
+        bool damaged;  // its header overwritten; otherwise the file is removed
+    };
+    const Case cases[] = {
+        {"entries missing", "OCORRENC", false}, {"entries damaged", "OCORRENC", true},
+        {"groups missing", "FIXAOCOR", false},  {"pay items damaged", "HISTFP", true},
+        {"register damaged", "CADFUN", true},
+    };
+    for (const Case &c : cases) {
+        const QString path = fixture::tablePath(folder, c.table);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        const QByteArray intact = file.readAll();
+        file.close();
+        if (c.damaged) {
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << c.name;
+            file.write(QByteArray(64, '\xff'));
+            file.close();
+        } else {
+            ASSERT_TRUE(QFile::remove(path)) << c.name;
+        }
+
+        CollectionProgress quiet;
+        const core::Outcome<CollectionResult> collected = collect({folder, 1, 2023, QString(), {}}, *list, *table,
+                                                                  quiet);
+        ASSERT_TRUE(collected.refused()) << c.name;
+        EXPECT_TRUE(collected.refusal().contains(QString::fromLatin1(c.table), Qt::CaseInsensitive))
+            << c.name << ": " << collected.refusal().toStdString();
+
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.name;
+        file.write(intact);
+        file.close();
+    }
+    EXPECT_FALSE(run().leftOut.isEmpty()) << "collected again once the tables are back";
 }
 
 TEST_F(DirfCollection, SelectAllAndNone)

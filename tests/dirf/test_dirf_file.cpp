@@ -24,6 +24,27 @@ Money reais(const char *text)
     return *Money::parse(QString::fromLatin1(text));
 }
 
+// What a generation came to, as the window and the command tell it apart.
+enum class FileStatus { Written, CheckFailed, NoBeneficiary, Failed };
+struct FileResult {
+    FileStatus status;
+    QString message;  // the success message, the finding or the refusal
+};
+
+FileResult generated(const DeclarationSource &source, const QString &target)
+{
+    const core::Outcome<DirfWriting> outcome = generateDirf(source, target);
+    if (outcome.refused())
+        return {FileStatus::Failed, outcome.refusal()};
+    const QString found = outcome.findings().join('\n');
+    if (outcome->nobodyQualifies)
+        return {FileStatus::NoBeneficiary, found};
+    if (outcome.hasFindings())
+        return {FileStatus::CheckFailed, found};
+    EXPECT_TRUE(outcome->written());
+    return {FileStatus::Written, outcome->message};
+}
+
 TEST(DirfExportText, CentsWithoutSeparators)
 {
     const std::pair<const char *, const char *> cases[] = {
@@ -406,7 +427,7 @@ TEST_F(DirfFileTest, RefusesWhatTheLayoutCannotTake)
     for (const Case &c : cases) {
         DeclarationSource s = source;
         c.change(s);
-        const FileResult result = generateDirf(s, target);
+        const FileResult result = generated(s, target);
         EXPECT_EQ(result.status, FileStatus::CheckFailed) << c.name;
         EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.message)))
             << c.name << ": " << result.message.toStdString();
@@ -416,7 +437,7 @@ TEST_F(DirfFileTest, RefusesWhatTheLayoutCannotTake)
 
     // With the recipient: INFPA right before RTPA and the alimony flag on.
     source.parties.setRecipient({"11144477735", "52998224725", "21/12/2010", "Lúcia Andrade", "04"});
-    const FileResult written = generateDirf(source, target);
+    const FileResult written = generated(source, target);
     ASSERT_EQ(written.status, FileStatus::Written) << written.message.toStdString();
     const QByteArray bytes = readAll(target);
     EXPECT_TRUE(bytes.contains("BPFDEC|11144477735|Alice Andrade||S|N|\r\nRTRT|"));
@@ -435,24 +456,24 @@ TEST_F(DirfFileTest, PrivatePensionAndHealthPlanNameWhoReceived)
     source.somaTotalPSE = reais("617,25");
     const QString target = dir.path() + "/dirf.txt";
 
-    FileResult result = generateDirf(source, target);
+    FileResult result = generated(source, target);
     EXPECT_EQ(result.status, FileStatus::CheckFailed);
     EXPECT_TRUE(result.message.contains("tem previdência privada")) << result.message.toStdString();
     source.parties.previdencia = {"16513178000176", "PREVIDENCIA XYZ"};
-    result = generateDirf(source, target);
+    result = generated(source, target);
     EXPECT_EQ(result.status, FileStatus::CheckFailed);
     EXPECT_TRUE(result.message.contains("operadora do plano de saúde")) << result.message.toStdString();
     source.parties.operadora = {"16513178000177", "UNIMED BH", ""};
-    result = generateDirf(source, target);
+    result = generated(source, target);
     EXPECT_TRUE(result.message.contains("O CNPJ \"16513178000177\" da operadora")) << result.message.toStdString();
     source.parties.operadora.cnpj = "16513178000176";
     source.inputs.nCodAMS_PSE = "34388";
-    result = generateDirf(source, target);
+    result = generated(source, target);
     EXPECT_TRUE(result.message.contains("seis dígitos")) << result.message.toStdString();
     EXPECT_FALSE(QFile::exists(target));
 
     source.inputs.nCodAMS_PSE = "343889";
-    result = generateDirf(source, target);
+    result = generated(source, target);
     ASSERT_EQ(result.status, FileStatus::Written) << result.message.toStdString();
     const QByteArray bytes = readAll(target);
     EXPECT_TRUE(bytes.contains("BPFDEC|11144477735|Alice Andrade||N|S|\r\n"));
@@ -466,7 +487,7 @@ TEST_F(DirfFileTest, TheLayoutCheckerGuardsTheFile)
 {
     addEmployee("11144477736", "Alice Andrade", every(RendTributavel, "3500"));
     const QString target = dir.path() + "/dirf.txt";
-    const FileResult result = generateDirf(source, target);
+    const FileResult result = generated(source, target);
     EXPECT_EQ(result.status, FileStatus::Failed);
     EXPECT_TRUE(result.message.contains("Linha 5 (BPFDEC), campo 2: CPF: \"11144477736\" não é um CPF válido"))
         << result.message.toStdString();
@@ -477,7 +498,7 @@ TEST_F(DirfFileTest, WritesCp1252WithCrLfIntoNewFolders)
 {
     addEmployee("11144477735", "Alice Andrade", every(RendTributavel, "3500"));
     const QString target = dir.path() + "/Dirf2023/12345678000195/2023/saida.txt";
-    const FileResult result = generateDirf(source, target);
+    const FileResult result = generated(source, target);
     ASSERT_EQ(result.status, FileStatus::Written) << result.message.toStdString();
     EXPECT_EQ(result.message, "Arquivo gerado com sucesso! Confira na pasta :\n\n" + target);
     const QByteArray bytes = readAll(target);
@@ -499,17 +520,17 @@ TEST_F(DirfFileTest, ReplacesOnlyWhenComplete)
     }
     // Refused before writing: the earlier file stays, nothing beside it.
     source.responsible->DDDFone = "0X1";
-    FileResult result = generateDirf(source, target);
+    FileResult result = generated(source, target);
     EXPECT_EQ(result.status, FileStatus::Failed);
     EXPECT_TRUE(result.message.contains("O DDD \"0X1\"")) << result.message.toStdString();
     source.responsible->DDDFone = "051";
     source.inputs.eTetoMinimo = "22.487,25";
-    result = generateDirf(source, target);
+    result = generated(source, target);
     EXPECT_EQ(result.status, FileStatus::Failed);
     EXPECT_TRUE(result.message.contains("22.487,25")) << result.message.toStdString();
     source.inputs.eTetoMinimo = "";
     source.responsible->Nome = "Helena \u0141oś";  // not in Windows-1252
-    result = generateDirf(source, target);
+    result = generated(source, target);
     EXPECT_EQ(result.status, FileStatus::CheckFailed);
     EXPECT_TRUE(result.message.contains("O campo \"nome\" do registro RESPO do responsável"))
         << result.message.toStdString();
@@ -519,20 +540,20 @@ TEST_F(DirfFileTest, ReplacesOnlyWhenComplete)
     // A check that fails, or nobody qualifying, writes nothing either.
     source.responsible->Nome = "Helena Prado";
     source.inputs.DblResponsavel = "";
-    EXPECT_EQ(generateDirf(source, target).status, FileStatus::CheckFailed);
+    EXPECT_EQ(generated(source, target).status, FileStatus::CheckFailed);
     source.inputs.DblResponsavel = "Helena Prado";
     source.inputs.eTetoMinimo = "99999999";
-    result = generateDirf(source, target);
+    result = generated(source, target);
     EXPECT_EQ(result.status, FileStatus::NoBeneficiary);
     EXPECT_EQ(result.message, noBeneficiaryMessage());
     EXPECT_EQ(readAll(target), "arquivo anterior\r\n");
 
     // A folder at the target is refused.
     source.inputs.eTetoMinimo = "";
-    EXPECT_EQ(generateDirf(source, dir.path()).status, FileStatus::Failed);
+    EXPECT_EQ(generated(source, dir.path()).status, FileStatus::Failed);
 
     // Complete: the earlier file is replaced without a question.
-    result = generateDirf(source, target);
+    result = generated(source, target);
     ASSERT_EQ(result.status, FileStatus::Written) << result.message.toStdString();
     EXPECT_TRUE(readAll(target).startsWith("Dirf|"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"dirf.txt"});

@@ -44,7 +44,8 @@ QStringList printed(const StatementAmounts &a)
 
 class Statements : public dirffixture::BaseTest {
 protected:
-    dirf::StatementRun run(StatementBasis basis, const QString &only = {}, const dirf::ThirdParties &parties = {})
+    core::Outcome<dirf::StatementRun> run(StatementBasis basis, const QString &only = {},
+                                          const dirf::ThirdParties &parties = {})
     {
         payroll::Query QFunc, QFilial;
         EXPECT_TRUE(shell::pointAtBase(QFunc, QFilial, folder, QString::fromUtf8("CONFECÇÕES AURORA")));
@@ -91,10 +92,10 @@ TEST_F(Statements, AmountsAreTheCollectionsSumsOnEitherBasis)
          {"-1.360,00", "750,00", "0,00", "610,00", "0,00", "1.800,00", "-150,00", "0,00", "0,00", "185,40", "0,00"}},
     };
     for (const Case &c : cases) {
-        const dirf::StatementRun r = run(c.basis);
-        ASSERT_TRUE(r.refusal.isEmpty()) << c.name;
+        const core::Outcome<dirf::StatementRun> r = run(c.basis);
+        ASSERT_TRUE(r.refusal().isEmpty()) << c.name;
         const IncomeStatement *found = nullptr;
-        for (const IncomeStatement &s : r.set.statements)
+        for (const IncomeStatement &s : r->set.statements)
             if (s.cpf == QLatin1String(c.cpf))
                 found = &s;
         ASSERT_NE(found, nullptr) << c.name;
@@ -105,20 +106,20 @@ TEST_F(Statements, AmountsAreTheCollectionsSumsOnEitherBasis)
 
 TEST_F(Statements, OnePerPersonWithValues)
 {
-    const dirf::StatementRun r = run(StatementBasis::Cash);
+    const core::Outcome<dirf::StatementRun> r = run(StatementBasis::Cash);
     // Fábio was paid nothing in the year: no statement, and said.
-    ASSERT_EQ(r.set.statements.size(), 2);
-    EXPECT_EQ(r.set.statements[0].cpf, "11144477735");
-    EXPECT_EQ(r.set.statements[1].cpf, "22255588846");
-    EXPECT_EQ(r.set.withoutValues, QStringList{QString::fromUtf8("01234567890 Fábio Farias")});
+    ASSERT_EQ(r->set.statements.size(), 2);
+    EXPECT_EQ(r->set.statements[0].cpf, "11144477735");
+    EXPECT_EQ(r->set.statements[1].cpf, "22255588846");
+    EXPECT_EQ(r->set.withoutValues, QStringList{QString::fromUtf8("01234567890 Fábio Farias")});
     // Both of Bruno's registrations in one statement, under the first name:
     // 200,00 of the first and 250,00 + 300,00 of the second.
-    EXPECT_EQ(r.set.statements[1].nome, "Bruno Barros");
-    EXPECT_EQ(r.set.statements[1].amounts.previdenciaOficial.formatGrouped2(), "750,00");
+    EXPECT_EQ(r->set.statements[1].nome, "Bruno Barros");
+    EXPECT_EQ(r->set.statements[1].amounts.previdenciaOficial.formatGrouped2(), "750,00");
 
-    const dirf::StatementRun only = run(StatementBasis::Cash, "1234567890");
-    EXPECT_TRUE(only.set.statements.isEmpty());
-    EXPECT_TRUE(run(StatementBasis::Cash, "99999999999").refusal.contains("99999999999"));
+    const core::Outcome<dirf::StatementRun> only = run(StatementBasis::Cash, "1234567890");
+    EXPECT_TRUE(only->set.statements.isEmpty());
+    EXPECT_TRUE(run(StatementBasis::Cash, "99999999999").refusal().contains("99999999999"));
 }
 
 // Who left before the year but was paid in it (a termination settled in
@@ -132,11 +133,11 @@ TEST_F(Statements, AnEarlierLeaverPaidInTheYearGetsOne)
                                 {"HCODIGO", "042"},
                                 {"CODFUN", "000030"},
                                 {"VALOR", 50.0}}});
-    const dirf::StatementRun r = run(StatementBasis::Cash, "33366699957");
-    ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
-    ASSERT_EQ(r.set.statements.size(), 1);
-    EXPECT_EQ(r.set.statements[0].nome, "Carla Castro");
-    EXPECT_EQ(r.set.statements[0].amounts.impostoRetido.formatGrouped2(), "50,00");
+    const core::Outcome<dirf::StatementRun> r = run(StatementBasis::Cash, "33366699957");
+    ASSERT_TRUE(r.refusal().isEmpty()) << r.refusal().toStdString();
+    ASSERT_EQ(r->set.statements.size(), 1);
+    EXPECT_EQ(r->set.statements[0].nome, "Carla Castro");
+    EXPECT_EQ(r->set.statements[0].amounts.impostoRetido.formatGrouped2(), "50,00");
 }
 
 // Four-decimal amounts are summed exactly and rounded once: two withholdings
@@ -158,9 +159,9 @@ TEST_F(Statements, RoundedOnceToCents)
                                    {"CODFUN", "000010"},
                                    {"VALOR", 0.005}},
                               });
-    const dirf::StatementRun r = run(StatementBasis::Cash, "11144477735");
-    ASSERT_EQ(r.set.statements.size(), 1);
-    EXPECT_EQ(r.set.statements[0].amounts.impostoRetido.formatGrouped2(), "120,26");
+    const core::Outcome<dirf::StatementRun> r = run(StatementBasis::Cash, "11144477735");
+    ASSERT_EQ(r->set.statements.size(), 1);
+    EXPECT_EQ(r->set.statements[0].amounts.impostoRetido.formatGrouped2(), "120,26");
 }
 
 TEST_F(Statements, ComplementaryInformation)
@@ -168,10 +169,10 @@ TEST_F(Statements, ComplementaryInformation)
     dirf::ThirdParties parties;
     parties.setRecipient({"22255588846", "52998224725", "21/12/2010", QString::fromUtf8("Lúcia Barros"), "04"});
     parties.operadora = {"16513178000176", "UNIMED TESTE", "123456"};
-    const dirf::StatementRun r = run(StatementBasis::Competence, {}, parties);
+    const core::Outcome<dirf::StatementRun> r = run(StatementBasis::Competence, {}, parties);
     // Alice, Bruno and Carla (who left in 2022 and has an entry of 2023).
-    ASSERT_EQ(r.set.statements.size(), 3);
-    IncomeStatement bruno = r.set.statements[1];
+    ASSERT_EQ(r->set.statements.size(), 3);
+    IncomeStatement bruno = r->set.statements[1];
     bruno.informacoes = QStringLiteral("Texto do escritório.");
     const QStringList lines = dirf::complementaryLines(bruno);
     ASSERT_EQ(lines.size(), 4) << lines.join('|').toStdString();
@@ -182,8 +183,8 @@ TEST_F(Statements, ComplementaryInformation)
         << lines[2].toStdString();
     EXPECT_EQ(lines[3], "Texto do escritório.");
     // Alice pays no alimony and has no health plan: only the basis.
-    EXPECT_EQ(dirf::complementaryLines(r.set.statements[0]).size(), 1);
-    EXPECT_TRUE(dirf::complementaryLines(run(StatementBasis::Cash).set.statements[0])[0].contains("regime de caixa"));
+    EXPECT_EQ(dirf::complementaryLines(r->set.statements[0]).size(), 1);
+    EXPECT_TRUE(dirf::complementaryLines(run(StatementBasis::Cash)->set.statements[0])[0].contains("regime de caixa"));
 }
 
 // Every item inside the 10 mm margins, every text inside its box.
@@ -205,12 +206,12 @@ void expectInsideMargins(const report::Page &page, int number)
 
 TEST_F(Statements, OnePageEachInsideTheMargins)
 {
-    dirf::StatementRun r = run(StatementBasis::Cash);
-    ASSERT_EQ(r.set.statements.size(), 2);
+    core::Outcome<dirf::StatementRun> r = run(StatementBasis::Cash);
+    ASSERT_EQ(r->set.statements.size(), 2);
     // The longest free text the operator may give still fits box 7.
-    r.set.statements[1].informacoes
+    r->set.statements[1].informacoes
         = QString(QStringLiteral("Observação longa do escritório. ")).repeated(18).left(dirf::kFreeTextLimit);
-    const report::Document doc = dirf::statementDocument(r.set.statements);
+    const report::Document doc = dirf::statementDocument(r->set.statements);
     ASSERT_EQ(doc.pages.size(), 2);
     for (int p = 0; p < doc.pages.size(); ++p) {
         EXPECT_EQ(doc.pages[p].size, QSizeF(210, 297));
@@ -261,11 +262,11 @@ TEST_F(Statements, PdfTextPerPage)
 {
     if (!havePdfToText())
         GTEST_SKIP() << "pdftotext ausente";
-    const dirf::StatementRun r = run(StatementBasis::Cash);
-    const QVector<dirf::StatementFile> files = dirf::planStatementFiles(r.set.statements, dir.path(), true);
+    const core::Outcome<dirf::StatementRun> r = run(StatementBasis::Cash);
+    const QVector<dirf::StatementFile> files = dirf::planStatementFiles(r->set.statements, dir.path(), true);
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0].path, dir.path() + "/12345678000195-INFORMES-2023.pdf");
-    ASSERT_EQ(dirf::writeStatementFile(files[0], r.set.statements), "");
+    ASSERT_EQ(dirf::writeStatementFile(files[0], r->set.statements), "");
     const QStringList pages = pdfPageTexts(files[0].path);
     ASSERT_EQ(pages.size(), 2);
     const QStringList first = {"111.444.777-35",
@@ -340,12 +341,12 @@ TEST(DemoStatements, TheYearsAmountsAreTheCollectionsRows)
     dirf::StatementInputs in;
     in.anoBase = 2023;
     in.payer = dirf::branchOf(QFilial);
-    const dirf::StatementRun r = dirf::statementsOfBase(QFunc, folder, in, QString());
-    ASSERT_EQ(r.set.statements.size(), std::size(expected));
-    EXPECT_TRUE(r.set.withoutValues.isEmpty());
-    for (int i = 0; i < r.set.statements.size(); ++i) {
-        EXPECT_EQ(r.set.statements[i].cpf, expected[i].cpf);
-        EXPECT_EQ(printed(r.set.statements[i].amounts), expected[i].amounts) << expected[i].cpf;
+    const core::Outcome<dirf::StatementRun> r = dirf::statementsOfBase(QFunc, folder, in, QString());
+    ASSERT_EQ(r->set.statements.size(), std::size(expected));
+    EXPECT_TRUE(r->set.withoutValues.isEmpty());
+    for (int i = 0; i < r->set.statements.size(); ++i) {
+        EXPECT_EQ(r->set.statements[i].cpf, expected[i].cpf);
+        EXPECT_EQ(printed(r->set.statements[i].amounts), expected[i].amounts) << expected[i].cpf;
     }
 
     // The rows themselves, collected again and summed here.
@@ -354,7 +355,7 @@ TEST(DemoStatements, TheYearsAmountsAreTheCollectionsRows)
     dirf::fillEmployeeList(QFunc, 2023, *list);
     const auto table = dirf::newValuesTable();
     dirf::CollectionProgress quiet;
-    dirf::collect({folder, 1, 2023, QString(), {true, true}}, *list, *table, quiet);
+    ASSERT_FALSE(dirf::collect({folder, 1, 2023, QString(), {true, true}}, *list, *table, quiet).refused());
     core::Money income, tax, thirteenth, exempt;
     for (int row = 0; row < table->rowCount(); ++row) {
         const auto value = [&](const char *field) { return table->valueAt(row, field).value<core::Money>(); };
@@ -368,7 +369,7 @@ TEST(DemoStatements, TheYearsAmountsAreTheCollectionsRows)
         exempt += value("Isentos_IndenizaOuRescisa");
     }
     core::Money printedIncome, printedTax, printedThirteenth, printedExempt;
-    for (const IncomeStatement &s : r.set.statements) {
+    for (const IncomeStatement &s : r->set.statements) {
         printedIncome += s.amounts.rendimentos;
         printedTax += s.amounts.impostoRetido;
         printedThirteenth += s.amounts.decimoTerceiro;

@@ -701,12 +701,18 @@ void TfoGeraDirf::BotaoObterDadosClick()
     m_confereFilter->setCpf(QString());
     WindowProgress progress(Pb1, Pb2, LStatus);
     m_somaTotalPSE = core::Money();
-    const CollectionResult result = collect({m_host.session().companyFolder(),
-                                             branchNumber(branchOf(m_host.session().QFilial())),
-                                             *year,
-                                             in.eftMesFiltroTeste,
-                                             {in.chkRegimedeCaixa, in.chkDeclarantePlanoPrivSaudeAsstSaude}},
-                                            *m_funcionarios, *m_valores, progress);
+    const core::Outcome<CollectionResult> collected = collect(
+        {m_host.session().companyFolder(),
+         branchNumber(branchOf(m_host.session().QFilial())),
+         *year,
+         in.eftMesFiltroTeste,
+         {in.chkRegimedeCaixa, in.chkDeclarantePlanoPrivSaudeAsstSaude}},
+        *m_funcionarios, *m_valores, progress);
+    if (collected.refused()) {
+        m_host.messages().error(collected.refusal());
+        return;
+    }
+    const CollectionResult &result = collected.value();
     m_somaTotalPSE = result.somaTotalPSE;
     m_collectedCash = in.chkRegimedeCaixa;
     const QString leftOut = leftOutMessage(result.leftOut);
@@ -786,24 +792,28 @@ void TfoGeraDirf::BotaoGerarArquivoClick()
         boxes.error(why);
         return;
     }
-    const FileResult result = generateDirf(source, path);
-    switch (result.status) {
-    case FileStatus::Written: {
-        LStatus->setText(QStringLiteral("Arquivo gravado em %1").arg(QDir::toNativeSeparators(path)));
-        // Kept beside the company's tables: the next declaration proposes them.
-        m_parties = source.parties;
-        QString error;
-        if (!saveThirdParties(m_host.session().companyFolder(), m_parties, &error))
-            LStatus->setText(LStatus->text() + QStringLiteral(" (") + error + QStringLiteral(")"));
-        boxes.information(result.message);
-        BotaoGerarArquivo->setEnabled(false);
-        Pb1->setValue(0);
+    const core::Outcome<DirfWriting> result = generateDirf(source, path);
+    if (result.refused()) {
+        boxes.error(result.refusal());
         return;
     }
-    case FileStatus::NoBeneficiary: boxes.information(result.message); return;
-    case FileStatus::CheckFailed:
-    case FileStatus::Failed: boxes.error(result.message); return;
+    if (result->nobodyQualifies) {
+        boxes.information(noBeneficiaryMessage());
+        return;
     }
+    if (result.hasFindings()) {
+        boxes.error(result.findings().join(QLatin1Char('\n')));
+        return;
+    }
+    LStatus->setText(QStringLiteral("Arquivo gravado em %1").arg(QDir::toNativeSeparators(path)));
+    // Kept beside the company's tables: the next declaration proposes them.
+    m_parties = source.parties;
+    QString error;
+    if (!saveThirdParties(m_host.session().companyFolder(), m_parties, &error))
+        LStatus->setText(LStatus->text() + QStringLiteral(" (") + error + QStringLiteral(")"));
+    boxes.information(result->message);
+    BotaoGerarArquivo->setEnabled(false);
+    Pb1->setValue(0);
 }
 
 void TfoGeraDirf::browseFile()
