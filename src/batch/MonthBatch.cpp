@@ -120,19 +120,23 @@ void writeEvent(const termination::CaseInputs &inputs, const termination::Loaded
     job.fileName = QDir(request.outputFolder).filePath(name);
     const bool replace = request.replace;
     job.confirmOverwrite = [replace](const QString &) { return replace; };
-    const esocial::EventOutcome outcome = esocial::generateEvent(job);
+    const core::Outcome<esocial::EventResult> outcome = esocial::generateEvent(job);
+    if (outcome.refused()) {
+        row.findings << outcome.refusal();
+        row.esocial = outcome.findings().join(QLatin1String(" | "));  // the event's notes
+        return;
+    }
     QStringList column;
-    switch (outcome.status) {
+    switch (outcome->status) {
     case esocial::EventStatus::Written:
         row.files << name;
         column << name;
         break;
-    case esocial::EventStatus::Refused: row.findings << outcome.refusals; break;
-    case esocial::EventStatus::Failed: row.findings << outcome.message; break;
+    case esocial::EventStatus::Stopped: row.findings << outcome->refusals; break;
     case esocial::EventStatus::Invalid:
     case esocial::EventStatus::Declined: break;  // the validation's findings are already listed
     }
-    row.esocial = (column + outcome.refusals + outcome.notes).join(QLatin1String(" | "));
+    row.esocial = (column + outcome->refusals + outcome->notes).join(QLatin1String(" | "));
 }
 
 void runCase(shell::Session &session, const BatchRequest &request, const BatchProgress &progress, BatchRow &row)

@@ -47,9 +47,13 @@ int runS2299(Args &reader, Io &io)
     job.now = QDateTime::currentDateTimeUtc();
     job.fileName = fileName;
     job.confirmOverwrite = [force](const QString &) { return force; };
-    const esocial::EventOutcome outcome = esocial::generateEvent(job);
-    for (const QString &note : outcome.notes)
+    const core::Outcome<esocial::EventResult> generated = esocial::generateEvent(job);
+    const QStringList notes = generated.refused() ? generated.findings() : generated->notes;
+    for (const QString &note : notes)
         io.err << "quiravo-cli: aviso: " << note << "\n";
+    if (generated.refused())
+        return exitCode(io, core::Refusal{generated.refusal(), {}});
+    const esocial::EventResult &outcome = generated.value();
     switch (outcome.status) {
     case esocial::EventStatus::Written: io.out << fileName << "\n"; return Ok;
     case esocial::EventStatus::Invalid:
@@ -58,18 +62,13 @@ int runS2299(Args &reader, Io &io)
         io.err << "quiravo-cli: o caso tem erros de validação; nada foi gravado "
                   "(--input ChkNaoQueroValidarOArquivo=1 grava assim mesmo)\n";
         return Findings;
-    case esocial::EventStatus::Refused:
+    case esocial::EventStatus::Stopped:
         for (const QString &refusal : outcome.refusals)
             io.err << "quiravo-cli: " << refusal << "\n";
-        io.err << "quiravo-cli: o evento S-2299 não foi gerado; nada foi gravado\n";
-        return Failure;
-    case esocial::EventStatus::Declined:
-        io.err << "quiravo-cli: o arquivo já existe: " << fileName << " (use --force para substituí-lo)\n";
-        return Failure;
-    case esocial::EventStatus::Failed: break;
+        return exitCode(io, core::Refusal{QStringLiteral("o evento S-2299 não foi gerado; nada foi gravado"), {}});
+    case esocial::EventStatus::Declined: break;
     }
-    io.err << "quiravo-cli: " << outcome.message << "\n";
-    return Failure;
+    return exitCode(io, existingFile(fileName));
 }
 
 }  // namespace cli

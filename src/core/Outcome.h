@@ -11,9 +11,10 @@
 namespace core {
 
 // Why a job did not do its work. `message` is the reason in the operator's
-// words (a table missing or damaged, a write refused); a job stopped by one
-// of its own rules says so in `findings` instead, as the window's box shows
-// it, and may leave `message` empty.
+// words (a table missing or damaged, a write refused). `findings` are what
+// the operator must read besides: warnings found before it stopped, or the
+// text of the job's own rule that stopped it, as the window's box shows it
+// (`message` may then be empty).
 struct Refusal {
     QString message;
     QStringList findings;

@@ -5,7 +5,6 @@
 #include "Signature.h"
 
 #include "core/OutputFile.h"
-#include "payroll/DatabaseError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,77 +18,71 @@ QString defaultEventFileName(const QString &folder, const QString &employeeCode)
 
 namespace {
 
-EventOutcome failed(EventOutcome outcome, const QString &message)
+EventResult stopped(EventResult result, const QStringList &why)
 {
-    outcome.status = EventStatus::Failed;
-    outcome.message = message;
-    return outcome;
+    result.status = EventStatus::Stopped;
+    result.refusals += why;
+    return result;
 }
 
-EventOutcome refused(EventOutcome outcome, const QStringList &why)
+core::Outcome<EventResult> generate(const EventJob &job)
 {
-    outcome.status = EventStatus::Refused;
-    outcome.refusals += why;
-    return outcome;
-}
-
-}  // namespace
-
-EventOutcome generateEvent(const EventJob &job)
-{
-    EventOutcome outcome;
-    outcome.validation = termination::validateCase(job.inputs, job.loaded.branch, job.loaded.shown);
-    if (outcome.validation.errosValidacao > 0) {
-        outcome.status = EventStatus::Invalid;
-        return outcome;
+    EventResult result;
+    result.validation = termination::validateCase(job.inputs, job.loaded.branch, job.loaded.shown);
+    if (result.validation.errosValidacao > 0) {
+        result.status = EventStatus::Invalid;
+        return result;
     }
     const QString notWritable = core::OutputFile::refusal(job.fileName);
     if (!notWritable.isEmpty())
-        return failed(outcome, notWritable);
+        return core::Refusal{notWritable, {}};
 
-    PayrollFacts facts;
-    try {
-        facts = readPayrollFacts(job.companyFolder, job.loaded.employee.text(QStringLiteral("CODFUN")), job.kinds,
-                                 job.loaded.shown.value(QStringLiteral("DbeDataAfastaFuncionario")));
-    } catch (const payroll::DatabaseError &e) {
-        return failed(outcome, QString::fromUtf8(e.what()));
-    }
+    const PayrollFacts facts = readPayrollFacts(job.companyFolder, job.loaded.employee.text(QStringLiteral("CODFUN")),
+                                                job.kinds,
+                                                job.loaded.shown.value(QStringLiteral("DbeDataAfastaFuncionario")));
     const ComposedEvent composed = composeEvent(job.inputs, job.loaded.employee, job.loaded.branch, facts, job.settings,
                                                 job.ids);
-    outcome.notes = composed.notes;
+    result.notes = composed.notes;
     if (!composed.refusals.isEmpty())
-        return refused(outcome, composed.refusals);
+        return stopped(result, composed.refusals);
 
     QByteArray xml = writeUnsigned(composed.event);
     if (job.certificate) {
         const QString refusal = job.certificate->refusalFor(composed.event.cnpjRoot, job.now);
         if (!refusal.isEmpty())
-            return refused(outcome, {refusal});
+            return stopped(result, {refusal});
         QString error;
         xml = signEvent(xml, *job.certificate, error);
         if (xml.isEmpty())
-            return failed(outcome, error);
+            return core::Refusal{error, result.notes};
     }
     if (job.schema) {
         QStringList problems = job.schema->validate(xml, !job.certificate);
         if (!problems.isEmpty()) {
             for (QString &p : problems)
                 p.prepend(QStringLiteral("o evento não passa no esquema do eSocial: "));
-            return refused(outcome, problems);
+            return stopped(result, problems);
         }
     }
 
     if (QFileInfo::exists(job.fileName)
         && !(job.confirmOverwrite && job.confirmOverwrite(QStringLiteral("O arquivo já existe, deseja recriar?")))) {
-        outcome.status = EventStatus::Declined;
-        return outcome;
+        result.status = EventStatus::Declined;
+        return result;
     }
     core::OutputFile file(job.fileName);
     if (!file.open() || file.write(xml) < 0 || !file.commit())
-        return failed(outcome, file.errorString());
-    outcome.status = EventStatus::Written;
-    outcome.message = job.fileName;
-    return outcome;
+        return core::Refusal{file.errorString(), result.notes};
+    result.status = EventStatus::Written;
+    result.fileName = job.fileName;
+    return result;
+}
+
+}  // namespace
+
+core::Outcome<EventResult> generateEvent(const EventJob &job)
+{
+    return core::guarded([&] { return generate(job); });
 }
 
 }  // namespace esocial

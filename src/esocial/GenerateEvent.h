@@ -5,6 +5,8 @@
 #include "termination/CaseLoader.h"
 #include "termination/CaseValidation.h"
 
+#include "core/Outcome.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -38,26 +40,28 @@ struct EventJob {
     std::function<bool(const QString &question)> confirmOverwrite{};
 };
 
+// What came of an event that could be tried. A payroll that could not be
+// read, a signature or a file that failed are the outcome's refusal instead,
+// its findings the notes of the event composed before it failed.
 enum class EventStatus {
     Written,   // the file is in place
     Invalid,   // the case validation blocks it, as it blocks "Gerar Arquivo"
-    Refused,   // a value, the certificate or the schema refuses it: `refusals` say why
+    Stopped,   // a value, the certificate or the schema stops it: `refusals` say why
     Declined,  // the file exists and the answer was not Yes
-    Failed,    // the payroll could not be read, or the file not written: `message`
 };
 
-struct EventOutcome {
-    EventStatus status = EventStatus::Failed;
+struct EventResult {
+    EventStatus status = EventStatus::Invalid;
     termination::ValidationResult validation;
     QStringList refusals;
     QStringList notes;  // what does not stop it (the pay items against the TRCT's net)
-    QString message;    // Written: the file; Failed: why
+    QString fileName;   // Written: the file
 };
 
 // Validates the case, reads the termination month's entries, composes the
 // event, checks the certificate against the employer, signs, validates
 // against the schema when one is given, and writes through
 // core::OutputFile. Nothing is written unless every step passed.
-EventOutcome generateEvent(const EventJob &job);
+core::Outcome<EventResult> generateEvent(const EventJob &job);
 
 }  // namespace esocial

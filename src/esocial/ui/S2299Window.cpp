@@ -27,11 +27,11 @@ QString outputFolder(const termination::CaseInputs &inputs, const shell::Setting
     return QDir(settings.programFolder).filePath(QStringLiteral("Arquivos"));
 }
 
-QString outcomeText(const EventOutcome &outcome)
+QString outcomeText(const EventResult &result)
 {
-    QString text = QStringLiteral("Evento S-2299 gerado com sucesso...\r\r") + outcome.message;
-    if (!outcome.notes.isEmpty())
-        text += QStringLiteral("\r\rAtenção: ") + outcome.notes.join(QStringLiteral("\r"));
+    QString text = QStringLiteral("Evento S-2299 gerado com sucesso...\r\r") + result.fileName;
+    if (!result.notes.isEmpty())
+        text += QStringLiteral("\r\rAtenção: ") + result.notes.join(QStringLiteral("\r"));
     return text;
 }
 
@@ -104,18 +104,21 @@ void generateS2299(shell::WindowHost &host, const termination::CaseInputs &input
     job.fileName = fileName;
     job.confirmOverwrite = [&boxes](const QString &question) { return boxes.question(question); };
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    const EventOutcome outcome = generateEvent(job);
-    switch (outcome.status) {
-    case EventStatus::Written: boxes.information(outcomeText(outcome)); break;
+    const core::Outcome<EventResult> outcome = generateEvent(job);
+    if (outcome.refused()) {
+        boxes.error(outcome.refusal());
+        return;
+    }
+    switch (outcome->status) {
+    case EventStatus::Written: boxes.information(outcomeText(outcome.value())); break;
     case EventStatus::Invalid:
         boxes.error(QStringLiteral("O caso tem erros de validação; o evento não foi gerado.\r\r")
-                    + outcome.validation.findings.join(QStringLiteral("\r")));
+                    + outcome->validation.findings.join(QStringLiteral("\r")));
         break;
-    case EventStatus::Refused:
+    case EventStatus::Stopped:
         boxes.error(QStringLiteral("O evento S-2299 não foi gerado; nada foi gravado.\r\r")
-                    + outcome.refusals.join(QStringLiteral("\r")));
+                    + outcome->refusals.join(QStringLiteral("\r")));
         break;
-    case EventStatus::Failed: boxes.error(outcome.message); break;
     case EventStatus::Declined: break;
     }
 }
