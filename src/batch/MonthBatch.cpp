@@ -180,9 +180,7 @@ void runCase(shell::Session &session, const BatchRequest &request, const BatchPr
         writeEvent(inputs, loaded, companyFolder, request, row);
 }
 
-}  // namespace
-
-QVector<Dismissal> dismissalsOf(shell::Session &session, const QString &month)
+QVector<Dismissal> readDismissals(shell::Session &session, const QString &month)
 {
     payroll::Query &QFunc = session.QFunc();
     shell::AbrirQueryFuncionario(QFunc, QString(), QString(), QStringLiteral("CODFUN"));
@@ -197,6 +195,13 @@ QVector<Dismissal> dismissalsOf(shell::Session &session, const QString &month)
     }
     std::sort(list.begin(), list.end(), [](const Dismissal &a, const Dismissal &b) { return a.code < b.code; });
     return list;
+}
+
+}  // namespace
+
+core::Outcome<QVector<Dismissal>> dismissalsOf(shell::Session &session, const QString &month)
+{
+    return core::guarded([&] { return readDismissals(session, month); });
 }
 
 QString batchInputProblem(const QString &assignment)
@@ -232,22 +237,30 @@ QStringList existingOutputs(const BatchRequest &request, const QVector<Dismissal
     return present;
 }
 
-BatchResult runMonthBatch(shell::Session &session, const BatchRequest &request, const QVector<Dismissal> &dismissals,
-                          const BatchProgress &progress)
+core::Outcome<BatchResult> runMonthBatch(shell::Session &session, const BatchRequest &request,
+                                         const QVector<Dismissal> &dismissals, const BatchProgress &progress)
 {
-    BatchResult result;
-    const int filesPerCase = 1 + (request.trct ? 1 : 0) + (request.events ? 1 : 0);
-    for (int i = 0; i < dismissals.size(); ++i) {
-        const Dismissal &d = dismissals.at(i);
-        BatchRow row{d.code, d.name, d.date, d.cause, {}, {}, {}, {}, {}, {}};
-        runCase(session, request, progress, row);
-        const bool complete = row.findings.isEmpty() && row.files.size() == filesPerCase;
-        result.complete += complete;
-        if (progress.employeeDone)
-            progress.employeeDone(i, int(dismissals.size()), row, complete);
-        result.rows.append(row);
-    }
-    return result;
+    return core::guarded([&]() -> core::Outcome<BatchResult> {
+        BatchResult result;
+        QStringList incomplete;
+        const int filesPerCase = 1 + (request.trct ? 1 : 0) + (request.events ? 1 : 0);
+        for (int i = 0; i < dismissals.size(); ++i) {
+            const Dismissal &d = dismissals.at(i);
+            BatchRow row{d.code, d.name, d.date, d.cause, {}, {}, {}, {}, {}, {}};
+            runCase(session, request, progress, row);
+            const bool complete = row.findings.isEmpty() && row.files.size() == filesPerCase;
+            result.complete += complete;
+            if (!complete)
+                incomplete << QStringLiteral("%1 %2: %3")
+                                  .arg(row.employeeCode, row.name,
+                                       row.findings.isEmpty() ? QStringLiteral("nem todos os arquivos foram gravados")
+                                                              : row.findings.join(QStringLiteral("; ")));
+            if (progress.employeeDone)
+                progress.employeeDone(i, int(dismissals.size()), row, complete);
+            result.rows.append(row);
+        }
+        return {result, incomplete};
+    });
 }
 
 }  // namespace batch

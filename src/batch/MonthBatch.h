@@ -13,6 +13,8 @@
 #include "shell/Session.h"
 #include "trct/TrctReports.h"
 
+#include "core/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -35,8 +37,8 @@ struct Dismissal {
 };
 
 // The employees of the session's base dismissed in `month` (MM/yyyy), in
-// code order. Moves QFunc.
-QVector<Dismissal> dismissalsOf(shell::Session &session, const QString &month);
+// code order; refused when the register cannot be read. Moves QFunc.
+core::Outcome<QVector<Dismissal>> dismissalsOf(shell::Session &session, const QString &month);
 
 // Why an input NOME=VALOR cannot be given to a whole batch (the loading
 // computes it for each employee, or it is the file name), or why it is not
@@ -77,9 +79,11 @@ struct BatchResult {
 };
 
 // Runs the batch over `dismissals` on the session's base. A case the
-// loading refuses is a row with its reason, not the end of the batch.
-BatchResult runMonthBatch(shell::Session &session, const BatchRequest &request, const QVector<Dismissal> &dismissals,
-                          const BatchProgress &progress);
+// loading refuses is a row with its reason, not the end of the batch. The
+// outcome's findings name each employee left incomplete, with the row's
+// findings.
+core::Outcome<BatchResult> runMonthBatch(shell::Session &session, const BatchRequest &request,
+                                         const QVector<Dismissal> &dismissals, const BatchProgress &progress);
 
 // The summary file's name in the output folder.
 inline constexpr char kSummaryFile[] = "resumo.csv";

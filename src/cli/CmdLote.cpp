@@ -52,7 +52,10 @@ int runLote(Args &reader, Io &io)
     }
     reader.positional(0);
 
-    const QVector<batch::Dismissal> dismissals = batch::dismissalsOf(*base.session, month);
+    const core::Outcome<QVector<batch::Dismissal>> listed = batch::dismissalsOf(*base.session, month);
+    if (listed.refused())
+        return exitCode(io, listed);
+    const QVector<batch::Dismissal> &dismissals = listed.value();
     const QDir out = outputFolder(outDir, QStringLiteral("--saida"));
     request.outputFolder = out.path();
     const QStringList present = batch::existingOutputs(request, dismissals);
@@ -73,7 +76,10 @@ int runLote(Args &reader, Io &io)
                << "\n";
         io.err.flush();
     };
-    const batch::BatchResult result = batch::runMonthBatch(*base.session, request, dismissals, progress);
+    const core::Outcome<batch::BatchResult> ran = batch::runMonthBatch(*base.session, request, dismissals, progress);
+    if (ran.refused())
+        return exitCode(io, ran);
+    const batch::BatchResult &result = ran.value();
 
     const QString summaryPath = out.filePath(QString::fromLatin1(batch::kSummaryFile));
     core::OutputFile summary(summaryPath);
@@ -84,7 +90,7 @@ int runLote(Args &reader, Io &io)
     io.out << "lote " << month << ": " << dismissals.size() << " funcionário(s) desligado(s), " << result.complete
            << " completo(s), " << (dismissals.size() - result.complete) << " com pendências; resumo em " << summaryPath
            << "\n";
-    return result.complete == dismissals.size() ? Ok : Findings;
+    return exitCode(io, ran);
 }
 
 }  // namespace cli

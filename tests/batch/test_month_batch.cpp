@@ -34,7 +34,9 @@ protected:
 
 TEST_F(MonthBatch, OneRowPerDismissalThroughTheCaseJobs)
 {
-    const QVector<batch::Dismissal> dismissals = batch::dismissalsOf(session, "03/2023");
+    const core::Outcome<QVector<batch::Dismissal>> listed = batch::dismissalsOf(session, "03/2023");
+    ASSERT_FALSE(listed.refused()) << listed.refusal().toStdString();
+    const QVector<batch::Dismissal> &dismissals = listed.value();
     ASSERT_EQ(dismissals.size(), 2);
     EXPECT_EQ(dismissals[0].code, "010012");
     EXPECT_EQ(dismissals[1].code, "010016");
@@ -47,7 +49,9 @@ TEST_F(MonthBatch, OneRowPerDismissalThroughTheCaseJobs)
         told << QStringLiteral("%1/%2 %3 %4").arg(index + 1).arg(total).arg(row.employeeCode).arg(complete);
     };
     progress.warning = [&warnings](const QString &code, const QString &warning) { warnings << code + ": " + warning; };
-    const batch::BatchResult result = batch::runMonthBatch(session, request, dismissals, progress);
+    const core::Outcome<batch::BatchResult> ran = batch::runMonthBatch(session, request, dismissals, progress);
+    ASSERT_FALSE(ran.refused()) << ran.refusal().toStdString();
+    const batch::BatchResult &result = ran.value();
 
     EXPECT_EQ(told, (QStringList{"1/2 010012 1", "2/2 010016 0"}));
     ASSERT_EQ(result.rows.size(), 2);
@@ -58,6 +62,8 @@ TEST_F(MonthBatch, OneRowPerDismissalThroughTheCaseJobs)
     // 010016 lacks its notice date: no Homolognet file, its TRCT still drawn.
     EXPECT_FALSE(result.rows[1].findings.isEmpty());
     EXPECT_EQ(result.rows[1].files, QStringList{"010016-TRCT.pdf"});
+    ASSERT_EQ(ran.findings().size(), 1) << "the incomplete employee, named";
+    EXPECT_TRUE(ran.findings().first().startsWith("010016 ")) << ran.findings().first().toStdString();
     EXPECT_TRUE(QFile::exists(out.filePath("010012.xml")));
     EXPECT_TRUE(QFile::exists(out.filePath("010012-TRCT.pdf")));
     EXPECT_FALSE(QFile::exists(out.filePath("010016.xml")));
