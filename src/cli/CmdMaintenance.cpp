@@ -80,7 +80,9 @@ int runRelacionar(Args &reader, Io &io)
     reader.positional(0);
     if (!homolognet && !trct)
         throw UsageError{QStringLiteral("dê --homolognet ou --trct (vazio desfaz a relação)")};
-    maintenance::setRelations(folder, hcodigo, homolognet, trct);
+    if (const core::Outcome<core::Done> set = maintenance::setRelations(folder, hcodigo, homolognet, trct);
+        set.refused())
+        return exitCode(io, set);
     payroll::Table histfp(QStringLiteral("HISTFP.DB"));
     histfp.setFolder(folder);
     histfp.open();
@@ -102,7 +104,7 @@ int runFuncionario(Args &reader, Io &io)
     cadfun.setFolder(folder);
     cadfun.open();
     if (!cadfun.locate(QStringLiteral("CODFUN"), codfun))
-        throw payroll::DatabaseError(QStringLiteral("O funcionário %1 não existe na tabela CADFUN.").arg(codfun));
+        fail(QStringLiteral("O funcionário %1 não existe na tabela CADFUN.").arg(codfun));
     QStringList fields;
     for (const QString &set : sets) {
         const int eq = set.indexOf(QLatin1Char('='));
@@ -133,10 +135,13 @@ int runHistorico(Args &reader, Io &io)
     }
     const QString folder = openFolder(reader);
     reader.positional(0);
+    const core::Outcome<QVector<maintenance::HistoryLine>> history = maintenance::historyLines(folder, table, since);
+    if (history.refused())
+        return exitCode(io, history);
     printRow(io, maintenance::historyColumns());
-    for (const maintenance::HistoryLine &line : maintenance::historyLines(folder, table, since))
+    for (const maintenance::HistoryLine &line : history.value())
         printRow(io, line.cells);
-    return Ok;
+    return exitCode(io, history);
 }
 
 int runDesfazer(Args &reader, Io &io)
@@ -148,9 +153,10 @@ int runDesfazer(Args &reader, Io &io)
         throw UsageError{QStringLiteral("--id espera o número de uma alteração do histórico, não \"%1\"").arg(idText)};
     const QString folder = openFolder(reader);
     reader.positional(0);
-    maintenance::undoHistoryLine(folder, id);
-    io.out << QStringLiteral("Alteração %1 desfeita.\n").arg(id);
-    return Ok;
+    const core::Outcome<core::Done> undone = maintenance::undoHistoryLine(folder, id);
+    if (!undone.refused())
+        io.out << QStringLiteral("Alteração %1 desfeita.\n").arg(id);
+    return exitCode(io, undone);
 }
 
 }  // namespace cli

@@ -29,7 +29,9 @@ const QStringList &historyColumns()
     return columns;
 }
 
-QVector<HistoryLine> historyLines(const QString &folder, const QString &table, const QDate &since)
+namespace {
+
+QVector<HistoryLine> readHistory(const QString &folder, const QString &table, const QDate &since)
 {
     QVector<HistoryLine> lines;
     for (const payroll::JournalEntry &e : payroll::changeHistory(folder, table, since)) {
@@ -49,9 +51,16 @@ QVector<HistoryLine> historyLines(const QString &folder, const QString &table, c
     return lines;
 }
 
-void undoHistoryLine(const QString &folder, qint64 id)
+}  // namespace
+
+core::Outcome<QVector<HistoryLine>> historyLines(const QString &folder, const QString &table, const QDate &since)
 {
-    payroll::undoChange(folder, id);
+    return core::guarded([&] { return readHistory(folder, table, since); });
+}
+
+core::Outcome<core::Done> undoHistoryLine(const QString &folder, qint64 id)
+{
+    return core::guarded([&] { payroll::undoChange(folder, id); });
 }
 
 }  // namespace maintenance

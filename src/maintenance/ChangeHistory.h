@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,10 +23,12 @@ struct HistoryLine {
 const QStringList &historyColumns();
 
 // The changes of `folder`, only those of `table` when given and from
-// `since` on when valid. Throws payroll::DatabaseError.
-QVector<HistoryLine> historyLines(const QString &folder, const QString &table = {}, const QDate &since = {});
+// `since` on when valid; refused when the journal cannot be read.
+core::Outcome<QVector<HistoryLine>> historyLines(const QString &folder, const QString &table = {},
+                                                 const QDate &since = {});
 
-// Undoes change `id` (payroll::undoChange). Throws payroll::DatabaseError.
-void undoHistoryLine(const QString &folder, qint64 id);
+// Undoes change `id` (payroll::undoChange); refused, nothing written, with
+// the payroll's message.
+core::Outcome<core::Done> undoHistoryLine(const QString &folder, qint64 id);
 
 }  // namespace maintenance

@@ -2,6 +2,7 @@
 
 #include "core/DateText.h"
 #include "core/NumberText.h"
+#include "core/Outcome.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 
@@ -13,6 +14,14 @@ namespace {
 {
     throw payroll::DatabaseError(
         QStringLiteral("%1 (%2): %3. Nada foi gravado.").arg(employeeFieldLabel(field), field.toUpper(), why));
+}
+
+// Sets the value; one the table refuses is refused naming the editor's field.
+void setRefusingAs(payroll::Table &cadfun, const QString &field, const QString &name, const QVariant &value)
+{
+    const core::Outcome<core::Done> set = core::guarded([&] { cadfun.setValue(name, value); });
+    if (set.refused())
+        refuse(field, set.refusal());
 }
 
 }  // namespace
@@ -84,11 +93,7 @@ void setEmployeeField(payroll::Table &cadfun, const QString &field, const QStrin
         const QString flag = text.trimmed().toUpper();
         if (flag != QLatin1String("S") && flag != QLatin1String("N"))
             refuse(field, QStringLiteral("use S (sim) ou N (não), não \"%1\"").arg(text));
-        try {
-            cadfun.setValue(info.name, flag);
-        } catch (const payroll::DatabaseError &error) {
-            refuse(field, error.message());
-        }
+        setRefusingAs(cadfun, field, info.name, flag);
         return;
     }
 
@@ -138,11 +143,7 @@ void setEmployeeField(payroll::Table &cadfun, const QString &field, const QStrin
     }
     default: refuse(field, QStringLiteral("o editor não altera campos deste tipo"));
     }
-    try {
-        cadfun.setValue(info.name, value);
-    } catch (const payroll::DatabaseError &error) {
-        refuse(field, error.message());
-    }
+    setRefusingAs(cadfun, field, info.name, value);
 }
 
 }  // namespace maintenance

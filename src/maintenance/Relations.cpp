@@ -85,15 +85,36 @@ void storeRelations(payroll::Table &histfp, const std::optional<QString> &homolo
     }
 }
 
-void setRelations(const QString &folder, const QString &hcodigo, const std::optional<QString> &homolognet,
-                  const std::optional<QString> &trct)
+core::Outcome<core::Done> setRelations(const QString &folder, const QString &hcodigo,
+                                       const std::optional<QString> &homolognet, const std::optional<QString> &trct)
 {
-    payroll::Table histfp(QStringLiteral("HISTFP.DB"));
-    histfp.setFolder(folder);
-    histfp.open();
-    if (!histfp.locate(QStringLiteral("HCODIGO"), hcodigo))
-        throw payroll::DatabaseError(QStringLiteral("A rubrica %1 não existe na tabela HISTFP.").arg(hcodigo));
-    storeRelations(histfp, homolognet, trct);
+    return core::guarded([&]() -> core::Outcome<core::Done> {
+        payroll::Table histfp(QStringLiteral("HISTFP.DB"));
+        histfp.setFolder(folder);
+        histfp.open();
+        if (!histfp.locate(QStringLiteral("HCODIGO"), hcodigo))
+            return core::Refusal{QStringLiteral("A rubrica %1 não existe na tabela HISTFP.").arg(hcodigo), {}};
+        storeRelations(histfp, homolognet, trct);
+        return core::Done{};
+    });
+}
+
+core::Outcome<RelationsStored> storeGridRelations(payroll::Table &histfp, const QString &hcodigo,
+                                                  const std::optional<QString> &homolognet,
+                                                  const std::optional<QString> &trct)
+{
+    return core::guarded([&]() -> core::Outcome<RelationsStored> {
+        if (histfp.text(QStringLiteral("HCODIGO")) != hcodigo)
+            return core::Refusal{
+                QStringLiteral("A rubrica %1 não está mais na tabela HISTFP; nada foi gravado.").arg(hcodigo), {}};
+        // The one failure the grid answers otherwise: the row waits for a reread.
+        try {
+            storeRelations(histfp, homolognet, trct);
+        } catch (const payroll::ChangedSinceRead &conflict) {
+            return {RelationsStored{true}, {conflict.message()}};
+        }
+        return RelationsStored{};
+    });
 }
 
 QVector<ReferenceCode> referenceCodes(const QString &folder, const QString &field)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <QString>
 #include <QVector>
 
@@ -34,10 +36,22 @@ void storeRelations(payroll::Table &histfp, const std::optional<QString> &homolo
                     const std::optional<QString> &trct);
 
 // Sets the relations of the pay item `hcodigo` of `folder`, each only when
-// given; as storeRelation. Throws payroll::DatabaseError when the pay item
-// is not there.
-void setRelations(const QString &folder, const QString &hcodigo, const std::optional<QString> &homolognet,
-                  const std::optional<QString> &trct);
+// given; as storeRelation, refused with its message, and refused when the
+// pay item is not there.
+core::Outcome<core::Done> setRelations(const QString &folder, const QString &hcodigo,
+                                       const std::optional<QString> &homolognet, const std::optional<QString> &trct);
+
+// The grid's store of a row: the current row of `histfp` must still be pay
+// item `hcodigo`, then as storeRelations, refused with its message. When
+// another program changed the row since the table was read, nothing is
+// written and the relations stay the operator's: `conflict`, with the
+// message as the finding (rereading the table lets them be stored).
+struct RelationsStored {
+    bool conflict = false;
+};
+core::Outcome<RelationsStored> storeGridRelations(payroll::Table &histfp, const QString &hcodigo,
+                                                  const std::optional<QString> &homolognet,
+                                                  const std::optional<QString> &trct);
 
 // The codes a relation field (HOMOLOGNET or COD_TRCT01) may hold, in the
 // reference table's key order, with their descriptions: the grid's pick

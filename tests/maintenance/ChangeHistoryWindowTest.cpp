@@ -49,8 +49,8 @@ protected:
 TEST_F(HistoryWindow, ListsTheChangesNewestFirstAndUndoesTheSelectedOne)
 {
     const QByteArray histfp = bytesOf("HISTFP.DB");
-    maintenance::setRelations(base.path(), "001", std::nullopt, QString("116"));
-    maintenance::setRelations(base.path(), "001", std::nullopt, QString("117"));
+    ASSERT_FALSE(maintenance::setRelations(base.path(), "001", std::nullopt, QString("116")).refused());
+    ASSERT_FALSE(maintenance::setRelations(base.path(), "001", std::nullopt, QString("117")).refused());
 
     maintenance::ui::TfoHistorico window(host, &host.main);
     window.show();
@@ -100,11 +100,11 @@ TEST_F(HistoryWindow, ListsTheChangesNewestFirstAndUndoesTheSelectedOne)
 
 TEST_F(HistoryWindow, AnUndoRefusedSinceIsToldAndNothingChanges)
 {
-    maintenance::setRelations(base.path(), "001", std::nullopt, QString("116"));
+    ASSERT_FALSE(maintenance::setRelations(base.path(), "001", std::nullopt, QString("116")).refused());
     maintenance::ui::TfoHistorico window(host, &host.main);
     window.show();
     // Changed again after the window read the journal.
-    maintenance::setRelations(base.path(), "001", std::nullopt, QString("117"));
+    ASSERT_FALSE(maintenance::setRelations(base.path(), "001", std::nullopt, QString("117")).refused());
     const QByteArray histfp = bytesOf("HISTFP.DB");
     auto *grid = window.findChild<QTableWidget *>("GridHistorico");
     grid->selectRow(0);

@@ -91,7 +91,8 @@ TEST_F(Journal, EachWriterRecordsWhatItChanged)
              ASSERT_EQ(j.cli({"relacionar", "--hcodigo", "001", "--trct", "116"}).exitCode, 0);
          },
          "HISTFP", "HCODIGO=001", "COD_TRCT01", "50", "116"},
-        {"relation of the grid", [](Journal &j) { maintenance::setRelations(j.folder(), "002", QString("007"), {}); },
+        {"relation of the grid",
+         [](Journal &j) { ASSERT_FALSE(maintenance::setRelations(j.folder(), "002", QString("007"), {}).refused()); },
          "HISTFP", "HCODIGO=002", "HOMOLOGNET", "005", "007"},
         {"code table change",
          [](Journal &j) {
@@ -151,7 +152,7 @@ TEST_F(Journal, RowsAddedAndRemovedAreRecordedWhole)
     EXPECT_EQ(lines[1].status, payroll::ChangeStatus::Applied);
     EXPECT_EQ(lines[0].table, "TabRubricas");
     EXPECT_EQ(lines[0].keyText(), "Codigo=350");
-    const QStringList row = maintenance::historyLines(folder()).first().cells;
+    const QStringList row = maintenance::historyLines(folder()).value().first().cells;
     EXPECT_TRUE(row.value(8).contains("Desconto=S")) << row.value(8).toStdString();
     EXPECT_EQ(row.value(6), "(inclusão)");
 }

@@ -124,18 +124,15 @@ TEST_F(DemoCompany, ANewDiscountCodeIsStoredWithItsDefaults)
 TEST_F(DemoCompany, ARelationIsStoredBesideTheNameIndexOrRefused)
 {
     const QMap<QString, QByteArray> before = snapshot();
-    try {
-        setRelations(folder(), "001", QString("999"), std::nullopt);
-        FAIL() << "an unknown code was stored";
-    } catch (const payroll::DatabaseError &error) {
-        EXPECT_TRUE(error.message().contains("\"999\" não existe na tabela TabRubricas.DB"))
-            << error.message().toStdString();
-    }
+    const core::Outcome<core::Done> unknown = setRelations(folder(), "001", QString("999"), std::nullopt);
+    ASSERT_TRUE(unknown.refused()) << "an unknown code was stored";
+    EXPECT_TRUE(unknown.refusal().contains("\"999\" não existe na tabela TabRubricas.DB"))
+        << unknown.refusal().toStdString();
     EXPECT_EQ(snapshot(), before);
 
-    setRelations(folder(), "001", QString("002"), QString("116"));
+    ASSERT_FALSE(setRelations(folder(), "001", QString("002"), QString("116")).refused());
     EXPECT_EQ(rowWithPxlib("HISTFP.DB", "001").mid(2, 2), QStringList({"002", "116"}));
-    setRelations(folder(), "001", QString(), std::nullopt);
+    ASSERT_FALSE(setRelations(folder(), "001", QString(), std::nullopt).refused());
     EXPECT_EQ(rowWithPxlib("HISTFP.DB", "001").mid(2, 2), QStringList({"", "116"}));
     for (const char *name : {"HISTFP.PX", "HISTFP.X02", "HISTFP.Y02"})
         EXPECT_EQ(snapshot().value(name), before.value(name)) << name;

@@ -1,7 +1,6 @@
 #include "RelationGrid.h"
 
 #include "core/Messages.h"
-#include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 
 #include <QComboBox>
@@ -79,22 +78,16 @@ QString RelationModel::store()
     if (m_pendingRow < 0)
         return {};
     const int row = m_pendingRow;
-    QString refusal;
     m_conflict = false;
-    try {
-        m_histfp.setRecNo(row);
-        if (m_histfp.text(QStringLiteral("HCODIGO")) != m_items.value(row).hcodigo)
-            throw payroll::DatabaseError(
-                QStringLiteral("A rubrica %1 não está mais na tabela HISTFP; nada foi gravado.")
-                    .arg(m_items.value(row).hcodigo));
-        storeRelations(m_histfp, m_pendingHomolognet, m_pendingTrct);
-    } catch (const payroll::ChangedSinceRead &error) {
+    m_histfp.setRecNo(row);
+    const core::Outcome<RelationsStored> stored = storeGridRelations(m_histfp, m_items.value(row).hcodigo,
+                                                                     m_pendingHomolognet, m_pendingTrct);
+    if (!stored.refused() && stored->conflict) {
         // The typed value waits for reloadKeepingPending() or dropChange().
         m_conflict = true;
-        return error.message();
-    } catch (const payroll::DatabaseError &error) {
-        refusal = error.message();
+        return stored.findings().join(QLatin1Char('\n'));
     }
+    const QString refusal = stored.refusal();
     dropPending();
     // The grid shows the file again; an in-place write keeps the rows where
     // they were.
@@ -218,11 +211,9 @@ bool RelationModel::setData(const QModelIndex &index, const QVariant &value, int
     const QString code = value.toString();
     if (code == codeOf(index.row(), index.column()))
         return true;
-    try {
-        m_problem = relationProblem(m_histfp.folder(), relationField(index.column()), code);
-    } catch (const payroll::DatabaseError &error) {
-        m_problem = error.message();
-    }
+    const core::Outcome<QString> checked = core::guarded(
+        [&] { return relationProblem(m_histfp.folder(), relationField(index.column()), code); });
+    m_problem = checked.refused() ? checked.refusal() : checked.value();
     if (!m_problem.isEmpty())
         return false;
     // One pending row at a time: the grid stores a row when it is left.

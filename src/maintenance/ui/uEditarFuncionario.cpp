@@ -1,8 +1,8 @@
 #include "uEditarFuncionario.h"
 
 #include "core/Messages.h"
+#include "core/Outcome.h"
 #include "maintenance/EmployeeRecord.h"
-#include "payroll/DatabaseError.h"
 #include "payroll/TableState.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
@@ -161,7 +161,7 @@ bool TfoEditarFuncionario::gather()
     Tfuncionario.cancel();
     if (Tfuncionario.isEmpty())
         return true;
-    try {
+    const core::Outcome<core::Done> gathered = core::guarded([&] {
         for (auto it = m_edits.begin(); it != m_edits.end(); ++it)
             if (!it.value()->isReadOnly() && it.value()->text() != m_shown.value(it.key()))
                 setEmployeeField(Tfuncionario, it.key(), it.value()->text());
@@ -174,9 +174,10 @@ bool TfoEditarFuncionario::gather()
                                                        : m_shown.value(QStringLiteral("TIPO_PAG"));
         if (tipo != m_shown.value(QStringLiteral("TIPO_PAG")))
             setEmployeeField(Tfuncionario, QStringLiteral("TIPO_PAG"), tipo);
-    } catch (const payroll::DatabaseError &error) {
+    });
+    if (gathered.refused()) {
         Tfuncionario.cancel();
-        m_host.messages().error(error.message());
+        m_host.messages().error(gathered.refusal());
         return false;
     }
     return true;
@@ -187,10 +188,9 @@ void TfoEditarFuncionario::JvXPButton3Click()
     if (!gather())
         return;
     if (Tfuncionario.state() != payroll::Table::State::Browse) {
-        try {
-            Tfuncionario.post();
-        } catch (const payroll::DatabaseError &error) {
-            m_host.messages().error(error.message());
+        const core::Outcome<core::Done> posted = core::guarded([&] { Tfuncionario.post(); });
+        if (posted.refused()) {
+            m_host.messages().error(posted.refusal());
             return;
         }
     }

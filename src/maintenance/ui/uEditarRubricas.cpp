@@ -4,8 +4,8 @@
 #include "uEscolheTipoRubrica.h"
 
 #include "core/Messages.h"
+#include "core/Outcome.h"
 #include "maintenance/PayItemCodes.h"
-#include "payroll/DatabaseError.h"
 #include "shell/DatasetModel.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
@@ -55,11 +55,8 @@ TfoEditarRubricas::TfoEditarRubricas(shell::WindowHost &host, QWidget *parent) :
 
     // The TRCT lines every base needs. A base whose TRCT table the payroll
     // holds open is still browsed and edited; it is seeded at a later opening.
-    try {
-        seedTrctCodes(folder);
-    } catch (const payroll::DatabaseError &error) {
-        m_host.messages().error(error.message());
-    }
+    if (const core::Outcome<int> seeded = core::guarded([&] { return seedTrctCodes(folder); }); seeded.refused())
+        m_host.messages().error(seeded.refusal());
     TRubricas.close();
     TRubricas.setFolder(folder);
     TRubricas.open();
@@ -294,12 +291,11 @@ void TfoEditarRubricas::btnInserirClick()
         kind = chooser.kind();
     }
     const QString answer = m_host.messages().input(newCodeTitle(kind), QStringLiteral("Codigo"), QString());
-    NewCodeCheck check;
-    try {
-        check = checkNewCode(kind, answer, TRubricas.folder());
-    } catch (const payroll::DatabaseError &error) {
-        check.error = QString::fromUtf8(kInsertError) + error.message();
-    }
+    const core::Outcome<NewCodeCheck> checked = core::guarded(
+        [&] { return checkNewCode(kind, answer, TRubricas.folder()); });
+    const NewCodeCheck check = checked.refused()
+        ? NewCodeCheck{QString(), QString::fromUtf8(kInsertError) + checked.refusal()}
+        : checked.value();
     if (!check.error.isEmpty()) {
         m_host.messages().error(check.error);
         return;
@@ -337,17 +333,16 @@ void TfoEditarRubricas::btnGravarClick()
     // A code typed in the panel passes the rules of a new code; an empty
     // key is never stored.
     const QString held = payroll::displayText(TRubricas.editValue(QStringLiteral("Codigo")));
-    NewCodeCheck check;
-    try {
-        check = checkChangedCode(held, DbeCodigo->text(), TRubricas.folder());
-    } catch (const payroll::DatabaseError &error) {
-        check.error = QString::fromUtf8(kChangeError) + error.message();
-    }
+    const core::Outcome<NewCodeCheck> checked = core::guarded(
+        [&] { return checkChangedCode(held, DbeCodigo->text(), TRubricas.folder()); });
+    const NewCodeCheck check = checked.refused()
+        ? NewCodeCheck{QString(), QString::fromUtf8(kChangeError) + checked.refusal()}
+        : checked.value();
     if (!check.error.isEmpty()) {
         m_host.messages().error(check.error);
         return;
     }
-    try {
+    const core::Outcome<core::Done> stored = core::guarded([&] {
         TRubricas.setValue(QStringLiteral("Codigo"), DbeCodigo->text());
         TRubricas.setValue(QStringLiteral("Desc"), DbeDescricao->text());
         for (const FlagBox &box : flagBoxes()) {
@@ -356,9 +351,10 @@ void TfoEditarRubricas::btnGravarClick()
                                QString::fromLatin1(m_flags.value(field)->isChecked() ? box.ticked : box.unticked));
         }
         TRubricas.post();
-    } catch (const payroll::DatabaseError &error) {
+    });
+    if (stored.refused()) {
         // The change stays pending; the operator corrects it or cancels.
-        m_host.messages().error(error.message());
+        m_host.messages().error(stored.refusal());
         return;
     }
     setEditing(false);

@@ -1,7 +1,6 @@
 #include "uHistorico.h"
 
 #include "core/Messages.h"
-#include "payroll/DatabaseError.h"
 #include "shell/Session.h"
 #include "shell/host/WindowHost.h"
 
@@ -52,12 +51,10 @@ TfoHistorico::TfoHistorico(shell::WindowHost &host, QWidget *parent) : QDialog(p
 
 void TfoHistorico::reload()
 {
-    try {
-        m_lines = historyLines(m_host.session().companyFolder());
-    } catch (const payroll::DatabaseError &error) {
-        m_lines.clear();
-        m_host.messages().error(error.message());
-    }
+    const core::Outcome<QVector<HistoryLine>> read = historyLines(m_host.session().companyFolder());
+    m_lines = read.refused() ? QVector<HistoryLine>() : read.value();
+    if (read.refused())
+        m_host.messages().error(read.refusal());
     m_grid->clearContents();
     m_grid->setRowCount(int(m_lines.size()));
     for (int row = 0; row < m_lines.size(); ++row)
@@ -84,12 +81,11 @@ void TfoHistorico::btnDesfazerClick()
     if (!m_host.messages().question(QStringLiteral("Desfazer a alteração %1 (tabela %2, %3, campo %4: volta a \"%5\")?")
                                         .arg(c[0], c[4], c[5], c[6], c[7])))
         return;
-    try {
-        undoHistoryLine(m_host.session().companyFolder(), line.id);
+    const core::Outcome<core::Done> undone = undoHistoryLine(m_host.session().companyFolder(), line.id);
+    if (undone.refused())
+        m_host.messages().error(undone.refusal());
+    else
         m_changed = true;
-    } catch (const payroll::DatabaseError &error) {
-        m_host.messages().error(error.message());
-    }
     reload();
 }
 
