@@ -1,6 +1,6 @@
 #include "ReferenceTables.h"
 
-#include "payroll/DatabaseError.h"
+#include "core/Outcome.h"
 #include "payroll/ParadoxFile.h"
 
 #include <QFileInfo>
@@ -13,11 +13,10 @@ QString copyMissingReferenceTables(const QString &programFolder, const QString &
         return {};
     QStringList problems;
     for (const char *name : {"TabRubricas", "TabRubricaTRCT"}) {
-        try {
-            payroll::copyTablePairIfMissing(programFolder, companyFolder, QString::fromLatin1(name));
-        } catch (const payroll::DatabaseError &error) {
-            problems.append(error.message());
-        }
+        const core::Outcome<core::Done> copied = core::guarded(
+            [&] { payroll::copyTablePairIfMissing(programFolder, companyFolder, QString::fromLatin1(name)); });
+        if (copied.refused())
+            problems.append(copied.refusal());
     }
     return problems.join(QLatin1Char('\n'));
 }

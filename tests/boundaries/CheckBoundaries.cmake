@@ -2,9 +2,11 @@
 # quiravo-cli loads either at run time, or when a source file outside the
 # one platform file calls the operating system directly.
 # Also fails when a source outside src/payroll includes the payroll's engine
-# or writer, when a window shows messages past its window host, or when a
-# test file does not include the QString printer (a
-# failed comparison of texts would print bytes).
+# or writer, when a window shows messages past its window host, when the
+# payroll's error is caught outside the payroll and core (jobs refuse through
+# core::guarded) or named at all by a window or the command line, or when a
+# test file does not include the QString printer (a failed comparison of
+# texts would print bytes).
 #   cmake -DCLOSURES=file -DCLI=path -DSOURCES=dir -DTESTS=dir -P CheckBoundaries.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -75,6 +77,28 @@ foreach(window IN LISTS windows)
   file(STRINGS ${window} direct REGEX "core::messages\\(\\)")
   if(direct)
     list(APPEND failures "${window} shows messages past its host: ${direct}")
+  endif()
+endforeach()
+
+# The payroll's error stays inside the payroll and core: a job's entry point
+# turns it into a refusal through core::guarded, and windows and the command
+# line read outcomes. Logic that reads payroll rows for the payroll may still
+# raise it (a field missing from a row). The one retryable conflict,
+# ChangedSinceRead, may be caught by the logic that keeps an edit for a
+# reread, never by a window.
+foreach(source IN LISTS sources)
+  if(source MATCHES "/src/(payroll|core)/")
+    continue()
+  endif()
+  file(STRINGS ${source} caught REGEX "catch *\\([^)]*DatabaseError")
+  if(caught)
+    list(APPEND failures "${source} catches the payroll's error: ${caught}")
+  endif()
+  if(source MATCHES "/src/cli/|/src/[a-z]+/ui/")
+    file(STRINGS ${source} named REGEX "DatabaseError|ChangedSinceRead")
+    if(named)
+      list(APPEND failures "${source} names the payroll's error: ${named}")
+    endif()
   endif()
 endforeach()
 
