@@ -92,10 +92,10 @@ QString gatherTrct(const termination::CaseInputs &inputs, const termination::Loa
     trct::TrctSummary summary(data);
     const trct::PreviewRequest preview = trct::preparePreview(data, summary, quantities, *request.trct,
                                                               QString::fromUtf8(trct::kDefaultTitle));
-    const trct::TrctDocument built = trct::buildTrctDocument(*request.trct, data, summary, preview.title);
+    const core::Outcome<trct::TrctDocument> built = trct::buildTrctDocument(*request.trct, data, summary,
+                                                                            preview.title);
     const QString pdf = QDir(request.outputFolder).filePath(trctName(row.employeeCode));
-    const QString problem = built.refusal.isEmpty() ? report::writePdf(built.document, pdf, preview.title)
-                                                    : built.refusal;
+    const QString problem = built.refused() ? built.refusal() : report::writePdf(built->document, pdf, preview.title);
     if (problem.isEmpty())
         row.files << trctName(row.employeeCode);
     else

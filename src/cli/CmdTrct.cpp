@@ -29,10 +29,11 @@ void dumpTable(const core::MemTable &table, Io &io)
 
 QString writeTrctPdf(const TrctFromBase &t, const QString &file)
 {
-    const trct::TrctDocument built = trct::buildTrctDocument(t.model, t.data, t.summary, t.request.title);
-    if (!built.refusal.isEmpty())
-        return built.refusal;
-    return report::writePdf(built.document, file, t.request.title);
+    const core::Outcome<trct::TrctDocument> built = trct::buildTrctDocument(t.model, t.data, t.summary,
+                                                                            t.request.title);
+    if (built.refused())
+        return built.refusal();
+    return report::writePdf(built->document, file, t.request.title);
 }
 
 // Gathers the employee's TRCT as "  Termo Rescisão" does and either prints

@@ -64,14 +64,13 @@ QString normalTemplatePath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kTemplateFile));
 }
 
-TrctDocument buildNormalReport(const QString &templateFile, const TrctDataSet &data, const QString &title)
+core::Outcome<TrctDocument> buildNormalReport(const QString &templateFile, const TrctDataSet &data,
+                                              const QString &title)
 {
     TrctDocument result;
     report::TemplateLoad load = report::loadTemplate(templateFile);
-    if (load.status == report::TemplateLoad::Refused) {
-        result.refusal = load.error;
-        return result;
-    }
+    if (load.status == report::TemplateLoad::Refused)
+        return core::Refusal{load.error, {}};
     if (load.status == report::TemplateLoad::Missing)
         return result;
     report::AjustaTextoMemoFastReport(load.report, QString::fromLatin1(kTitleMemo), title);
@@ -95,8 +94,8 @@ report::Document buildResumidoReport(const TrctDataSet &data, const TrctSummary 
     return buildResumidoReport(sources.record(), resumido, captions);
 }
 
-TrctDocument buildTrctDocument(Model model, const TrctDataSet &data, const TrctSummary &summary, const QString &title,
-                               const QString &templateFile)
+core::Outcome<TrctDocument> buildTrctDocument(Model model, const TrctDataSet &data, const TrctSummary &summary,
+                                              const QString &title, const QString &templateFile)
 {
     if (model == Model::Resumido) {
         TrctDocument result;

@@ -4,6 +4,8 @@
 #include "TrctDataSet.h"
 #include "TrctSummary.h"
 
+#include "core/Outcome.h"
+
 #include "report/DataSet.h"
 #include "report/Document.h"
 #include "report/Issues.h"
@@ -37,13 +39,13 @@ QString normalTemplatePath();
 // "1 - Normal": the template read afresh, the title put into the memo
 // "mTituloResc" (AjustaTextoMemoFastReport), the pages built from the data
 // set. A missing template gives an empty document and no message; one that
-// cannot be used gives an empty document and `refusal`.
+// cannot be used is refused with the reason.
 struct TrctDocument {
     report::Document document;
-    QString refusal;
     report::Issues ignored;  // what the template asks for and is not drawn
 };
-TrctDocument buildNormalReport(const QString &templateFile, const TrctDataSet &data, const QString &title);
+core::Outcome<TrctDocument> buildNormalReport(const QString &templateFile, const TrctDataSet &data,
+                                              const QString &title);
 
 // "2 - Resumido" from the data set and the summarised table; box 154 gets
 // the record's ValorRescLiquido_Extenso.
@@ -51,8 +53,8 @@ report::Document buildResumidoReport(const TrctDataSet &data, const TrctSummary 
 
 // The pages of the chosen layout: what the preview shows, `trct --pdf` and
 // `lote --trct` write. Only "1 - Normal" can refuse or ignore something.
-TrctDocument buildTrctDocument(Model model, const TrctDataSet &data, const TrctSummary &summary, const QString &title,
-                               const QString &templateFile = normalTemplatePath());
+core::Outcome<TrctDocument> buildTrctDocument(Model model, const TrctDataSet &data, const TrctSummary &summary,
+                                              const QString &title, const QString &templateFile = normalTemplatePath());
 
 // A field of the record as the printed form shows it: its display text, but
 // blank for a date box that holds only its mask and for a zero percentage

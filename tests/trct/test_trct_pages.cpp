@@ -42,11 +42,13 @@ QString shippedTemplate()
 
 Document build(const DemoTrct &demo, Model model)
 {
-    const trct::TrctDocument built = trct::buildTrctDocument(model, demo.data, *demo.summary, kTitle,
-                                                             shippedTemplate());
-    EXPECT_TRUE(built.refusal.isEmpty()) << built.refusal.toStdString();
-    EXPECT_TRUE(built.ignored.isEmpty()) << built.ignored.lines().join('\n').toStdString();
-    return built.document;
+    const core::Outcome<trct::TrctDocument> built = trct::buildTrctDocument(model, demo.data, *demo.summary, kTitle,
+                                                                            shippedTemplate());
+    EXPECT_FALSE(built.refused()) << built.refusal().toStdString();
+    if (built.refused())
+        return Document();
+    EXPECT_TRUE(built->ignored.isEmpty()) << built->ignored.lines().join('\n').toStdString();
+    return built->document;
 }
 
 QString pageText(const Document &doc, int page)

@@ -36,10 +36,12 @@ Document resumido(const DemoTrct &demo)
 
 Document normal(const DemoTrct &demo)
 {
-    const trct::TrctDocument report = trct::buildNormalReport(shippedTemplate(), demo.data, kTitle);
-    EXPECT_TRUE(report.refusal.isEmpty()) << report.refusal.toStdString();
-    EXPECT_TRUE(report.ignored.isEmpty()) << report.ignored.lines().join('\n').toStdString();
-    return report.document;
+    const core::Outcome<trct::TrctDocument> report = trct::buildNormalReport(shippedTemplate(), demo.data, kTitle);
+    EXPECT_FALSE(report.refused()) << report.refusal().toStdString();
+    if (report.refused())
+        return Document();
+    EXPECT_TRUE(report->ignored.isEmpty()) << report->ignored.lines().join('\n').toStdString();
+    return report->document;
 }
 
 // The PDF's text; also kept in $QUIRAVO_REPORT_PDF_DIR, when set, to be

@@ -23,13 +23,15 @@ ShowPreview printPreview(core::Messages &messages)
     return [&messages](QWidget *parent, const TrctDataSet &data, const TrctSummary &summary,
                        const PreviewRequest &request) {
         const QString file = normalTemplatePath();
-        const TrctDocument built = buildTrctDocument(request.model, data, summary, request.title, file);
-        if (!built.refusal.isEmpty())
-            messages.error(built.refusal);
-        const QString ignored = built.ignored.summary(file);
+        const core::Outcome<TrctDocument> built = buildTrctDocument(request.model, data, summary, request.title, file);
+        // A refused template still opens the preview, empty, as a missing one does.
+        if (built.refused())
+            messages.error(built.refusal());
+        const TrctDocument document = built.refused() ? TrctDocument() : built.value();
+        const QString ignored = document.ignored.summary(file);
         if (!ignored.isEmpty())
             messages.information(ignored);
-        report::ui::showPreview(parent, built.document, request.title, messages, pdfNameOf(data));
+        report::ui::showPreview(parent, document.document, request.title, messages, pdfNameOf(data));
     };
 }
 
