@@ -6,25 +6,16 @@
 
 namespace cli {
 
-// The operator's boxes for a command: errors and information go to stderr
-// (or, with `collected`, errors are kept there instead), questions are
-// answered No, and each input box gets the answer given for its title (the
-// proposed answer when none was given).
+// The operator's boxes for a command: errors and information go to stderr,
+// questions are answered No, and each input box gets the answer given for
+// its title (the proposed answer when none was given).
 class CommandMessages : public core::Messages {
 public:
-    explicit CommandMessages(Io &io, QStringList *collected = nullptr) : m_io(io), m_collected(collected) { }
+    explicit CommandMessages(Io &io) : m_io(io) { }
 
     void answer(const QString &title, const QString &text) { m_answers.insert(title, text); }
-    bool failed() const { return m_errors > 0; }
 
-    void error(const QString &text) override
-    {
-        ++m_errors;
-        if (m_collected)
-            m_collected->append(text);
-        else
-            m_io.err << "quiravo-cli: " << text << "\n";
-    }
+    void error(const QString &text) override { m_io.err << "quiravo-cli: " << text << "\n"; }
     bool question(const QString &) override { return false; }
     void information(const QString &text) override { m_io.err << text << "\n"; }
     QString input(const QString &title, const QString &, const QString &proposed) override
@@ -34,9 +25,7 @@ public:
 
 private:
     Io &m_io;
-    QStringList *m_collected = nullptr;
     QHash<QString, QString> m_answers;
-    int m_errors = 0;
 };
 
 }  // namespace cli
