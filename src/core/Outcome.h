@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <optional>
 #include <stdexcept>
@@ -49,10 +50,18 @@ public:
     Refusal why() const { return Refusal{m_refusal, m_findings}; }
 
     // The result; only when not refused.
-    T &value() { return *m_value; }
-    const T &value() const { return *m_value; }
-    T *operator->() { return &*m_value; }
-    const T *operator->() const { return &*m_value; }
+    T &value()
+    {
+        Q_ASSERT(m_value);
+        return *m_value;
+    }
+    const T &value() const
+    {
+        Q_ASSERT(m_value);
+        return *m_value;
+    }
+    T *operator->() { return &value(); }
+    const T *operator->() const { return &value(); }
 
 private:
     std::optional<T> m_value;
