@@ -155,6 +155,50 @@ TEST_F(CliLeftovers, AFieldOfAnotherTypeIsRefusedByEveryJob)
     }
 }
 
+// A table every job reads, gone: each job's refusal names it on one line
+// after "quiravo-cli: " and exits 3; verificar reports it as its finding, the
+// batch in each employee's row. Nothing is written.
+TEST_F(CliLeftovers, AMissingTableRefusesEveryJobNamingIt)
+{
+    const QString out = dir.path() + "/saida";
+    ASSERT_TRUE(QFile::remove(table("OCORRENC.DB")));
+    QFile::remove(table("OCORRENC.PX"));
+    const auto before = snapshot(folder);
+    struct Job {
+        const char *command;
+        QStringList options;
+        int exitCode;
+    };
+    const Job jobs[] = {
+        {"validar", {"--funcionario", "010012"}, 3},
+        {"homolognet", {"--funcionario", "010012", "--saida", out + "/010012.xml"}, 3},
+        {"trct", {"--funcionario", "010012", "--mostrar"}, 3},
+        {"s2299", {"--funcionario", "010012", "--sem-assinatura", "--saida", out + "/010012-S2299.xml"}, 3},
+        {"dirf", {"--ano", "2023", "--mostrar"}, 3},
+        {"informe", {"--ano", "2023", "--saida", out}, 3},
+        {"verificar", {}, 1},
+        {"lote", {"--mes", "03/2023", "--saida", out, "--substituir"}, 1},
+    };
+    for (const Job &job : jobs) {
+        const CliRun run = cli(job.command, job.options);
+        EXPECT_EQ(run.exitCode, job.exitCode) << job.command << ": " << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("erro inesperado")) << job.command;
+        if (job.exitCode == 3) {
+            const QStringList said = run.err.split('\n', Qt::SkipEmptyParts).filter("quiravo-cli: ");
+            ASSERT_FALSE(said.isEmpty()) << job.command << ": " << run.err.toStdString();
+            EXPECT_TRUE(said.last().contains("Ocorrenc", Qt::CaseInsensitive))
+                << job.command << ": " << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << job.command << ": " << run.out.toStdString();
+        } else {
+            const QString told = run.out + QString::fromUtf8(fileBytes(out + "/resumo.csv"));
+            EXPECT_TRUE(told.contains("Ocorrenc", Qt::CaseInsensitive)) << job.command << ": " << told.toStdString();
+        }
+        EXPECT_EQ(snapshot(folder), before) << job.command;
+        EXPECT_FALSE(QFileInfo::exists(out + "/010012.xml")) << job.command;
+        EXPECT_FALSE(QFileInfo::exists(out + "/010012-S2299.xml")) << job.command;
+    }
+}
+
 // Leftovers of a killed write and lock files are listed with their age
 // until the next write of the table removes them.
 TEST_F(CliLeftovers, VerificarListsLeftoversAndLocksWithTheirAge)
