@@ -42,9 +42,9 @@ int exitCode(Io &io, const core::Refusal &refusal);
 core::Refusal existingFile(const QString &fileName);
 
 // The exit code of a job's outcome, the one way every command reports it:
-// refused, it is told on stderr and gives Failure; a result
-// with findings gives Findings (the command has printed them where its
-// output puts them); a result without gives Ok.
+// refused, it is told on stderr and gives Failure; a result with findings
+// gives Findings (the command has printed them where its output puts them);
+// a result without gives Ok.
 template <typename T>
 int exitCode(Io &io, const core::Outcome<T> &outcome)
 {
