@@ -152,7 +152,10 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
             }
         }
     } else {
+        PagePass pass(table->file().file());
+        const auto recordSize = std::size_t(table->file().header().recordSize);
         for (int r = 0; r < table->recordCount(); ++r) {
+            pass.read(recordSize);
             if (holdsAll(r)) {
                 record.m_record = r;
                 visit(record);
