@@ -52,11 +52,15 @@ MemTable::MemTable(QString name, QVector<FieldDef> fields, QObject *parent)
 
 int MemTable::fieldIndex(const QString &field) const
 {
-    for (int i = 0; i < m_fields.size(); ++i) {
+    if (const auto it = m_fieldLookup.constFind(field); it != m_fieldLookup.constEnd())
+        return *it;
+    int found = -1;
+    for (int i = 0; i < m_fields.size() && found < 0; ++i) {
         if (m_fields[i].name.compare(field, Qt::CaseInsensitive) == 0)
-            return i;
+            found = i;
     }
-    return -1;
+    m_fieldLookup.insert(field, found);
+    return found;
 }
 
 const FieldDef &MemTable::field(const QString &name) const

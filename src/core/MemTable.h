@@ -3,6 +3,7 @@
 #include "Money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -138,6 +139,9 @@ private:
 
     QString m_name;
     QVector<FieldDef> m_fields;
+    // Names already looked up, as the caller spelled them: the fields are
+    // fixed, and the same few names are asked for row after row.
+    mutable QHash<QString, int> m_fieldLookup;
     QVector<QVector<QVariant>> m_rows;
     QVector<QVariant> m_backup;  // values before the pending edit
     std::function<void(MemTable &)> m_beforePost;

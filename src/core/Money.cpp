@@ -289,6 +289,15 @@ Digits centsOf(const Money &money)
 
 Money Money::fromDouble(double value, Rounding mode)
 {
+    // Most amounts are the nearest double to a decimal of at most four
+    // places, and below 10^11 that decimal is the one the double stands
+    // for: dividing back (rounded once, exactly as the decimal itself
+    // would be) tells so without writing out its digits.
+    if (std::fabs(value) < 1e11) {
+        const double units = std::nearbyint(value * 10000.0);
+        if (units / 10000.0 == value)
+            return toMoney(Wide(units));
+    }
     const Decimal decimal = decimalOf(value);
     return toMoney(scaled(decimal.mantissa, decimal.exponent + 4, mode));
 }
@@ -367,11 +376,28 @@ QString Money::formatDecimalPoint() const
 
 QString Money::formatDecimalPoint2to4() const
 {
-    const Digits d = digitsOf(m_units);
-    QString fraction = d.fraction;
-    while (fraction.size() > 2 && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    return signOf(d) + d.whole + QLatin1Char('.') + fraction;
+    // Written into a buffer from the end: files of many thousand amounts
+    // are written this way.
+    char text[48];
+    char *at = text + sizeof text;
+    const Wide absolute = magnitude(Wide(m_units));
+    auto fraction = std::uint32_t(absolute % kScale);
+    int places = 4;
+    while (places > 2 && fraction % 10 == 0) {
+        fraction /= 10;
+        --places;
+    }
+    for (int i = 0; i < places; ++i, fraction /= 10)
+        *--at = char('0' + fraction % 10);
+    *--at = '.';
+    auto whole = std::uint64_t(absolute / kScale);
+    do {
+        *--at = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (m_units < 0)
+        *--at = '-';
+    return QString::fromLatin1(at, qsizetype(text + sizeof text - at));
 }
 
 QString Money::formatGrouped2to4() const

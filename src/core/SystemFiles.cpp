@@ -441,6 +441,29 @@ ReadOnlyFile &ReadOnlyFile::operator=(ReadOnlyFile &&other) noexcept
     return *this;
 }
 
+void ReadOnlyFile::expect(Reading reading) const
+{
+    if (!m_mapped || !m_data)
+        return;
+#ifdef Q_OS_WIN
+    (void)reading;  // Windows brings in the pages around a fault either way
+#else
+    ::madvise(const_cast<char *>(m_data), std::size_t(m_size), reading == Reading::Pass ? MADV_NORMAL : MADV_RANDOM);
+#endif
+}
+
+void ReadOnlyFile::givePagesBack() const
+{
+    if (!m_mapped || !m_data)
+        return;
+#ifdef Q_OS_WIN
+    // On pages that were never locked this takes them out of the working set.
+    ::VirtualUnlock(const_cast<char *>(m_data), SIZE_T(m_size));
+#else
+    ::madvise(const_cast<char *>(m_data), std::size_t(m_size), MADV_DONTNEED);
+#endif
+}
+
 void ReadOnlyFile::release()
 {
 #ifdef Q_OS_WIN

@@ -124,6 +124,15 @@ public:
     // The stamp of the open file now, whatever its name leads to.
     bool currentStamp(FileStamp &stamp) const;
 
+    // How a mapped file is read next: every page in order (a pass), or a
+    // page here and there (lookups, which then bring in only the page they
+    // read). givePagesBack() lets the system take back the pages read so
+    // far: they stay in its cache and come back cheaply when read again,
+    // so a pass over a large file does not hold it whole. A copy ignores both.
+    enum class Reading { Pass, Lookups };
+    void expect(Reading reading) const;
+    void givePagesBack() const;
+
 private:
     void release();
 

@@ -4,6 +4,7 @@
 #include "payroll/Database.h"
 
 #include <array>
+#include <bit>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -13,10 +14,18 @@ namespace dirf {
 
 namespace {
 
-bool in(const QString &value, std::initializer_list<const char *> codes)
+// A field against codes written in the rules: the lengths are known, so a
+// comparison is a few instructions, run for every entry of the year.
+template <std::size_t N>
+bool is(const QString &value, const char16_t (&code)[N])
 {
-    for (const char *code : codes) {
-        if (value == QLatin1String(code))
+    return QStringView(value) == QStringView(code, qsizetype(N - 1));
+}
+
+bool in(const QString &value, std::initializer_list<QStringView> codes)
+{
+    for (const QStringView code : codes) {
+        if (QStringView(value) == code)
             return true;
     }
     return false;
@@ -93,7 +102,7 @@ public:
             e.mes = m_texts[stored[i].mes];
             e.tipo = m_texts[stored[i].tipo];
             e.hcodigo = m_texts[stored[i].hcodigo];
-            e.valor = core::Money::fromDouble(stored[i].valor);
+            e.valor = amountOf(stored[i].valor);
             // What a pay item says is looked up once per item, not per entry.
             std::optional<PayEntry> &described = m_described[stored[i].hcodigo];
             if (!described) {
@@ -113,6 +122,18 @@ private:
         std::uint32_t mes, tipo, hcodigo;  // in m_texts
         double valor;
     };
+    // A payroll repeats its amounts (a salary month after month): each
+    // stored value is turned into money once.
+    core::Money amountOf(double value) const
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        if (const auto it = m_amounts.find(bits); it != m_amounts.end())
+            return it->second;
+        const core::Money amount = core::Money::fromDouble(value);  // may refuse the value
+        m_amounts.emplace(bits, amount);
+        return amount;
+    }
+    mutable std::unordered_map<std::uint64_t, core::Money> m_amounts;
     QString m_year;
     std::vector<QString> m_texts;
     mutable std::vector<std::optional<PayEntry>> m_described;  // by pay item, in m_texts
@@ -139,7 +160,7 @@ QHash<QString, QDate> terminations(payroll::Database &db)
 
 bool isTaxGroup(const QString &group)
 {
-    return in(group, {"016", "018", "020"});
+    return in(group, {u"016", u"018", u"020"});
 }
 
 }  // namespace
@@ -151,8 +172,15 @@ bool dismissedIn(const QDate &termination, int baseYear)
 
 int targetMonth(const PayEntry &e)
 {
-    if (in(e.grupo, {"019", "014", "035", "018", "788"}) || ((e.tipo == u"F" || e.tipo == u"D") && e.f1 == u"2"))
+    if (in(e.grupo, {u"019", u"014", u"035", u"018", u"788"})
+        || ((is(e.tipo, u"F") || is(e.tipo, u"D")) && is(e.f1, u"2")))
         return 13;
+    // "01" to "12" as the payroll writes them, read without conversions.
+    if (e.mes.size() == 2 && e.mes[0].isDigit() && e.mes[1].isDigit() && e.mes[0].unicode() < 0x80
+        && e.mes[1].unicode() < 0x80) {
+        const int month = (e.mes[0].unicode() - '0') * 10 + (e.mes[1].unicode() - '0');
+        return month >= 1 && month <= 12 ? month : 0;
+    }
     bool ok = false;
     const int month = e.mes.trimmed().toInt(&ok);
     return ok && month >= 1 && month <= 12 ? month : 0;
@@ -166,46 +194,46 @@ void GravaTmp(MonthValues &row, int month, const PayEntry &e, bool dismissed, co
     const QString &F1 = e.f1;
     const QString &F2 = e.f2;
     const core::Money V = e.valor;
-    const bool F = T == u"F", D = T == u"D";
+    const bool F = is(T, u"F"), D = is(T, u"D");
 
     // 1. The simplified discount; the one of the 13th salary is nothing else.
-    if (G == u"787" && F)
+    if (is(G, u"787") && F)
         row[DescontoSimplificado] += V;
-    if (G == u"788" && D && month == 13) {
+    if (is(G, u"788") && D && month == 13) {
         row[DescontoSimplificado] += V;
         return;
     }
     // 2. Taxable income.
     if (!options.regimeDeCaixa) {
-        if ((F && F1 == u"1") || ((F || D) && F1 == u"2") || (T == u"I" && F1 == u"3")) {
-            if (F2 == u"1")
+        if ((F && is(F1, u"1")) || ((F || D) && is(F1, u"2")) || (is(T, u"I") && is(F1, u"3"))) {
+            if (is(F2, u"1"))
                 row[RendTributavel] += V;
-            else if (F2 == u"0")
+            else if (is(F2, u"0"))
                 row[RendTributavel] -= V;
         }
-    } else if ((in(G, {"017", "021"}) && T == u"A") || (G == u"021" && T == u"I") || (G == u"019" && D && !dismissed)
-               || (G == u"019" && F && dismissed)) {
+    } else if ((in(G, {u"017", u"021"}) && is(T, u"A")) || (is(G, u"021") && is(T, u"I"))
+               || (is(G, u"019") && D && !dismissed) || (is(G, u"019") && F && dismissed)) {
         row[RendTributavel] += V;
     }
     // 3. Official social security.
-    if ((G == u"012" && F) || (G == u"014" && D && !dismissed) || (G == u"014" && F && dismissed))
+    if ((is(G, u"012") && F) || (is(G, u"014") && D && !dismissed) || (is(G, u"014") && F && dismissed))
         row[PrevOficial] += V;
     // 4. Dependants.
-    if ((in(G, {"034", "036"}) && F) || (G == u"035" && D && !dismissed) || (G == u"035" && F && dismissed))
+    if ((in(G, {u"034", u"036"}) && F) || (is(G, u"035") && D && !dismissed) || (is(G, u"035") && F && dismissed))
         row[Dependentes] += V;
     // 5. Income tax withheld.
-    const bool monthlyTaxKind = options.regimeDeCaixa ? (T == u"A" || F) : F;
-    if ((in(G, {"016", "020"}) && monthlyTaxKind) || (G == u"018" && D && !dismissed)
-        || (G == u"018" && F && dismissed))
+    const bool monthlyTaxKind = options.regimeDeCaixa ? (is(T, u"A") || F) : F;
+    if ((in(G, {u"016", u"020"}) && monthlyTaxKind) || (is(G, u"018") && D && !dismissed)
+        || (is(G, u"018") && F && dismissed))
         row[ImpostoRetido] += V;
     // 6. Exempt indemnities of a termination.
-    if (in(G, {"009", "010", "046", "047", "048"}) && F && dismissed)
+    if (in(G, {u"009", u"010", u"046", u"047", u"048"}) && F && dismissed)
         row[Isentos_IndenizaOuRescisa] += V;
     // 7. Alimony.
-    if (G == u"701")
+    if (is(G, u"701"))
         row[PensaoAlimenticia] += V;
     // 8. The collective health plan.
-    if (options.planoSaude && G == u"700") {
+    if (options.planoSaude && is(G, u"700")) {
         row[PSE_ValorPagoAnoTitular] += V;
         somaTotalPSE += V;
     }
@@ -299,7 +327,7 @@ void cashBasisPass(payroll::Database &db, const PayItemLookup &items, const Coll
             progress.startEntries(int(source.size()));
             for (const PayEntry &e : source) {
                 progress.stepEntry();
-                if ((m == 1 || e.mes == payrollMonth) && e.grupo == u"012" && e.tipo == u"F")
+                if ((m == 1 || e.mes == payrollMonth) && is(e.grupo, u"012") && is(e.tipo, u"F"))
                     sums[std::size_t(m - 1)][PrevOficial] += e.valor;
             }
         }
@@ -308,7 +336,7 @@ void cashBasisPass(payroll::Database &db, const PayItemLookup &items, const Coll
             for (const PayEntry &e : thisYear) {
                 progress.stepEntry();
                 const bool dismissed = dismissedIn(ends.value(e.codfun), in.anoBase);
-                if (e.hcodigo == items.h014() && ((!dismissed && e.tipo == u"D") || (dismissed && e.tipo == u"F")))
+                if (e.hcodigo == items.h014() && ((!dismissed && is(e.tipo, u"D")) || (dismissed && is(e.tipo, u"F"))))
                     sums[12][PrevOficial] += e.valor;
             }
         }

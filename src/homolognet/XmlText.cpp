@@ -1,5 +1,7 @@
 #include "homolognet/XmlText.h"
 
+#include <algorithm>
+
 namespace homolognet {
 
 QString escapeCharacterData(const QString &value)
@@ -37,6 +39,14 @@ bool allowedInXml(char32_t code)
 
 QByteArray encodeLatin1(const QString &line)
 {
+    // Most lines are Latin-1 text without control characters: one
+    // conversion then, instead of a character at a time.
+    const bool plain = std::all_of(line.cbegin(), line.cend(), [](QChar c) {
+        const char16_t code = c.unicode();
+        return code <= 0xFF && (code >= 0x20 || code == 0x09 || code == 0x0A || code == 0x0D);
+    });
+    if (plain)
+        return line.toLatin1();
     QByteArray out;
     out.reserve(line.size() + 2);
     const int n = int(line.size());

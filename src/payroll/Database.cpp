@@ -100,7 +100,13 @@ QString ScannedRecord::text(int field) const
 double ScannedRecord::number(int field) const
 {
     const int column = m_columns[std::size_t(field)];
-    return m_table.isNull(m_record, column) ? 0.0 : m_table.value(m_record, column).toDouble();
+    if (m_table.isNull(m_record, column))
+        return 0.0;
+    // The payroll's amounts are Number fields: read in place, no variant.
+    const FieldKind kind = m_table.columns()[std::size_t(column)].info.kind;
+    if (kind == FieldKind::Number || kind == FieldKind::Currency)
+        return codec::readDouble(m_table.fieldBytes(m_record, column));
+    return m_table.value(m_record, column).toDouble();
 }
 
 void Database::scanRecords(const QString &name, const QVector<std::pair<QString, QString>> &equal,
@@ -152,7 +158,10 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
             }
         }
     } else {
+        PagePass pass(table->file().file());
+        const auto recordSize = std::size_t(table->file().header().recordSize);
         for (int r = 0; r < table->recordCount(); ++r) {
+            pass.read(recordSize);
             if (holdsAll(r)) {
                 record.m_record = r;
                 visit(record);

@@ -65,6 +65,7 @@ void Dataset::open()
     QVector<Row> rows;
     load(*db, fields, rows);
     m_fields = std::move(fields);
+    m_fieldLookup.clear();
     m_rows = std::move(rows);
     m_open = true;
     try {
@@ -79,6 +80,7 @@ void Dataset::close()
 {
     m_open = false;
     m_fields.clear();
+    m_fieldLookup.clear();
     m_rows.clear();
     m_visible.clear();
     m_cursor = -1;
@@ -92,11 +94,15 @@ const FieldList &Dataset::fields() const
 
 int Dataset::fieldIndex(const QString &name) const
 {
-    for (int i = 0; i < m_fields.size(); ++i) {
+    if (const auto it = m_fieldLookup.constFind(name); it != m_fieldLookup.constEnd())
+        return *it;
+    int found = -1;
+    for (int i = 0; i < m_fields.size() && found < 0; ++i) {
         if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+            found = i;
     }
-    return -1;
+    m_fieldLookup.insert(name, found);
+    return found;
 }
 
 int Dataset::rowCount() const

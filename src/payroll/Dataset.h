@@ -7,6 +7,7 @@
 #include "core/Money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 
@@ -87,6 +88,9 @@ private:
     QString m_folder;
     bool m_open = false;
     FieldList m_fields;
+    // Names already looked up, as the caller spelled them: reports ask for
+    // the same few fields row after row.
+    mutable QHash<QString, int> m_fieldLookup;
     QVector<Row> m_rows;
     QVector<int> m_visible;  // indexes into m_rows
     Filter m_filter;

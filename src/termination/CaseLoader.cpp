@@ -20,10 +20,14 @@ const QString kCodfun = QStringLiteral("CODFUN");
 QString checkEmployeeRow(const CaseSource &source, Record &fresh)
 {
     const QString code = source.employee.text(kCodfun);
-    payroll::Table cadfun(QStringLiteral("CADFUN"));
+    // The one row, through the table's index: reading the whole table for
+    // it costs more than the rest of the case in a large company.
+    payroll::Query cadfun;
     cadfun.setFolder(source.companyFolder);
+    cadfun.setSql({QStringLiteral("SELECT * FROM Cadfun WHERE CODFUN = ?")});
+    cadfun.setParams({code});
     cadfun.open();
-    if (!cadfun.locate(kCodfun, code))
+    if (cadfun.isEmpty())
         return QStringLiteral("O funcionário %1 não está mais no cadastro desta base. "
                               "Atualize a lista de funcionários (Pesquisar) e selecione-o novamente.")
             .arg(code);

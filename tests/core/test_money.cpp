@@ -40,9 +40,25 @@ TEST(MoneyFromDouble, RoundsTheDecimalTheDoubleStandsFor)
         {"many digits, even", 123456789.12345, Even, 1234567891234},
         {"tiny", 1e-300, Away, 0},
         {"negative zero", -0.0, Away, 0},
+        {"four places just below 10^11", 99999999999.9999, Away, 999999999999999},
+        {"four places past 10^10", -12345678901.2345, Even, -123456789012345},
+        {"from 10^11 on, fifteen digits decide", 123456789012.34567, Even, 1234567890123460},
+        {"a fifth place of a double that is no four-place decimal", 1.23455, Even, 12346},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Money::fromDouble(c.value, c.mode).units(), c.units) << c.name;
+}
+
+TEST(MoneyFromDouble, EveryFourPlaceDecimalComesBackWhole)
+{
+    for (std::int64_t units : {std::int64_t(1), std::int64_t(7), std::int64_t(29), std::int64_t(12345),
+                               std::int64_t(99999999), std::int64_t(123456789012345)}) {
+        for (std::int64_t step = 0; step < 2000; ++step) {
+            const std::int64_t u = units + step * 997;
+            for (const std::int64_t signedUnits : {u, -u})
+                EXPECT_EQ(Money::fromDouble(double(signedUnits) / 10000.0).units(), signedUnits) << signedUnits;
+        }
+    }
 }
 
 TEST(MoneyFromDouble, RefusesWhatIsNoAmount)
@@ -268,6 +284,24 @@ TEST(MoneyFormat, EveryFormatOnTheSameAmounts)
         EXPECT_EQ(m.formatCurrency(), QString::fromUtf8(c.currency));
         EXPECT_EQ(m.formatGeneral(), QString::fromUtf8(c.general));
     }
+}
+
+TEST(MoneyFormat, DecimalPointKeepsTwoToFourPlaces)
+{
+    const std::pair<std::int64_t, const char *> cases[] = {
+        {12345000, "1234.50"},
+        {-5000, "-0.50"},
+        {12345678, "1234.5678"},
+        {-12345650, "-1234.565"},
+        {0, "0.00"},
+        {-40, "-0.004"},
+        {1000, "0.10"},
+        {123456789010000, "12345678901.00"},
+        {std::numeric_limits<std::int64_t>::max(), "922337203685477.5807"},
+        {std::numeric_limits<std::int64_t>::min(), "-922337203685477.5808"},
+    };
+    for (const auto &[units, text] : cases)
+        EXPECT_EQ(Money::fromUnits(units).formatDecimalPoint2to4(), QString::fromLatin1(text)) << units;
 }
 
 TEST(MoneyFormat, FormattedTextParsesBack)

@@ -169,7 +169,13 @@ ParadoxReader ParadoxReader::read(const QString &path, Kind kind, core::ReadOnly
     reader.readHeader();
     reader.readFields();
     reader.m_chain = reader.walkBlocks();
-    reader.crossCheckWithPxlib(reader.m_chain);
+    // pxlib walks every block once more through stdio when it opens a
+    // file: on a large table that costs more than the job itself, and all
+    // it would compare was checked above. Tables of ordinary size keep the
+    // second opinion.
+    constexpr std::size_t kLargestCrossChecked = 2048;  // blocks
+    if (reader.m_chain.size() <= kLargestCrossChecked)
+        reader.crossCheckWithPxlib(reader.m_chain);
     return reader;
 }
 
@@ -382,6 +388,21 @@ void ParadoxReader::readIndexFields(int fieldInfo)
         damaged(QStringLiteral("tamanho do registro não confere com os campos da chave"));
 }
 
+PagePass::PagePass(const core::ReadOnlyFile &file) : m_file(file)
+{
+    m_active = file.isMapped() && std::size_t(file.size()) > 2 * kWindow;
+    if (m_active)
+        file.expect(core::ReadOnlyFile::Reading::Pass);
+}
+
+PagePass::~PagePass()
+{
+    if (!m_active)
+        return;
+    m_file.givePagesBack();
+    m_file.expect(core::ReadOnlyFile::Reading::Lookups);
+}
+
 // Follows the chain of data blocks from the first, each block at most once,
 // and notes where every record starts.
 std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
@@ -392,8 +413,10 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
     std::vector<bool> visited(std::size_t(h.fileBlocks) + 1, false);
     std::vector<Block> chain;
     m_recordOffsets.reserve(std::size_t(std::min<std::int64_t>(h.numRecords, f.size() / h.recordSize)));
+    PagePass pass(*m_file);
     int block = h.firstBlock;
     while (block != 0) {
+        pass.read(std::size_t(h.blockSize));
         if (block > h.fileBlocks || visited[std::size_t(block)])
             damaged(QStringLiteral("encadeamento de blocos inválido (bloco %1)").arg(block));
         visited[std::size_t(block)] = true;

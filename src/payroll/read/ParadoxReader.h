@@ -110,6 +110,8 @@ public:
     };
     const std::vector<Block> &chain() const { return m_chain; }
 
+    const core::ReadOnlyFile &file() const { return *m_file; }
+
 private:
     enum class Kind { Table, SecondaryIndex, PrimaryIndex };
     explicit ParadoxReader(const QString &path) : m_path(path) { }
@@ -131,6 +133,32 @@ private:
     std::vector<ColumnLayout> m_columns;
     std::vector<std::uint32_t> m_recordOffsets;
     std::vector<Block> m_chain;
+};
+
+// A pass over a whole large mapped file: every few megabytes read, the
+// pages go back to the system, and when the pass ends later reads bring in
+// only the pages they need. A pass then holds a window of the file, not all
+// of it; a small or copied file is left as it is.
+class PagePass {
+public:
+    explicit PagePass(const core::ReadOnlyFile &file);
+    ~PagePass();
+    PagePass(const PagePass &) = delete;
+    PagePass &operator=(const PagePass &) = delete;
+
+    void read(std::size_t bytes)
+    {
+        if (m_active && (m_read += bytes) >= kWindow) {
+            m_file.givePagesBack();
+            m_read = 0;
+        }
+    }
+
+private:
+    static constexpr std::size_t kWindow = std::size_t(8) << 20;
+    const core::ReadOnlyFile &m_file;
+    bool m_active = false;
+    std::size_t m_read = 0;
 };
 
 }  // namespace payroll

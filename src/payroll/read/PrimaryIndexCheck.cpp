@@ -54,7 +54,9 @@ QString primaryIndexProblem(const ParadoxReader &data, const QString &pxPath)
 
     std::size_t entry = 0;
     int first = 0;  // the block's first record
+    PagePass pass(data.file());
     for (const ParadoxReader::Block &block : data.chain()) {
+        pass.read(std::size_t(header.blockSize));
         if (block.records == 0)
             continue;
         const char *at = entry < lower.size() ? lower[entry] : nullptr;

@@ -209,7 +209,10 @@ SqlEngine::SqlEngine(TableCache &cache) : m_cache(cache)
     // Only possible before SQLite starts; later it is refused, harmlessly.
     static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     (void)noStatistics;
-    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    // One thread at a time uses a connection, as it does the table cache:
+    // SQLite need not lock around every value read.
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
         sqlite3_close(m_db);
         m_db = nullptr;
         throw DatabaseError(
@@ -296,6 +299,18 @@ QString SqlEngine::declaredType(const ColumnLayout &column)
                 .arg(column.info.size);
     }
     return QStringLiteral("BLOB");
+}
+
+const std::optional<FieldInfo> &SqlEngine::declaredField(const char *declared)
+{
+    static const std::optional<FieldInfo> none;
+    if (!declared)
+        return none;
+    const std::string text(declared);
+    auto it = m_declaredFields.find(text);
+    if (it == m_declaredFields.end())
+        it = m_declaredFields.emplace(text, fieldOfDeclaredType(QString::fromUtf8(declared))).first;
+    return it->second;
 }
 
 std::optional<FieldInfo> SqlEngine::fieldOfDeclaredType(const QString &declared)
@@ -390,12 +405,15 @@ int SqlEngine::prepare(const QByteArray &text, sqlite3_stmt *&statement)
 void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldList &fields, QVector<Row> &rows)
 {
     // Tables are not held past the statement: a changed file frees the old copy.
-    const std::unique_ptr<SqlEngine, void (*)(SqlEngine *)> release(this,
-                                                                    [](SqlEngine *e) { e->m_statementTables.clear(); });
+    const std::unique_ptr<SqlEngine, void (*)(SqlEngine *)> release(this, [](SqlEngine *e) {
+        e->m_statementTables.clear();
+        ++e->m_statementSerial;
+    });
     const QByteArray text = dialect::statementText(lines).toUtf8();
     int changedRuns = 0;
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         m_statementTables.clear();
+        ++m_statementSerial;
         m_error.reset();
         m_changedTable.clear();
         fields.clear();
@@ -430,8 +448,7 @@ void SqlEngine::run(const QStringList &lines, const QVariantList &params, FieldL
         const int columns = sqlite3_column_count(statement);
         std::vector<std::optional<FieldInfo>> declared(static_cast<std::size_t>(columns));
         for (int i = 0; i < columns; ++i) {
-            const char *decl = sqlite3_column_decltype(statement, i);
-            declared[std::size_t(i)] = decl ? fieldOfDeclaredType(QString::fromUtf8(decl)) : std::nullopt;
+            declared[std::size_t(i)] = declaredField(sqlite3_column_decltype(statement, i));
             FieldInfo info = declared[std::size_t(i)].value_or(FieldInfo{});
             info.name = QString::fromUtf8(sqlite3_column_name(statement, i));
             fields.append(info);

@@ -17,6 +17,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,6 +51,9 @@ public:
     static QString signature(const ParadoxTable &table);
 
     bool authorizing() const { return m_userStatement; }
+    // Changes with every statement run: a virtual table may keep the table
+    // it was given while this stays the same.
+    quint64 statementSerial() const { return m_statementSerial; }
 
 private:
     void createTable(const QString &name);
@@ -60,6 +65,9 @@ private:
     sqlite3_stmt *takePrepared(const QByteArray &text);
     void keepPrepared(const QByteArray &text, sqlite3_stmt *statement);
     void forgetPrepared();
+    // fieldOfDeclaredType, kept by the declared text: every statement asks
+    // it for each of its columns.
+    const std::optional<FieldInfo> &declaredField(const char *declared);
 
     sqlite3 *m_db = nullptr;
     TableCache &m_cache;
@@ -67,12 +75,14 @@ private:
     QString m_changedTable;
     QStringList m_created;  // virtual tables of this connection
     bool m_userStatement = false;
+    quint64 m_statementSerial = 0;
     // The tables as the running statement found them: a join filters its
     // inner table once per outer row, and the file is looked at once.
     QHash<QString, std::shared_ptr<const ParadoxTable>> m_statementTables;
     // Statements kept prepared by their text: a report runs the same one
     // for every month or employee, only with other values.
     QHash<QByteArray, sqlite3_stmt *> m_prepared;
+    std::unordered_map<std::string, std::optional<FieldInfo>> m_declaredFields;
 };
 
 }  // namespace payroll

@@ -43,7 +43,10 @@ QVector<Row> distinctValues(const QString &folder, const QString &tableName, con
         }
         return true;
     };
+    PagePass pass(table->file().file());
+    const auto recordSize = std::size_t(table->file().header().recordSize);
     for (int r = 0; r < table->recordCount(); ++r) {
+        pass.read(recordSize);
         if (previous >= 0 && likePrevious(r))
             continue;
         previous = r;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace payroll {
@@ -19,38 +20,84 @@ namespace {
 
 constexpr std::size_t kNoKey = std::size_t(-1);
 
-// A join filters its inner table once for every outer row, with the same
-// constant keys and only the join key changing. The records that match the
-// constant keys are kept from one filter to the next, so each later filter
-// checks that short list instead of the whole group of a key again.
-struct KeyMemo {
+// A table is often filtered many times over with the same leading key and
+// the other keys changing: a report reads an employee's entries month
+// after month, a join filters its inner table once per outer row. From the
+// second such filter on, the leading key's group is split by the other
+// keys' bytes, so that each filter is one lookup instead of a pass over
+// the group.
+struct GroupMemo {
     std::weak_ptr<const ParadoxTable> table;
-    std::vector<int> columns;
-    std::vector<std::string> keys;       // of the last filter
-    std::size_t varying = kNoKey;        // the key `records` leaves unchecked
-    std::vector<std::uint32_t> records;  // match every other key, in file order
+    std::vector<int> columns;  // the filter's key columns, in its order
+    std::size_t leading = kNoKey;
+    std::string leadingKey;
+    bool split = false;
+    std::unordered_map<std::string, std::vector<std::uint32_t>> byOtherKeys;
 
-    bool holds(const ParadoxTable &current, const std::vector<int> &keyColumns) const
+    bool holds(const ParadoxTable &current, const std::vector<int> &keyColumns, std::size_t lead,
+               const std::string &leadKey) const
     {
-        return table.lock().get() == &current && columns == keyColumns;
+        return leading == lead && leadingKey == leadKey && columns == keyColumns && table.lock().get() == &current;
     }
+};
+
+// A small table (pay items, their codes) is filtered once for every row
+// of a join: its answers are kept by the whole key.
+constexpr int kSmallTable = 8192;
+constexpr std::size_t kMostAnswers = 4096;
+
+struct AnswerMemo {
+    std::weak_ptr<const ParadoxTable> table;
+    std::unordered_map<std::string, std::vector<std::uint32_t>> answers;
 };
 
 struct Vtab : sqlite3_vtab {
     SqlEngine *engine = nullptr;
-    KeyMemo memo;
+    GroupMemo memo;
+    AnswerMemo answers;
     // The loaded copy whose columns were last found to match the declared
     // ones: a join filters the same copy many times over.
     std::weak_ptr<const ParadoxTable> checkedTable;
     QString name;
     QString signature;
     int recordCount = 0;
-    std::shared_ptr<const ParadoxTable> current() { return engine->table(name); }
+    // A join filters its inner table once per outer row: the table and the
+    // parsed plan are kept for the statement instead of looked up each time.
+    std::weak_ptr<const ParadoxTable> statementTable;
+    quint64 statementSerial = 0;
+    std::string planText;
+    std::vector<int> planColumns;
+
+    std::shared_ptr<const ParadoxTable> current()
+    {
+        if (statementSerial == engine->statementSerial()) {
+            if (auto kept = statementTable.lock())
+                return kept;
+        }
+        auto table = engine->table(name);
+        statementTable = table;
+        statementSerial = engine->statementSerial();
+        return table;
+    }
+    const std::vector<int> &plan(int idxNum, const char *idxStr)
+    {
+        const char *text = idxNum > 0 && idxStr ? idxStr : "";
+        if (planText != text) {
+            planText = text;
+            planColumns.clear();
+            for (const QByteArray &column : QByteArray(text).split(','))
+                if (!column.isEmpty())
+                    planColumns.push_back(column.toInt());
+        }
+        return planColumns;
+    }
 };
 
 struct Cursor : sqlite3_vtab_cursor {
     std::shared_ptr<const ParadoxTable> table;
     std::vector<std::uint32_t> matches;  // the records to walk, unless allRecords
+    std::vector<int> keyColumns;         // of the last filter, kept to spare allocations
+    std::vector<std::string> keys;
     bool allRecords = false;
     std::size_t position = 0;
     std::size_t count = 0;
@@ -101,7 +148,15 @@ Lookup keyFor(const ColumnLayout &column, core::CodePage page, sqlite3_value *va
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
         if (!text)
             return Lookup::Unusable;  // out of memory
-        found = codec::textKey(QString::fromUtf8(text, sqlite3_value_bytes(value)), column.bytes, page);
+        const int length = sqlite3_value_bytes(value);
+        // Plain ASCII is the same bytes in every code page the payroll uses.
+        if (std::all_of(text, text + length, [](char c) { return c > 0; })) {
+            if (length == 0 || length > column.bytes)
+                return Lookup::NoMatch;
+            key.assign(text, std::size_t(length));
+            return Lookup::Key;
+        }
+        found = codec::textKey(QString::fromUtf8(text, length), column.bytes, page);
         break;
     }
     case FieldKind::Short:
@@ -300,54 +355,63 @@ std::size_t leadingKey(const ParadoxTable &table, const std::vector<int> &keyCol
     return best;
 }
 
+// The keys other than the leading one, each after its length, as one
+// lookup key; empty when a record's field is empty (it equals nothing).
+template <typename KeyOf>
+std::string otherKeys(std::size_t count, std::size_t leading, KeyOf keyOf)
+{
+    std::string joined;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k == leading)
+            continue;
+        const std::string_view key = keyOf(k);
+        if (key.empty())
+            return {};
+        joined.push_back(char(key.size()));
+        joined.append(key);
+    }
+    return joined;
+}
+
+void splitGroup(const ParadoxTable &table, std::span<const std::uint32_t> group, const std::vector<int> &keyColumns,
+                GroupMemo &memo)
+{
+    for (std::uint32_t record : group) {
+        std::string joined = otherKeys(keyColumns.size(), memo.leading,
+                                       [&](std::size_t k) { return table.key(int(record), keyColumns[k]); });
+        if (!joined.empty())
+            memo.byOtherKeys[std::move(joined)].push_back(record);
+    }
+    memo.split = true;
+}
+
 // The records holding every key, in file order: the leading key's group
-// checked against the other keys, or the memo's list when it is shorter.
-void findRecords(const std::shared_ptr<const ParadoxTable> &shared, KeyMemo &memo, const std::vector<int> &keyColumns,
+// checked against the other keys, or looked up in the memo's split of it.
+void findRecords(const std::shared_ptr<const ParadoxTable> &shared, GroupMemo &memo, const std::vector<int> &keyColumns,
                  const std::vector<std::string> &keys, std::vector<std::uint32_t> &out)
 {
     const ParadoxTable &table = *shared;
     const std::size_t best = leadingKey(table, keyColumns, kNoKey);
     const auto group = table.index(keyColumns[best]).find(keys[best]);
-
-    if (!memo.holds(table, keyColumns)) {
-        memo = KeyMemo{};
-        memo.table = shared;
-        memo.columns = keyColumns;
-    } else {
-        std::size_t changed = kNoKey;
-        int changes = 0;
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-            if (keys[k] != memo.keys[k]) {
-                changed = k;
-                ++changes;
-            }
-        }
-        const bool memoFits = memo.varying != kNoKey && (changes == 0 || (changes == 1 && changed == memo.varying));
-        // The key that changes from one filter to the next; when others
-        // changed as well (the next month, say), it is likely still the one.
-        const std::size_t varying = changes == 1 ? changed : memo.varying;
-        // Worth keeping only when the changing key is not the leading one:
-        // then the memo costs no more than this filter's own scan.
-        if (!memoFits && varying != kNoKey && varying != best && keyColumns.size() > 1) {
-            memo.varying = varying;
-            memo.records.clear();
-            keepMatching(table, group, keyColumns, keys, varying, memo.records);
-            memo.records.shrink_to_fit();
-        } else if (!memoFits) {
-            memo.varying = kNoKey;
-            memo.records = {};
-        }
-    }
-    memo.keys = keys;
-
-    if (memo.varying != kNoKey && memo.records.size() < group.size()) {
-        const KeyCheck varying(table, keyColumns[memo.varying], keys[memo.varying]);
-        for (std::uint32_t record : memo.records)
-            if (varying.heldBy(record))
-                out.push_back(record);
+    if (keyColumns.size() == 1) {
+        out.assign(group.begin(), group.end());
         return;
     }
-    keepMatching(table, group, keyColumns, keys, best, out);
+    if (!memo.holds(table, keyColumns, best, keys[best])) {
+        memo = GroupMemo{};
+        memo.table = shared;
+        memo.columns = keyColumns;
+        memo.leading = best;
+        memo.leadingKey = keys[best];
+        keepMatching(table, group, keyColumns, keys, best, out);
+        return;
+    }
+    if (!memo.split)
+        splitGroup(table, group, keyColumns, memo);
+    const std::string wanted = otherKeys(keyColumns.size(), best,
+                                         [&](std::size_t k) { return std::string_view(keys[k]); });
+    if (const auto it = memo.byOtherKeys.find(wanted); it != memo.byOtherKeys.end())
+        out.assign(it->second.begin(), it->second.end());
 }
 
 int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int argc, sqlite3_value **argv)
@@ -371,11 +435,13 @@ int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
     cursor->position = 0;
     cursor->matches.clear();
 
-    std::vector<int> keyColumns;
-    std::vector<std::string> keys;
-    const QList<QByteArray> columns = idxNum > 0 ? QByteArray(idxStr).split(',') : QList<QByteArray>();
-    for (int i = 0; i < argc && i < columns.size(); ++i) {
-        const int column = columns[i].toInt();
+    std::vector<int> &keyColumns = cursor->keyColumns;
+    std::vector<std::string> &keys = cursor->keys;
+    keyColumns.clear();
+    keys.clear();
+    const std::vector<int> &columns = vtab->plan(idxNum, idxStr);
+    for (int i = 0; i < argc && std::size_t(i) < columns.size(); ++i) {
+        const int column = columns[std::size_t(i)];
         std::string key;
         switch (keyFor(table.columns()[std::size_t(column)], table.codePage(), argv[i], key)) {
         case Lookup::NoMatch:
@@ -400,7 +466,28 @@ int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         cursor->count = std::size_t(table.recordCount());
         return SQLITE_OK;
     }
-    findRecords(cursor->table, vtab->memo, keyColumns, keys, cursor->matches);
+    if (table.recordCount() <= kSmallTable) {
+        AnswerMemo &memo = vtab->answers;
+        if (memo.table.lock() != cursor->table) {
+            memo.answers.clear();
+            memo.table = cursor->table;
+        }
+        std::string whole;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            whole.append(reinterpret_cast<const char *>(&keyColumns[k]), sizeof(int));
+            whole.push_back(char(keys[k].size()));
+            whole.append(keys[k]);
+        }
+        if (const auto it = memo.answers.find(whole); it != memo.answers.end()) {
+            cursor->matches = it->second;
+        } else {
+            findRecords(cursor->table, vtab->memo, keyColumns, keys, cursor->matches);
+            if (memo.answers.size() < kMostAnswers)
+                memo.answers.emplace(std::move(whole), cursor->matches);
+        }
+    } else {
+        findRecords(cursor->table, vtab->memo, keyColumns, keys, cursor->matches);
+    }
     cursor->allRecords = false;
     cursor->count = cursor->matches.size();
     return SQLITE_OK;
