@@ -27,12 +27,15 @@ void dump(const core::MemTable &table, Io &io)
     for (int f = 0; f < dirf::kValueFieldCount; ++f)
         header << dirf::valueFieldName(dirf::ValueField(f));
     io.out << header.join(QLatin1Char('\t')) << "\n";
+    QVector<int> columns;
+    for (const QString &name : std::as_const(header))
+        columns << table.fieldIndex(name);
     for (int row = 0; row < table.rowCount(); ++row) {
         QStringList cells;
         for (int c = 0; c < 5; ++c)
-            cells << table.valueAt(row, header[c]).toString();
+            cells << table.valueAt(row, columns[c]).toString();
         for (int f = 0; f < dirf::kValueFieldCount; ++f)
-            cells << table.valueAt(row, header[5 + f]).value<core::Money>().formatDecimalPoint2to4();
+            cells << table.valueAt(row, columns[5 + f]).value<core::Money>().formatDecimalPoint2to4();
         io.out << cells.join(QLatin1Char('\t')) << "\n";
     }
 }

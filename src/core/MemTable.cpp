@@ -248,7 +248,11 @@ QVariant MemTable::value(const QString &field) const
 void MemTable::setValue(const QString &field, const QVariant &value)
 {
     requireOpen();
-    const int index = requireField(field);
+    setFieldValue(requireField(field), value);
+}
+
+void MemTable::setFieldValue(int index, const QVariant &value)
+{
     requireCurrent();
     if (m_fields[index].calc)
         throw MemTableError(QStringLiteral("%1: o campo calculado '%2' não pode ser alterado")
@@ -359,10 +363,10 @@ void MemTable::setValueAt(int row, int fieldIndex, const QVariant &value)
     if (row != m_current)
         setCurrentRow(row);
     if (m_state != State::Browse) {
-        setValue(m_fields[fieldIndex].name, value);
+        setFieldValue(fieldIndex, value);
         return;
     }
-    setValue(m_fields[fieldIndex].name, value);
+    setFieldValue(fieldIndex, value);
     try {
         post();
     } catch (...) {

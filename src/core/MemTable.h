@@ -135,7 +135,8 @@ private:
     void requireOpen() const;
     void requireCurrent() const;
     int requireField(const QString &field) const;
-    void checkBrowse();  // posts a pending edit or insert
+    void setFieldValue(int index, const QVariant &value);  // setValue once the field is known
+    void checkBrowse();                                    // posts a pending edit or insert
 
     QString m_name;
     QVector<FieldDef> m_fields;
