@@ -22,10 +22,23 @@ const QStringList &groupEntryLines()
     return lines;
 }
 
-// The entry queries joined to the pay items and their Homolognet codes.
-const QStringList &payItemEntryLines()
+// The entries joined to the pay items and their Homolognet codes.
+const QStringList &payItemJoinLines()
 {
     static const QStringList lines = {
+        QStringLiteral(" FROM Ocorrenc"),
+        QStringLiteral("   INNER JOIN Histfp"),
+        QStringLiteral("    ON  (Histfp.HCODIGO = Ocorrenc.HCODIGO)"),
+        QStringLiteral("    INNER JOIN Tabrubricas"),
+        QStringLiteral("    ON  (Tabrubricas.Codigo = Histfp.HOMOLOGNET)"),
+    };
+    return lines;
+}
+
+// The entry queries joined to the pay items, with every column the case reads.
+const QStringList &payItemEntryLines()
+{
+    static const QStringList lines = QStringList{
         QStringLiteral(" SELECT Ocorrenc.OCORRANO, Ocorrenc.OCORRMES, Ocorrenc.TIPOFOLHA, Ocorrenc.HCODIGO, "
                        "Ocorrenc.CODFUN, Ocorrenc.REFER, Ocorrenc.VALOR, Histfp.HNOME,"),
         QStringLiteral(" Histfp.HOMOLOGNET, Tabrubricas.Valor Rubrica_Valor, Tabrubricas.\"Desc\" Rubrica_Desc, "
@@ -34,12 +47,16 @@ const QStringList &payItemEntryLines()
                        "Rubrica_Desconto, Tabrubricas.Percentual Rubrica_Percentual, "),
         QStringLiteral(" Tabrubricas.NaoOfic_IncIRRF, Tabrubricas.NaoOfic_IncINSS, Tabrubricas.NaoOfic_IncFGTS, "
                        "Tabrubricas.NaoOfic_IntAVISOPREV, Tabrubricas.NaoOfic_Int13, Tabrubricas.NaoOfic_IntFERIAS "),
-        QStringLiteral(" FROM Ocorrenc"),
-        QStringLiteral("   INNER JOIN Histfp"),
-        QStringLiteral("    ON  (Histfp.HCODIGO = Ocorrenc.HCODIGO)"),
-        QStringLiteral("    INNER JOIN Tabrubricas"),
-        QStringLiteral("    ON  (Tabrubricas.Codigo = Histfp.HOMOLOGNET)"),
-    };
+    } + payItemJoinLines();
+    return lines;
+}
+
+// The months those entries fall in, each once: the months' list reads
+// nothing else, and an employee has some thousand entries.
+const QStringList &payItemMonthLines()
+{
+    static const QStringList lines
+        = QStringList{QStringLiteral(" SELECT DISTINCT Ocorrenc.OCORRANO, Ocorrenc.OCORRMES ")} + payItemJoinLines();
     return lines;
 }
 
@@ -110,7 +127,7 @@ SqlText decimosTerceirosSql(const QString &employeeCode, const QString &year)
 
 SqlText monthsSql(const QString &employeeCode)
 {
-    return build(payItemEntryLines(),
+    return build(payItemMonthLines(),
                  {{QStringLiteral("Ocorrenc.CODFUN = "), employeeCode, QStringLiteral(")")},
                   {QStringLiteral("Ocorrenc.TIPOFOLHA = "), QStringLiteral("F"), QStringLiteral(") ")},
                   {QStringLiteral("Tabrubricas.Desconto = "), QStringLiteral("N"), QStringLiteral(")")},

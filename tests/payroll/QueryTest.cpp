@@ -85,12 +85,6 @@ TEST_F(PayrollQuery, MonthsOfOfficialItemsThroughHistfpAndTabrubricas)
     auto q = run(termination::monthsSql("000010"));
     EXPECT_EQ(column(*q, "OCORRANO"), QStringList({"2021", "2023", "2023"}));
     EXPECT_EQ(column(*q, "OCORRMES"), QStringList({"06", "01", "02"}));
-    EXPECT_EQ(column(*q, "VALOR"), QStringList({"77", "2000", "2100,5"}));
-    q->first();
-    EXPECT_EQ(q->text("HNOME"), "Férias");
-    EXPECT_EQ(q->text("Rubrica_Desc"), "Férias");
-    EXPECT_EQ(q->text("Rubrica_Oficial"), "S");
-    EXPECT_EQ(q->fields()[q->fieldIndex("Rubrica_Desc")].size, 100);
 }
 
 TEST_F(PayrollQuery, DiscountsAndMonthEntriesOfOneMonth)
@@ -108,6 +102,15 @@ TEST_F(PayrollQuery, DiscountsAndMonthEntriesOfOneMonth)
     EXPECT_EQ(column(*entries, "HCODIGO"), QStringList({"001"}))
         << "sem código Homolognet o item não entra; outro funcionário também não";
     EXPECT_EQ(column(*run(termination::monthEntriesSql("000010", "032023")), "HCODIGO"), QStringList());
+
+    // The pay item's columns, through Histfp and Tabrubricas.
+    auto june = run(termination::monthEntriesSql("000010", "062021"));
+    EXPECT_EQ(column(*june, "VALOR"), QStringList({"77"}));
+    june->first();
+    EXPECT_EQ(june->text("HNOME"), "Férias");
+    EXPECT_EQ(june->text("Rubrica_Desc"), "Férias");
+    EXPECT_EQ(june->text("Rubrica_Oficial"), "S");
+    EXPECT_EQ(june->fields()[june->fieldIndex("Rubrica_Desc")].size, 100);
 }
 
 TEST_F(PayrollQuery, EmployeeListQuery)

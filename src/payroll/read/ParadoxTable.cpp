@@ -239,13 +239,12 @@ const ColumnIndex &ParadoxTable::index(int column) const
         ++sizes[group];
         setGroup(r, group);
     };
-    PagePass pass(m_file.file());
-    const auto recordSize = std::size_t(m_file.header().recordSize);
+    // No pass that gives pages back: lookups into the column's groups
+    // follow, and they bring the pages back anyway.
     if (layout.bytes <= 8) {
         PackedGroups groups;
         const char *end = m_file.data() + m_file.size();
         for (int r = 0; r < count; ++r) {
-            pass.read(recordSize);
             const char *bytes = fieldBytes(r, column);
             const std::uint64_t packed = bytes + 8 <= end ? packedKeyAtOnce(bytes, layout.bytes, text)
                                                           : packedKey(bytes, layout.bytes, text);
@@ -260,7 +259,6 @@ const ColumnIndex &ParadoxTable::index(int column) const
     } else {
         std::unordered_map<std::string_view, std::uint32_t> groups;
         for (int r = 0; r < count; ++r) {
-            pass.read(recordSize);
             const std::string_view k = key(r, column);
             if (k.empty()) {
                 setGroup(r, kNoGroup);
