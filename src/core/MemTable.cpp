@@ -52,15 +52,13 @@ MemTable::MemTable(QString name, QVector<FieldDef> fields, QObject *parent)
 
 int MemTable::fieldIndex(const QString &field) const
 {
-    if (const auto it = m_fieldLookup.constFind(field); it != m_fieldLookup.constEnd())
-        return *it;
-    int found = -1;
-    for (int i = 0; i < m_fields.size() && found < 0; ++i) {
-        if (m_fields[i].name.compare(field, Qt::CaseInsensitive) == 0)
-            found = i;
-    }
-    m_fieldLookup.insert(field, found);
-    return found;
+    return m_fieldLookup.find(field, [this](const QString &wanted) {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].name.compare(wanted, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    });
 }
 
 const FieldDef &MemTable::field(const QString &name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "NameCache.h"
 
 #include <QDate>
 #include <QHash>
@@ -142,7 +143,7 @@ private:
     QVector<FieldDef> m_fields;
     // Names already looked up, as the caller spelled them: the fields are
     // fixed, and the same few names are asked for row after row.
-    mutable QHash<QString, int> m_fieldLookup;
+    core::NameCache m_fieldLookup;
     QVector<QVector<QVariant>> m_rows;
     QVector<QVariant> m_backup;  // values before the pending edit
     std::function<void(MemTable &)> m_beforePost;

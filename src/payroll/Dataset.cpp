@@ -94,15 +94,13 @@ const FieldList &Dataset::fields() const
 
 int Dataset::fieldIndex(const QString &name) const
 {
-    if (const auto it = m_fieldLookup.constFind(name); it != m_fieldLookup.constEnd())
-        return *it;
-    int found = -1;
-    for (int i = 0; i < m_fields.size() && found < 0; ++i) {
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            found = i;
-    }
-    m_fieldLookup.insert(name, found);
-    return found;
+    return m_fieldLookup.find(name, [this](const QString &wanted) {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].name.compare(wanted, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    });
 }
 
 int Dataset::rowCount() const

@@ -5,6 +5,7 @@
 #include "payroll/Filter.h"
 
 #include "core/Money.h"
+#include "core/NameCache.h"
 
 #include <QDate>
 #include <QHash>
@@ -90,7 +91,7 @@ private:
     FieldList m_fields;
     // Names already looked up, as the caller spelled them: reports ask for
     // the same few fields row after row.
-    mutable QHash<QString, int> m_fieldLookup;
+    core::NameCache m_fieldLookup;
     QVector<Row> m_rows;
     QVector<int> m_visible;  // indexes into m_rows
     Filter m_filter;

@@ -1,5 +1,6 @@
 #include "core/DateText.h"
 #include "core/MemTable.h"
+#include "core/NameCache.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -442,3 +443,35 @@ TEST_F(MemTableTest, SetValueAtPostsABrowsedRowAndUndoesARefusedOne)
 }
 
 }  // namespace
+
+// A field asked for by the same text again is answered from memory; a
+// text made anew each time, even one that comes to lie where another lay,
+// is still answered by its own name.
+TEST(NameCache, SameTextsFromMemoryOthersByTheirName)
+{
+    const QStringList names{"Filial", "Cpf", "CodFun"};
+    int slowFinds = 0;
+    core::NameCache cache;
+    const auto find = [&](const QString &name) {
+        return cache.find(name, [&](const QString &wanted) {
+            ++slowFinds;
+            for (int i = 0; i < names.size(); ++i) {
+                if (names[i].compare(wanted, Qt::CaseInsensitive) == 0)
+                    return i;
+            }
+            return -1;
+        });
+    };
+    const QString cpf = QStringLiteral("CPF");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(find(cpf), 1);
+        EXPECT_EQ(find(QStringLiteral("codfun")), 2);
+        EXPECT_EQ(find(QStringLiteral("Nome")), -1);
+        for (const char *asked : {"Filial", "Cpf", "CodFun", "Salario"})
+            EXPECT_EQ(find(QString::fromLatin1(asked)), names.indexOf(QString::fromLatin1(asked)));
+    }
+    EXPECT_EQ(slowFinds, 7) << "each distinct name is looked for once";
+    cache.clear();
+    EXPECT_EQ(find(cpf), 1);
+    EXPECT_EQ(slowFinds, 8);
+}
