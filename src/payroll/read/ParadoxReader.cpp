@@ -412,7 +412,7 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
     const int perBlock = (h.blockSize - kBlockHeadBytes) / h.recordSize;
     std::vector<bool> visited(std::size_t(h.fileBlocks) + 1, false);
     std::vector<Block> chain;
-    m_recordOffsets.reserve(std::size_t(std::min<std::int64_t>(h.numRecords, f.size() / h.recordSize)));
+    m_recordLinks.reserve(std::size_t(std::min<std::int64_t>(h.numRecords, f.size() / h.recordSize)));
     PagePass pass(*m_file);
     int block = h.firstBlock;
     while (block != 0) {
@@ -427,15 +427,15 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
         if (lastOffset < -h.recordSize || lastOffset % h.recordSize != 0 || lastOffset / h.recordSize + 1 > perBlock)
             damaged(QStringLiteral("bloco %1 com tamanho inválido").arg(block));
         const int records = lastOffset / h.recordSize + 1;
-        for (int r = 0; r < records; ++r)
-            m_recordOffsets.push_back(std::uint32_t(start + kBlockHeadBytes + qint64(r) * h.recordSize));
+        m_placed.push_back({int(m_recordLinks.size()), std::uint32_t(start + kBlockHeadBytes)});
+        m_recordLinks.insert(m_recordLinks.end(), std::size_t(records), std::uint16_t(chain.size()));
         chain.push_back({block, records});
         block = next;
     }
-    if (std::int64_t(m_recordOffsets.size()) != h.numRecords)
+    if (std::int64_t(m_recordLinks.size()) != h.numRecords)
         damaged(QStringLiteral("o cabeçalho indica %1 registros, mas os blocos têm %2")
                     .arg(h.numRecords)
-                    .arg(m_recordOffsets.size()));
+                    .arg(m_recordLinks.size()));
     return chain;
 }
 

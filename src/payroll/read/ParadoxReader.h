@@ -97,8 +97,12 @@ public:
     FieldList fields() const;
 
     // Records in file order, as the block chain holds them.
-    int recordCount() const { return int(m_recordOffsets.size()); }
-    std::uint32_t recordOffset(int recordNumber) const { return m_recordOffsets[std::size_t(recordNumber)]; }
+    int recordCount() const { return int(m_recordLinks.size()); }
+    std::uint32_t recordOffset(int recordNumber) const
+    {
+        const Placed &block = m_placed[m_recordLinks[std::size_t(recordNumber)]];
+        return block.firstOffset + std::uint32_t(recordNumber - block.firstRecord) * std::uint32_t(m_header.recordSize);
+    }
     const char *record(int recordNumber) const { return m_file->data() + recordOffset(recordNumber); }
     // The data block (numbered from 1) that holds a record.
     int blockOf(int recordNumber) const;
@@ -131,7 +135,15 @@ private:
     TableHeader m_header;
     int m_numFields = 0;
     std::vector<ColumnLayout> m_columns;
-    std::vector<std::uint32_t> m_recordOffsets;
+    // Where records lie: each record's link in the chain (block numbers
+    // are 16 bits, so is a link), and each link's first record and where it
+    // starts in the file. Two bytes a record instead of a full offset.
+    struct Placed {
+        int firstRecord = 0;
+        std::uint32_t firstOffset = 0;
+    };
+    std::vector<std::uint16_t> m_recordLinks;
+    std::vector<Placed> m_placed;
     std::vector<Block> m_chain;
 };
 
