@@ -5,6 +5,7 @@
 #include "payroll/read/PrimaryIndexCheck.h"
 #include "payroll/read/TableErrors.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -34,11 +35,15 @@ QVector<Row> distinctValues(const QString &folder, const QString &tableName, con
     std::unordered_set<std::string> seen;
     std::string key;
     // A table kept in key order repeats a combination over long runs of
-    // records: a record like the one before needs no look-up.
-    int previous = -1;
-    const auto likePrevious = [&](int r) {
-        for (int column : columns) {
-            if (!table->sameBytes(r, previous, column))
+    // records: a record like the one before needs no look-up. The fields'
+    // places are found once; each record is then a few byte comparisons.
+    std::vector<std::pair<int, int>> spans;  // offset and width in the record
+    for (int column : columns)
+        spans.emplace_back(table->columns()[std::size_t(column)].offset, table->columns()[std::size_t(column)].bytes);
+    const char *previous = nullptr;
+    const auto likePrevious = [&](const char *record) {
+        for (const auto &[offset, width] : spans) {
+            if (std::memcmp(record + offset, previous + offset, std::size_t(width)) != 0)
                 return false;
         }
         return true;
@@ -47,9 +52,10 @@ QVector<Row> distinctValues(const QString &folder, const QString &tableName, con
     const auto recordSize = std::size_t(table->file().header().recordSize);
     for (int r = 0; r < table->recordCount(); ++r) {
         pass.read(recordSize);
-        if (previous >= 0 && likePrevious(r))
+        const char *record = table->record(r);
+        if (previous && likePrevious(record))
             continue;
-        previous = r;
+        previous = record;
         key.clear();
         for (int column : columns) {
             const std::string_view bytes = table->key(r, column);
