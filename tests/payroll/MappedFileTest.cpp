@@ -176,6 +176,11 @@ TEST(ReadOnlyFile, MappedAndCopiedAgreeAndNoticeChanges)
         int error = 0;
         ASSERT_EQ(file.open(path, qint64(1) << 30, how, error), core::ReadOnlyFile::Problem::None);
         EXPECT_EQ(QByteArray(file.data(), file.size()), expected);
+        // Pages given back come back from the system's cache as they were.
+        file.expect(core::ReadOnlyFile::Reading::Pass);
+        file.givePagesBack();
+        file.expect(core::ReadOnlyFile::Reading::Lookups);
+        EXPECT_EQ(QByteArray(file.data(), file.size()), expected);
         core::FileStamp now;
         ASSERT_TRUE(file.currentStamp(now));
         EXPECT_EQ(now, file.stamp());
