@@ -31,6 +31,12 @@ bool in(const QString &value, std::initializer_list<QStringView> codes)
     return false;
 }
 
+// A text of its own, for keeping a borrowed one past its owner.
+QString owned(const QString &text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -87,9 +93,16 @@ public:
         return found;
     }
 
-    // The entries of one employee code, in file order, described by their pay items.
+    // The entries of one employee code, in file order, described by their
+    // pay items. Their texts are borrowed from this and from `codfun`
+    // (copying a borrowed text counts no reference, and a year has hundreds
+    // of thousands of entries): an entry must not outlive either, and a
+    // text kept longer is copied with owned().
     QVector<PayEntry> of(const QString &codfun, const PayItemLookup &items) const
     {
+        const auto borrowed = [](const QString &owner) {
+            return owner.isNull() ? QString() : QString::fromRawData(owner.constData(), owner.size());
+        };
         const auto slot = m_slots.constFind(codfun);
         if (slot == m_slots.constEnd())
             return {};
@@ -97,11 +110,11 @@ public:
         QVector<PayEntry> entries(qsizetype(stored.size()));
         for (std::size_t i = 0; i < stored.size(); ++i) {
             PayEntry &e = entries[qsizetype(i)];
-            e.ano = m_year;
-            e.codfun = codfun;
-            e.mes = m_texts[stored[i].mes];
-            e.tipo = m_texts[stored[i].tipo];
-            e.hcodigo = m_texts[stored[i].hcodigo];
+            e.ano = borrowed(m_year);
+            e.codfun = borrowed(codfun);
+            e.mes = borrowed(m_texts[stored[i].mes]);
+            e.tipo = borrowed(m_texts[stored[i].tipo]);
+            e.hcodigo = borrowed(m_texts[stored[i].hcodigo]);
             e.valor = amountOf(stored[i].valor);
             // What a pay item says is looked up once per item, not per entry.
             std::optional<PayEntry> &described = m_described[stored[i].hcodigo];
@@ -110,9 +123,9 @@ public:
                 described->hcodigo = e.hcodigo;
                 items.describe(*described);
             }
-            e.grupo = described->grupo;
-            e.f1 = described->f1;
-            e.f2 = described->f2;
+            e.grupo = borrowed(described->grupo);
+            e.f1 = borrowed(described->f1);
+            e.f2 = borrowed(described->f2);
         }
         return entries;
     }
@@ -391,7 +404,8 @@ CollectionResult collectValues(const CollectionInputs &in, const core::MemTable 
             }
             const int month = targetMonth(e);
             if (month == 0) {
-                result.leftOut.append({e.codfun, nome, e.ano, e.mes, e.hcodigo, e.valor, LeftOutEntry::NoMonth});
+                result.leftOut.append({owned(e.codfun), nome, owned(e.ano), owned(e.mes), owned(e.hcodigo), e.valor,
+                                       LeftOutEntry::NoMonth});
                 continue;
             }
             MonthValues &target = values[std::size_t(month - 1)];
@@ -399,7 +413,8 @@ CollectionResult collectValues(const CollectionInputs &in, const core::MemTable 
             GravaTmp(target, month, e, dismissed, in.options, result.somaTotalPSE);
             // Tax withheld that no rule declares is said, never dropped unseen.
             if (isTaxGroup(e.grupo) && !e.valor.isZero() && target[ImpostoRetido] == taxBefore)
-                result.leftOut.append({e.codfun, nome, e.ano, e.mes, e.hcodigo, e.valor, LeftOutEntry::TaxNotDeclared});
+                result.leftOut.append({owned(e.codfun), nome, owned(e.ano), owned(e.mes), owned(e.hcodigo), e.valor,
+                                       LeftOutEntry::TaxNotDeclared});
         }
         selected.append({row, table.rowCount()});
         appendEmployee(table, in.filial, cpf, codigo, values);
