@@ -158,16 +158,20 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
             }
         }
     } else {
-        PagePass pass(table->file().file());
-        const auto recordSize = std::size_t(table->file().header().recordSize);
-        for (int r = 0; r < table->recordCount(); ++r) {
-            pass.read(recordSize);
-            if (holdsAll(r)) {
+        const auto holdsAllIn = [&](const char *bytes) {
+            for (const KeyCheck &check : checks) {
+                if (!check.heldIn(bytes))
+                    return false;
+            }
+            return true;
+        };
+        table->file().forEachRecord([&](int r, const char *bytes) {
+            if (holdsAllIn(bytes)) {
                 record.m_record = r;
                 visit(record);
                 record.m_previous = r;
             }
-        }
+        });
     }
     if (!table->stillAsRead())
         throw DatabaseError(errors::changedWhileReading(QFileInfo(table->path()).fileName(), m_folder));

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace payroll {
@@ -67,6 +68,32 @@ enum class FileProblem { None, Missing, NotRegular, Unreadable, TooLarge };
 // Portuguese, when the file is unreadable.
 FileProblem readRegularFile(const QString &path, qint64 largest, QByteArray &bytes, QString &error);
 
+// A pass over a whole large mapped file: every few megabytes read, the
+// pages go back to the system, and when the pass ends later reads bring in
+// only the pages they need. A pass then holds a window of the file, not all
+// of it; a small or copied file is left as it is.
+class PagePass {
+public:
+    explicit PagePass(const core::ReadOnlyFile &file);
+    ~PagePass();
+    PagePass(const PagePass &) = delete;
+    PagePass &operator=(const PagePass &) = delete;
+
+    void read(std::size_t bytes)
+    {
+        if (m_active && (m_read += bytes) >= kWindow) {
+            m_file.givePagesBack();
+            m_read = 0;
+        }
+    }
+
+private:
+    static constexpr std::size_t kWindow = std::size_t(8) << 20;
+    const core::ReadOnlyFile &m_file;
+    bool m_active = false;
+    std::size_t m_read = 0;
+};
+
 class ParadoxReader {
 public:
     // Reads the regular file at `path` whole and checks it. Throws
@@ -116,6 +143,27 @@ public:
 
     const core::ReadOnlyFile &file() const { return *m_file; }
 
+    // Every record in file order with its bytes, block after block: the
+    // quick way through the whole file. The pages read are given back as
+    // the pass goes, unless lookups into them follow (Pages::Keep).
+    enum class Pages { GiveBack, Keep };
+    template <typename Visit>
+    void forEachRecord(Visit visit, Pages pages = Pages::GiveBack) const
+    {
+        std::optional<PagePass> pass;
+        if (pages == Pages::GiveBack)
+            pass.emplace(*m_file);
+        const auto size = std::uint32_t(m_header.recordSize);
+        int recordNumber = 0;
+        for (std::size_t link = 0; link < m_chain.size(); ++link) {
+            if (pass)
+                pass->read(std::size_t(m_header.blockSize));
+            const char *at = m_file->data() + m_placed[link].firstOffset;
+            for (int i = 0; i < m_chain[link].records; ++i, ++recordNumber, at += size)
+                visit(recordNumber, at);
+        }
+    }
+
 private:
     enum class Kind { Table, SecondaryIndex, PrimaryIndex };
     explicit ParadoxReader(const QString &path) : m_path(path) { }
@@ -146,31 +194,4 @@ private:
     std::vector<Placed> m_placed;
     std::vector<Block> m_chain;
 };
-
-// A pass over a whole large mapped file: every few megabytes read, the
-// pages go back to the system, and when the pass ends later reads bring in
-// only the pages they need. A pass then holds a window of the file, not all
-// of it; a small or copied file is left as it is.
-class PagePass {
-public:
-    explicit PagePass(const core::ReadOnlyFile &file);
-    ~PagePass();
-    PagePass(const PagePass &) = delete;
-    PagePass &operator=(const PagePass &) = delete;
-
-    void read(std::size_t bytes)
-    {
-        if (m_active && (m_read += bytes) >= kWindow) {
-            m_file.givePagesBack();
-            m_read = 0;
-        }
-    }
-
-private:
-    static constexpr std::size_t kWindow = std::size_t(8) << 20;
-    const core::ReadOnlyFile &m_file;
-    bool m_active = false;
-    std::size_t m_read = 0;
-};
-
 }  // namespace payroll

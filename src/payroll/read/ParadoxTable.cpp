@@ -27,6 +27,7 @@ KeyCheck::KeyCheck(const ParadoxTable &table, int column, std::string_view key)
 {
     const ColumnLayout &layout = table.columns()[std::size_t(column)];
     m_alpha = layout.info.kind == FieldKind::Alpha;
+    m_offset = std::size_t(layout.offset);
     m_width = std::size_t(layout.bytes);
     // A text field ends at its first zero byte, so such a key never matches.
     m_impossible = m_alpha && (key.size() > m_width || key.find('\0') != std::string_view::npos);
@@ -50,10 +51,10 @@ int ParadoxTable::columnIndex(const QString &name) const
     return -1;
 }
 
-std::string_view ParadoxTable::key(int recordNumber, int column) const
+std::string_view ParadoxTable::keyIn(const char *record, int column) const
 {
     const ColumnLayout &c = columns()[std::size_t(column)];
-    const char *bytes = fieldBytes(recordNumber, column);
+    const char *bytes = record + c.offset;
     if (c.info.kind == FieldKind::Alpha)
         return {bytes, std::size_t(codec::alphaLength(bytes, c.bytes))};
     if (codec::isEmpty(bytes, c.bytes))
@@ -244,29 +245,33 @@ const ColumnIndex &ParadoxTable::index(int column) const
     if (layout.bytes <= 8) {
         PackedGroups groups;
         const char *end = m_file.data() + m_file.size();
-        for (int r = 0; r < count; ++r) {
-            const char *bytes = fieldBytes(r, column);
-            const std::uint64_t packed = bytes + 8 <= end ? packedKeyAtOnce(bytes, layout.bytes, text)
-                                                          : packedKey(bytes, layout.bytes, text);
-            if (packed == 0) {
-                setGroup(r, kNoGroup);
-                continue;
-            }
-            bool fresh = false;
-            const std::uint32_t group = groups.groupOf(packed, fresh);
-            met(r, group, fresh);
-        }
+        m_file.forEachRecord(
+            [&](int r, const char *record) {
+                const char *bytes = record + layout.offset;
+                const std::uint64_t packed = bytes + 8 <= end ? packedKeyAtOnce(bytes, layout.bytes, text)
+                                                              : packedKey(bytes, layout.bytes, text);
+                if (packed == 0) {
+                    setGroup(r, kNoGroup);
+                    return;
+                }
+                bool fresh = false;
+                const std::uint32_t group = groups.groupOf(packed, fresh);
+                met(r, group, fresh);
+            },
+            ParadoxReader::Pages::Keep);
     } else {
         std::unordered_map<std::string_view, std::uint32_t> groups;
-        for (int r = 0; r < count; ++r) {
-            const std::string_view k = key(r, column);
-            if (k.empty()) {
-                setGroup(r, kNoGroup);
-                continue;
-            }
-            const auto [it, fresh] = groups.try_emplace(k, std::uint32_t(sizes.size()));
-            met(r, it->second, fresh);
-        }
+        m_file.forEachRecord(
+            [&](int r, const char *record) {
+                const std::string_view k = keyIn(record, column);
+                if (k.empty()) {
+                    setGroup(r, kNoGroup);
+                    return;
+                }
+                const auto [it, fresh] = groups.try_emplace(k, std::uint32_t(sizes.size()));
+                met(r, it->second, fresh);
+            },
+            ParadoxReader::Pages::Keep);
     }
     std::vector<std::uint32_t> starts(sizes.size());
     std::uint32_t total = 0;

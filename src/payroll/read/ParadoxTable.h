@@ -66,7 +66,8 @@ public:
         return record(recordNumber) + columns()[std::size_t(column)].offset;
     }
     // The field's bytes as an index compares them; empty for an empty field.
-    std::string_view key(int recordNumber, int column) const;
+    std::string_view key(int recordNumber, int column) const { return keyIn(record(recordNumber), column); }
+    std::string_view keyIn(const char *record, int column) const;
     // Whether two records store the very same bytes in a field: then they
     // hold the same value (texts may hold it with other bytes after their end).
     bool sameBytes(int recordA, int recordB, int column) const
@@ -129,9 +130,16 @@ public:
     {
         if (!m_alpha)
             return m_table->key(int(record), m_column) == m_key;
+        return heldIn(m_table->record(int(record)));
+    }
+    // The same on a record's bytes, for a walk through the whole file.
+    bool heldIn(const char *record) const
+    {
+        if (!m_alpha)
+            return m_table->keyIn(record, m_column) == m_key;
         if (m_impossible)
             return false;
-        const char *bytes = m_table->fieldBytes(int(record), m_column);
+        const char *bytes = record + m_offset;
         const std::size_t length = m_key.size();
         for (std::size_t i = 0; i < length; ++i) {
             if (bytes[i] != m_key[i])
@@ -144,6 +152,7 @@ private:
     const ParadoxTable *m_table;
     int m_column;
     std::string_view m_key;
+    std::size_t m_offset = 0;  // of the field in the record
     std::size_t m_width = 0;
     bool m_alpha = false;
     bool m_impossible = false;

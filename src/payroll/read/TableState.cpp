@@ -48,29 +48,25 @@ QVector<Row> distinctValues(const QString &folder, const QString &tableName, con
         }
         return true;
     };
-    PagePass pass(table->file().file());
-    const auto recordSize = std::size_t(table->file().header().recordSize);
-    for (int r = 0; r < table->recordCount(); ++r) {
-        pass.read(recordSize);
-        const char *record = table->record(r);
+    table->file().forEachRecord([&](int r, const char *record) {
         if (previous && likePrevious(record))
-            continue;
+            return;
         previous = record;
         key.clear();
         for (int column : columns) {
-            const std::string_view bytes = table->key(r, column);
+            const std::string_view bytes = table->keyIn(record, column);
             // Each part prefixed by its length: no two combinations read alike.
             key.push_back(char(bytes.size()));
             key.append(bytes);
         }
         if (!seen.insert(key).second)
-            continue;
+            return;
         Row row;
         row.reserve(int(columns.size()));
         for (int column : columns)
             row.append(table->isNull(r, column) ? QVariant() : table->value(r, column));
         found.append(std::move(row));
-    }
+    });
     return found;
 }
 
