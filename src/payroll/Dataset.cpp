@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace payroll {
 
 namespace {
@@ -64,8 +66,17 @@ void Dataset::open()
     FieldList fields;
     QVector<Row> rows;
     load(*db, fields, rows);
+    // A query opened again (the next month, the next employee) has the
+    // same fields: the names looked up stay where they were.
+    const bool sameFields = std::equal(fields.cbegin(), fields.cend(), m_lookupFields.cbegin(), m_lookupFields.cend(),
+                                       [](const FieldInfo &f, const QString &name) { return f.name == name; });
+    if (!sameFields) {
+        m_fieldLookup.clear();
+        m_lookupFields.clear();
+        for (const FieldInfo &f : fields)
+            m_lookupFields << f.name;
+    }
     m_fields = std::move(fields);
-    m_fieldLookup.clear();
     m_rows = std::move(rows);
     m_open = true;
     try {
@@ -80,7 +91,6 @@ void Dataset::close()
 {
     m_open = false;
     m_fields.clear();
-    m_fieldLookup.clear();
     m_rows.clear();
     m_visible.clear();
     m_cursor = -1;
@@ -94,6 +104,8 @@ const FieldList &Dataset::fields() const
 
 int Dataset::fieldIndex(const QString &name) const
 {
+    if (m_fields.isEmpty())  // closed
+        return -1;
     return m_fieldLookup.find(name, [this](const QString &wanted) {
         for (int i = 0; i < m_fields.size(); ++i) {
             if (m_fields[i].name.compare(wanted, Qt::CaseInsensitive) == 0)

@@ -92,6 +92,7 @@ private:
     // Names already looked up, as the caller spelled them: reports ask for
     // the same few fields row after row.
     core::NameCache m_fieldLookup;
+    QStringList m_lookupFields;  // the fields m_fieldLookup answers for
     QVector<Row> m_rows;
     QVector<int> m_visible;  // indexes into m_rows
     Filter m_filter;

@@ -68,7 +68,16 @@ QString TableCache::resolve(const QString &name) const
 
 std::shared_ptr<const ParadoxTable> TableCache::table(const QString &name)
 {
-    const QString path = resolve(name);
+    // The file found for a name the last time, while it is still there:
+    // a report asks for the same few tables statement after statement.
+    QString path = m_resolved.value(name);
+    Stamp stamp;
+    if (path.isEmpty() || !core::fileStamp(path, stamp)) {
+        path = resolve(name);
+        m_resolved.insert(name, path);
+        if (!path.isEmpty() && !core::fileStamp(path, stamp))
+            stamp = Stamp{};
+    }
     if (path.isEmpty()) {
         if (!QFileInfo(m_folder).isDir())
             throw DatabaseError(errors::folderNotFound(m_folder));
@@ -76,9 +85,9 @@ std::shared_ptr<const ParadoxTable> TableCache::table(const QString &name)
     }
     // A write that a crash cut between its renames is finished or undone
     // before anyone reads the pair.
-    recoverInterruptedSwitch(path);
-    Stamp stamp;
-    if (!core::fileStamp(path, stamp))
+    if (recoverInterruptedSwitch(path) && !core::fileStamp(path, stamp))
+        stamp = Stamp{};
+    if (stamp == Stamp{})
         throw DatabaseError(errors::tableNotFound(name, m_folder));
     const auto it = m_entries.constFind(path);
     if (it != m_entries.constEnd() && it->stamp == stamp)

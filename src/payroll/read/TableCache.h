@@ -38,7 +38,8 @@ private:
     };
 
     QString m_folder;
-    QHash<QString, Entry> m_entries;  // by file path
+    QHash<QString, Entry> m_entries;     // by file path
+    QHash<QString, QString> m_resolved;  // the file found for each name asked
     // Names found only by listing the folder, with the folder's stamp then.
     mutable QHash<QString, QString> m_listed;
     mutable Stamp m_listedStamp;

@@ -41,9 +41,12 @@ QString beside(const QString &dbPath, const QString &name)
     return QFileInfo(dbPath).absoluteDir().filePath(name);
 }
 
+// Text work only: the record is looked for before every read of a table.
 QString intentPath(const QString &dbPath, const char *suffix)
 {
-    return beside(dbPath, baseOf(dbPath) + QLatin1String(suffix));
+    const qsizetype slash = dbPath.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = dbPath.lastIndexOf(QLatin1Char('.'));
+    return dbPath.left(dot > slash ? dot : dbPath.size()) + QLatin1String(suffix);
 }
 
 Names namesOf(const QString &dbPath, const QString &tag)
@@ -250,18 +253,18 @@ void PairSwitch::commit()
     QFile::remove(forward);
 }
 
-void recoverInterruptedSwitch(const QString &dbPath)
+bool recoverInterruptedSwitch(const QString &dbPath)
 {
     const QString forward = intentPath(dbPath, kForward);
     const QString backward = intentPath(dbPath, kBackward);
     if (!exists(forward) && !exists(backward))
-        return;
+        return false;
     const TableWriteLock lock(dbPath, TableWriteLock::PayrollLock::Ignore);
     // Another process may have finished it while this one waited.
     const bool goForward = exists(forward);
     const QString record = goForward ? forward : backward;
     if (!exists(record))
-        return;
+        return true;
     Intent intent;
     try {
         if (parseIntent(record, intent)) {
@@ -274,6 +277,7 @@ void recoverInterruptedSwitch(const QString &dbPath)
         // An unreadable record names no files: the pair was never touched
         // through it, and what is left is listed as leftovers.
         removeOrThrow(record);
+        return true;
     } catch (const DatabaseError &error) {
         const QFileInfo info(dbPath);
         throw DatabaseError(QString("A gravação interrompida da tabela %1 na pasta %2 não pôde ser %3: %4.")

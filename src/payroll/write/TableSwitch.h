@@ -45,7 +45,7 @@ private:
 // Finishes or undoes a switch of this table's files that a crash left half
 // done, under the table's write lock. Nothing when there is none. Throws
 // DatabaseError naming the table when the files cannot be put in order.
-void recoverInterruptedSwitch(const QString &dbPath);
+bool recoverInterruptedSwitch(const QString &dbPath);  // true when it finished or undid one
 
 // What such writes left (switchLeftovers() in TableState.h) removed.
 void removeSwitchLeftovers(const QString &dbPath);
