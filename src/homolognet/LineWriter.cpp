@@ -4,24 +4,69 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace homolognet {
 
-void LineWriter::line(Indent indent, const QString &text)
+namespace {
+
+// Text that goes into a line as its Latin-1 bytes, with nothing to escape.
+bool isPlain(const QString &text)
 {
-    QByteArray bytes(indent.blanks, ' ');
-    bytes.append(indent.tabs, '\t');
-    bytes += encodeLatin1(text);
-    bytes += "\r\n";
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t code = c.unicode();
+        return code >= 0x20 && code <= 0xFF && code != '&' && code != '<' && code != '>';
+    });
+}
+
+void appendLatin1(QByteArray &bytes, const QString &text)
+{
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());
+    char *out = bytes.data() + at;
+    for (const QChar c : text)
+        *out++ = char(c.unicode());
+}
+
+}  // namespace
+
+void LineWriter::put(const QByteArray &bytes)
+{
     if (m_device.write(bytes) != bytes.size())
         throw WriteError(m_device.errorString().toStdString());
     ++m_lines;
 }
 
+void LineWriter::line(Indent indent, const QString &text)
+{
+    m_line.truncate(0);
+    m_line.append(indent.blanks, ' ');
+    m_line.append(indent.tabs, '\t');
+    m_line += encodeLatin1(text);
+    m_line += "\r\n";
+    put(m_line);
+}
+
 void LineWriter::value(Indent indent, const QString &tag, const QString &value)
 {
-    line(indent,
-         QLatin1Char('<') + tag + QLatin1Char('>') + escapeCharacterData(value) + QLatin1String("</") + tag
-             + QLatin1Char('>'));
+    if (!isPlain(tag) || !isPlain(value)) {
+        line(indent,
+             QLatin1Char('<') + tag + QLatin1Char('>') + escapeCharacterData(value) + QLatin1String("</") + tag
+                 + QLatin1Char('>'));
+        return;
+    }
+    // Most elements hold plain text: their bytes go straight into the line.
+    m_line.truncate(0);
+    m_line.append(indent.blanks, ' ');
+    m_line.append(indent.tabs, '\t');
+    m_line += '<';
+    appendLatin1(m_line, tag);
+    m_line += '>';
+    appendLatin1(m_line, value);
+    m_line += "</";
+    appendLatin1(m_line, tag);
+    m_line += ">\r\n";
+    put(m_line);
 }
 
 }  // namespace homolognet

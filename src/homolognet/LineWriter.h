@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <stdexcept>
@@ -37,8 +38,11 @@ public:
     int linesWritten() const { return m_lines; }
 
 private:
+    void put(const QByteArray &bytes);
+
     QIODevice &m_device;
     int m_lines = 0;
+    QByteArray m_line;  // the line being made, kept to spare allocations
 };
 
 }  // namespace homolognet
