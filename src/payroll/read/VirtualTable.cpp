@@ -543,11 +543,17 @@ int column(sqlite3_vtab_cursor *base, sqlite3_context *context, int index)
         // The table outlives the statement, so its bytes need no copy; a
         // field shorter than its width ends in a zero byte, which SQLite
         // takes as the text's end without adding one of its own.
-        if (ascii && length < c.bytes)
+        if (ascii && length < c.bytes) {
             sqlite3_result_text(context, bytes, -1, SQLITE_STATIC);
-        else if (ascii)
-            sqlite3_result_text(context, bytes, length, SQLITE_TRANSIENT);
-        else
+        } else if (ascii) {
+            // A field that fills its width has no zero byte after it: the
+            // copy gets one, or SQLite would make one each time the value
+            // is read as text (a join's key, for every row).
+            char text[256];
+            std::memcpy(text, bytes, std::size_t(length));
+            text[length] = 0;
+            sqlite3_result_text(context, text, -1, SQLITE_TRANSIENT);
+        } else
             resultText(context, core::decode(QByteArray(bytes, length), table.codePage()));
         break;
     }
