@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -56,7 +57,10 @@ public:
         QVector<std::pair<QString, QString>> equal = {{QStringLiteral("OCORRANO"), year}};
         if (!month.isEmpty())
             equal.append({QStringLiteral("OCORRMES"), month});
-        std::unordered_map<std::string, std::size_t> slotOfCode;  // by the code's bytes
+        // Slots by the code's bytes; a code of up to eight (CODFUN has six)
+        // is looked up as one number, since a text key has no zero byte.
+        std::unordered_map<std::uint64_t, std::size_t> slotOfShortCode;
+        std::unordered_map<std::string, std::size_t> slotOfCode;
         std::unordered_map<std::string, std::uint32_t> texts;
         // The text of each field of the record before: in key order, long
         // runs of entries share their month, kind and pay item.
@@ -83,12 +87,22 @@ public:
                            const std::string_view code = record.bytes(0);
                            if (code.empty())  // equals no employee code
                                return;
-                           const auto [it, fresh] = slotOfCode.try_emplace(std::string(code), found.m_entries.size());
-                           if (fresh) {
-                               found.m_slots.insert(record.text(0), it->second);
+                           std::pair<std::size_t *, bool> slot;
+                           if (code.size() <= sizeof(std::uint64_t)) {
+                               std::uint64_t packed = 0;
+                               std::memcpy(&packed, code.data(), code.size());
+                               const auto [it, fresh] = slotOfShortCode.try_emplace(packed, found.m_entries.size());
+                               slot = {&it->second, fresh};
+                           } else {
+                               const auto [it, fresh] = slotOfCode.try_emplace(std::string(code),
+                                                                               found.m_entries.size());
+                               slot = {&it->second, fresh};
+                           }
+                           if (slot.second) {
+                               found.m_slots.insert(record.text(0), *slot.first);
                                found.m_entries.emplace_back();
                            }
-                           found.m_entries[it->second].push_back(entry);
+                           found.m_entries[*slot.first].push_back(entry);
                        });
         return found;
     }
