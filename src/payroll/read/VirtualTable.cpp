@@ -1,6 +1,7 @@
 #include "payroll/read/VirtualTable.h"
 
 #include "payroll/read/FieldCodec.h"
+#include "payroll/read/RecordFinder.h"
 #include "payroll/read/SqlEngine.h"
 
 #include <QByteArray>
@@ -10,51 +11,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace payroll {
 
 namespace {
 
-constexpr std::size_t kNoKey = std::size_t(-1);
-
-// A table is often filtered many times over with the same leading key and
-// the other keys changing: a report reads an employee's entries month
-// after month, a join filters its inner table once per outer row. From the
-// second such filter on, the leading key's group is split by the other
-// keys' bytes, so that each filter is one lookup instead of a pass over
-// the group.
-struct GroupMemo {
-    std::weak_ptr<const ParadoxTable> table;
-    std::vector<int> columns;  // the filter's key columns, in its order
-    std::size_t leading = kNoKey;
-    std::string leadingKey;
-    bool split = false;
-    std::unordered_map<std::string, std::vector<std::uint32_t>> byOtherKeys;
-
-    bool holds(const ParadoxTable &current, const std::vector<int> &keyColumns, std::size_t lead,
-               const std::string &leadKey) const
-    {
-        return leading == lead && leadingKey == leadKey && columns == keyColumns && table.lock().get() == &current;
-    }
-};
-
-// A small table (pay items, their codes) is filtered once for every row
-// of a join: its answers are kept by the whole key.
-constexpr int kSmallTable = 8192;
-constexpr std::size_t kMostAnswers = 4096;
-
-struct AnswerMemo {
-    std::weak_ptr<const ParadoxTable> table;
-    std::unordered_map<std::string, std::vector<std::uint32_t>> answers;
-};
-
 struct Vtab : sqlite3_vtab {
     SqlEngine *engine = nullptr;
-    GroupMemo memo;
-    AnswerMemo answers;
+    RecordFinder finder;
     // The loaded copy whose columns were last found to match the declared
     // ones: a join filters the same copy many times over.
     std::weak_ptr<const ParadoxTable> checkedTable;
@@ -311,109 +276,6 @@ int close(sqlite3_vtab_cursor *cursor)
     return SQLITE_OK;
 }
 
-// Appends, in their order, the candidates that hold every key but
-// `skipped`, comparing the fields' bytes. The most selective keys are
-// checked first: they turn most candidates away.
-void keepMatching(const ParadoxTable &table, std::span<const std::uint32_t> candidates,
-                  const std::vector<int> &keyColumns, const std::vector<std::string> &keys, std::size_t skipped,
-                  std::vector<std::uint32_t> &out)
-{
-    std::vector<std::pair<std::size_t, KeyCheck>> checks;
-    for (std::size_t k = 0; k < keyColumns.size(); ++k) {
-        if (k != skipped)
-            checks.emplace_back(table.estimatedDistinct(keyColumns[k]), KeyCheck(table, keyColumns[k], keys[k]));
-    }
-    std::stable_sort(checks.begin(), checks.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    for (std::uint32_t record : candidates) {
-        bool all = true;
-        for (std::size_t c = 0; c < checks.size() && all; ++c)
-            all = checks[c].second.heldBy(record);
-        if (all)
-            out.push_back(record);
-    }
-}
-
-// The one key, other than `skipped`, whose index finds the candidates: the
-// most selective column (an index already built wins a tie), so that a
-// statement builds one index, not one per key.
-std::size_t leadingKey(const ParadoxTable &table, const std::vector<int> &keyColumns, std::size_t skipped)
-{
-    std::size_t best = kNoKey;
-    std::size_t bestDistinct = 0;
-    bool bestBuilt = false;
-    for (std::size_t k = 0; k < keyColumns.size(); ++k) {
-        if (k == skipped)
-            continue;
-        const std::size_t distinct = table.estimatedDistinct(keyColumns[k]);
-        const bool built = table.hasIndex(keyColumns[k]);
-        if (best == kNoKey || distinct > bestDistinct || (distinct == bestDistinct && built && !bestBuilt)) {
-            best = k;
-            bestDistinct = distinct;
-            bestBuilt = built;
-        }
-    }
-    return best;
-}
-
-// The keys other than the leading one, each after its length, as one
-// lookup key; empty when a record's field is empty (it equals nothing).
-template <typename KeyOf>
-std::string otherKeys(std::size_t count, std::size_t leading, KeyOf keyOf)
-{
-    std::string joined;
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k == leading)
-            continue;
-        const std::string_view key = keyOf(k);
-        if (key.empty())
-            return {};
-        joined.push_back(char(key.size()));
-        joined.append(key);
-    }
-    return joined;
-}
-
-void splitGroup(const ParadoxTable &table, std::span<const std::uint32_t> group, const std::vector<int> &keyColumns,
-                GroupMemo &memo)
-{
-    for (std::uint32_t record : group) {
-        std::string joined = otherKeys(keyColumns.size(), memo.leading,
-                                       [&](std::size_t k) { return table.key(int(record), keyColumns[k]); });
-        if (!joined.empty())
-            memo.byOtherKeys[std::move(joined)].push_back(record);
-    }
-    memo.split = true;
-}
-
-// The records holding every key, in file order: the leading key's group
-// checked against the other keys, or looked up in the memo's split of it.
-void findRecords(const std::shared_ptr<const ParadoxTable> &shared, GroupMemo &memo, const std::vector<int> &keyColumns,
-                 const std::vector<std::string> &keys, std::vector<std::uint32_t> &out)
-{
-    const ParadoxTable &table = *shared;
-    const std::size_t best = leadingKey(table, keyColumns, kNoKey);
-    const auto group = table.index(keyColumns[best]).find(keys[best]);
-    if (keyColumns.size() == 1) {
-        out.assign(group.begin(), group.end());
-        return;
-    }
-    if (!memo.holds(table, keyColumns, best, keys[best])) {
-        memo = GroupMemo{};
-        memo.table = shared;
-        memo.columns = keyColumns;
-        memo.leading = best;
-        memo.leadingKey = keys[best];
-        keepMatching(table, group, keyColumns, keys, best, out);
-        return;
-    }
-    if (!memo.split)
-        splitGroup(table, group, keyColumns, memo);
-    const std::string wanted = otherKeys(keyColumns.size(), best,
-                                         [&](std::size_t k) { return std::string_view(keys[k]); });
-    if (const auto it = memo.byOtherKeys.find(wanted); it != memo.byOtherKeys.end())
-        out.assign(it->second.begin(), it->second.end());
-}
-
 int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int argc, sqlite3_value **argv)
 {
     auto *cursor = static_cast<Cursor *>(base);
@@ -466,28 +328,7 @@ int filterRecords(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         cursor->count = std::size_t(table.recordCount());
         return SQLITE_OK;
     }
-    if (table.recordCount() <= kSmallTable) {
-        AnswerMemo &memo = vtab->answers;
-        if (memo.table.lock() != cursor->table) {
-            memo.answers.clear();
-            memo.table = cursor->table;
-        }
-        std::string whole;
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-            whole.append(reinterpret_cast<const char *>(&keyColumns[k]), sizeof(int));
-            whole.push_back(char(keys[k].size()));
-            whole.append(keys[k]);
-        }
-        if (const auto it = memo.answers.find(whole); it != memo.answers.end()) {
-            cursor->matches = it->second;
-        } else {
-            findRecords(cursor->table, vtab->memo, keyColumns, keys, cursor->matches);
-            if (memo.answers.size() < kMostAnswers)
-                memo.answers.emplace(std::move(whole), cursor->matches);
-        }
-    } else {
-        findRecords(cursor->table, vtab->memo, keyColumns, keys, cursor->matches);
-    }
+    vtab->finder.find(cursor->table, keyColumns, keys, cursor->matches);
     cursor->allRecords = false;
     cursor->count = cursor->matches.size();
     return SQLITE_OK;

@@ -1,0 +1,150 @@
+#include "payroll/read/RecordFinder.h"
+
+#include <algorithm>
+#include <span>
+
+namespace payroll {
+
+namespace {
+
+constexpr std::size_t kNoKey = std::size_t(-1);
+
+// A small table (pay items, their codes) is filtered once for every row
+// of a join: its answers are kept by the whole key.
+constexpr int kSmallTable = 8192;
+constexpr std::size_t kMostAnswers = 4096;
+
+// Appends, in their order, the candidates that hold every key but
+// `skipped`, comparing the fields' bytes. The most selective keys are
+// checked first: they turn most candidates away.
+void keepMatching(const ParadoxTable &table, std::span<const std::uint32_t> candidates,
+                  const std::vector<int> &keyColumns, const std::vector<std::string> &keys, std::size_t skipped,
+                  std::vector<std::uint32_t> &out)
+{
+    std::vector<std::pair<std::size_t, KeyCheck>> checks;
+    for (std::size_t k = 0; k < keyColumns.size(); ++k) {
+        if (k != skipped)
+            checks.emplace_back(table.estimatedDistinct(keyColumns[k]), KeyCheck(table, keyColumns[k], keys[k]));
+    }
+    std::stable_sort(checks.begin(), checks.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (std::uint32_t record : candidates) {
+        bool all = true;
+        for (std::size_t c = 0; c < checks.size() && all; ++c)
+            all = checks[c].second.heldBy(record);
+        if (all)
+            out.push_back(record);
+    }
+}
+
+// The one key, other than `skipped`, whose index finds the candidates: the
+// most selective column (an index already built wins a tie), so that a
+// statement builds one index, not one per key.
+std::size_t leadingKey(const ParadoxTable &table, const std::vector<int> &keyColumns, std::size_t skipped)
+{
+    std::size_t best = kNoKey;
+    std::size_t bestDistinct = 0;
+    bool bestBuilt = false;
+    for (std::size_t k = 0; k < keyColumns.size(); ++k) {
+        if (k == skipped)
+            continue;
+        const std::size_t distinct = table.estimatedDistinct(keyColumns[k]);
+        const bool built = table.hasIndex(keyColumns[k]);
+        if (best == kNoKey || distinct > bestDistinct || (distinct == bestDistinct && built && !bestBuilt)) {
+            best = k;
+            bestDistinct = distinct;
+            bestBuilt = built;
+        }
+    }
+    return best;
+}
+
+// The keys other than the leading one, each after its length, as one
+// lookup key; empty when a record's field is empty (it equals nothing).
+template <typename KeyOf>
+std::string otherKeys(std::size_t count, std::size_t leading, KeyOf keyOf)
+{
+    std::string joined;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k == leading)
+            continue;
+        const std::string_view key = keyOf(k);
+        if (key.empty())
+            return {};
+        joined.push_back(char(key.size()));
+        joined.append(key);
+    }
+    return joined;
+}
+
+void splitGroup(const ParadoxTable &table, std::span<const std::uint32_t> group, const std::vector<int> &keyColumns,
+                RecordFinder::GroupMemo &memo)
+{
+    for (std::uint32_t record : group) {
+        std::string joined = otherKeys(keyColumns.size(), memo.leading,
+                                       [&](std::size_t k) { return table.key(int(record), keyColumns[k]); });
+        if (!joined.empty())
+            memo.byOtherKeys[std::move(joined)].push_back(record);
+    }
+    memo.split = true;
+}
+
+// The records holding every key, in file order: the leading key's group
+// checked against the other keys, or looked up in the memo's split of it.
+void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder::GroupMemo &memo,
+                 const std::vector<int> &keyColumns,
+                 const std::vector<std::string> &keys, std::vector<std::uint32_t> &out)
+{
+    const ParadoxTable &table = *shared;
+    const std::size_t best = leadingKey(table, keyColumns, kNoKey);
+    const auto group = table.index(keyColumns[best]).find(keys[best]);
+    if (keyColumns.size() == 1) {
+        out.assign(group.begin(), group.end());
+        return;
+    }
+    if (!memo.holds(table, keyColumns, best, keys[best])) {
+        memo = RecordFinder::GroupMemo{};
+        memo.table = shared;
+        memo.columns = keyColumns;
+        memo.leading = best;
+        memo.leadingKey = keys[best];
+        keepMatching(table, group, keyColumns, keys, best, out);
+        return;
+    }
+    if (!memo.split)
+        splitGroup(table, group, keyColumns, memo);
+    const std::string wanted = otherKeys(keyColumns.size(), best,
+                                         [&](std::size_t k) { return std::string_view(keys[k]); });
+    if (const auto it = memo.byOtherKeys.find(wanted); it != memo.byOtherKeys.end())
+        out.assign(it->second.begin(), it->second.end());
+}
+
+}  // namespace
+
+void RecordFinder::find(const std::shared_ptr<const ParadoxTable> &table, const std::vector<int> &keyColumns,
+                        const std::vector<std::string> &keys, std::vector<std::uint32_t> &out)
+{
+    out.clear();
+    if (table->recordCount() > kSmallTable) {
+        findRecords(table, m_group, keyColumns, keys, out);
+        return;
+    }
+    if (m_answers.table.lock() != table) {
+        m_answers.answers.clear();
+        m_answers.table = table;
+    }
+    std::string whole;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        whole.append(reinterpret_cast<const char *>(&keyColumns[k]), sizeof(int));
+        whole.push_back(char(keys[k].size()));
+        whole.append(keys[k]);
+    }
+    if (const auto it = m_answers.answers.find(whole); it != m_answers.answers.end()) {
+        out = it->second;
+        return;
+    }
+    findRecords(table, m_group, keyColumns, keys, out);
+    if (m_answers.answers.size() < kMostAnswers)
+        m_answers.answers.emplace(std::move(whole), out);
+}
+
+}  // namespace payroll

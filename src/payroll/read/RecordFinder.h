@@ -1,0 +1,61 @@
+#pragma once
+
+// Internal to the payroll layer: the records of a table that hold a
+// filter's keys (equalities, each as the field's bytes), in file order.
+// A statement's filters come back to the same table again and again (a
+// report's months, a join's inner table once per outer row), so the finder
+// remembers what makes the next filter cheap.
+
+#include "payroll/read/ParadoxTable.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace payroll {
+
+class RecordFinder {
+public:
+    // Sets `out` to the records holding every key (`keys[k]` in column
+    // `keyColumns[k]`), in file order.
+    void find(const std::shared_ptr<const ParadoxTable> &table, const std::vector<int> &keyColumns,
+              const std::vector<std::string> &keys, std::vector<std::uint32_t> &out);
+
+    // What the finder remembers, for its helpers.
+    //
+    // A table is often filtered many times over with the same leading key and
+    // the other keys changing: a report reads an employee's entries month
+    // after month, a join filters its inner table once per outer row. From the
+    // second such filter on, the leading key's group is split by the other
+    // keys' bytes, so that each filter is one lookup instead of a pass over
+    // the group.
+    struct GroupMemo {
+        std::weak_ptr<const ParadoxTable> table;
+        std::vector<int> columns;  // the filter's key columns, in its order
+        std::size_t leading = std::size_t(-1);
+        std::string leadingKey;
+        bool split = false;
+        std::unordered_map<std::string, std::vector<std::uint32_t>> byOtherKeys;
+
+        bool holds(const ParadoxTable &current, const std::vector<int> &keyColumns, std::size_t lead,
+                   const std::string &leadKey) const
+        {
+            return leading == lead && leadingKey == leadKey && columns == keyColumns && table.lock().get() == &current;
+        }
+    };
+
+    // A small table (pay items, their codes) is filtered once for every row
+    // of a join: its answers are kept by the whole key.
+    struct AnswerMemo {
+        std::weak_ptr<const ParadoxTable> table;
+        std::unordered_map<std::string, std::vector<std::uint32_t>> answers;
+    };
+
+private:
+    GroupMemo m_group;
+    AnswerMemo m_answers;
+};
+
+}  // namespace payroll
