@@ -91,8 +91,8 @@ void splitGroup(const ParadoxTable &table, std::span<const std::uint32_t> group,
 // The records holding every key, in file order: the leading key's group
 // checked against the other keys, or looked up in the memo's split of it.
 void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder::GroupMemo &memo,
-                 const std::vector<int> &keyColumns,
-                 const std::vector<std::string> &keys, std::vector<std::uint32_t> &out)
+                 const std::vector<int> &keyColumns, const std::vector<std::string> &keys,
+                 std::vector<std::uint32_t> &out)
 {
     const ParadoxTable &table = *shared;
     const std::size_t best = leadingKey(table, keyColumns, kNoKey);
