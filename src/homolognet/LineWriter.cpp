@@ -4,20 +4,9 @@
 
 #include <QIODevice>
 
-#include <algorithm>
-
 namespace homolognet {
 
 namespace {
-
-// Text that goes into a line as its Latin-1 bytes, with nothing to escape.
-bool isPlain(const QString &text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t code = c.unicode();
-        return code >= 0x20 && code <= 0xFF && code != '&' && code != '<' && code != '>';
-    });
-}
 
 void appendLatin1(QByteArray &bytes, const QString &text)
 {
@@ -49,7 +38,7 @@ void LineWriter::line(Indent indent, const QString &text)
 
 void LineWriter::value(Indent indent, const QString &tag, const QString &value)
 {
-    if (!isPlain(tag) || !isPlain(value)) {
+    if (!isPlainCharacterData(tag) || !isPlainCharacterData(value)) {
         line(indent,
              QLatin1Char('<') + tag + QLatin1Char('>') + escapeCharacterData(value) + QLatin1String("</") + tag
                  + QLatin1Char('>'));

@@ -24,6 +24,14 @@ QString escapeCharacterData(const QString &value)
     return out;
 }
 
+bool isPlainCharacterData(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t code = c.unicode();
+        return code >= 0x20 && code <= 0xFF && code != '&' && code != '<' && code != '>';
+    });
+}
+
 namespace {
 
 bool allowedInXml(char32_t code)

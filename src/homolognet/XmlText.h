@@ -11,6 +11,10 @@ namespace homolognet {
 // Every other character stays as it is.
 QString escapeCharacterData(const QString &value);
 
+// Whether a text goes into the file as its own Latin-1 bytes: no character
+// that escapeCharacterData() or encodeLatin1() would change.
+bool isPlainCharacterData(const QString &text);
+
 // One line of the file in ISO-8859-1. The importer reads nothing else, so a
 // character that ISO-8859-1 lacks is written as a decimal character
 // reference (€ becomes "&#8364;"). Characters XML 1.0 forbids outright (C0

@@ -138,40 +138,25 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
     std::vector<KeyCheck> checks;
     for (const auto &[column, key] : keys)
         checks.emplace_back(*table, column, key);
-    const auto holdsAll = [&](int r) {
+    // A record holding every key is visited, with the one visited before.
+    const auto offer = [&](int r, const char *bytes) {
         for (const KeyCheck &check : checks) {
-            if (!check.heldBy(std::uint32_t(r)))
-                return false;
+            if (!check.heldIn(bytes))
+                return;
         }
-        return true;
+        record.m_record = r;
+        visit(record);
+        record.m_previous = r;
     };
     // An index already built finds the records; else one filtered pass
     // over the table costs less than building one for a single use.
     const auto indexed = std::find_if(keys.begin(), keys.end(),
                                       [&](const auto &k) { return table->hasIndex(k.first); });
     if (indexed != keys.end()) {
-        for (const std::uint32_t r : table->index(indexed->first).find(indexed->second)) {
-            if (holdsAll(int(r))) {
-                record.m_record = int(r);
-                visit(record);
-                record.m_previous = int(r);
-            }
-        }
+        for (const std::uint32_t r : table->index(indexed->first).find(indexed->second))
+            offer(int(r), table->record(int(r)));
     } else {
-        const auto holdsAllIn = [&](const char *bytes) {
-            for (const KeyCheck &check : checks) {
-                if (!check.heldIn(bytes))
-                    return false;
-            }
-            return true;
-        };
-        table->file().forEachRecord([&](int r, const char *bytes) {
-            if (holdsAllIn(bytes)) {
-                record.m_record = r;
-                visit(record);
-                record.m_previous = r;
-            }
-        });
+        table->file().forEachRecord(offer);
     }
     if (!table->stillAsRead())
         throw DatabaseError(errors::changedWhileReading(QFileInfo(table->path()).fileName(), m_folder));

@@ -349,15 +349,21 @@ void ParadoxReader::readFields()
         column.bytes = storedBytes(column.type, size);
         if (column.bytes == 0)
             damaged(QStringLiteral("tamanho inválido do campo \"%1\"").arg(column.info.name));
-        column.info.kind = *kind;
-        column.info.size = column.bytes;
-        column.decimals = column.type == pxfBCD ? size : 0;
-        column.offset = offset;
-        offset += column.bytes;
-        m_columns.push_back(column);
+        place(column, *kind, size, offset);
     }
     if (offset != h.recordSize)
         damaged(QStringLiteral("tamanho do registro não confere com os campos"));
+}
+
+// Adds a checked column at `offset` in the record, and moves past it.
+void ParadoxReader::place(ColumnLayout column, FieldKind kind, int size, int &offset)
+{
+    column.info.kind = kind;
+    column.info.size = column.bytes;
+    column.decimals = column.type == pxfBCD ? size : 0;
+    column.offset = offset;
+    offset += column.bytes;
+    m_columns.push_back(column);
 }
 
 // A primary index holds the key fields, unnamed, and after them the block
@@ -377,12 +383,7 @@ void ParadoxReader::readIndexFields(int fieldInfo)
         column.bytes = kind ? storedBytes(column.type, size) : 0;
         if (column.bytes == 0)
             damaged(QStringLiteral("tipo ou tamanho inválido do campo %1 da chave").arg(i + 1));
-        column.info.kind = *kind;
-        column.info.size = column.bytes;
-        column.decimals = column.type == pxfBCD ? size : 0;
-        column.offset = offset;
-        offset += column.bytes;
-        m_columns.push_back(column);
+        place(column, *kind, size, offset);
     }
     if (offset + 6 != m_header.recordSize)
         damaged(QStringLiteral("tamanho do registro não confere com os campos da chave"));

@@ -172,6 +172,7 @@ private:
     void readHeader();
     void readFields();
     void readIndexFields(int fieldInfo);
+    void place(ColumnLayout column, FieldKind kind, int size, int &offset);
     std::vector<Block> walkBlocks();
     void crossCheckWithPxlib(const std::vector<Block> &chain);
     [[noreturn]] void damaged(const QString &reason) const;
