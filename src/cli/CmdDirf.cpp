@@ -30,13 +30,18 @@ void dump(const core::MemTable &table, Io &io)
     QVector<int> columns;
     for (const QString &name : std::as_const(header))
         columns << table.fieldIndex(name);
+    QString line;  // emptied by resize(0), which keeps its room
     for (int row = 0; row < table.rowCount(); ++row) {
-        QStringList cells;
-        for (int c = 0; c < 5; ++c)
-            cells << table.valueAt(row, columns[c]).toString();
-        for (int f = 0; f < dirf::kValueFieldCount; ++f)
-            cells << table.valueAt(row, columns[5 + f]).value<core::Money>().formatDecimalPoint2to4();
-        io.out << cells.join(QLatin1Char('\t')) << "\n";
+        line.resize(0);
+        for (int c = 0; c < 5; ++c) {
+            line += table.valueAt(row, columns[c]).toString();
+            line += QLatin1Char('\t');
+        }
+        for (int f = 0; f < dirf::kValueFieldCount; ++f) {
+            line += table.valueAt(row, columns[5 + f]).value<core::Money>().formatDecimalPoint2to4();
+            line += f + 1 < dirf::kValueFieldCount ? QLatin1Char('\t') : QLatin1Char('\n');
+        }
+        io.out << line;
     }
 }
 

@@ -163,6 +163,34 @@ void MemTable::append()
     insertAt(rowCount());
 }
 
+void MemTable::appendRow(const QVector<QVariant> &values)
+{
+    requireOpen();
+    checkBrowse();
+    if (values.size() > m_fields.size())
+        throw MemTableError(QStringLiteral("%1: %2 valores para %3 campos")
+                                .arg(m_name)
+                                .arg(values.size())
+                                .arg(m_fields.size())
+                                .toStdString());
+    QVector<QVariant> stored(m_fields.size());
+    for (int i = 0; i < values.size(); ++i) {
+        if (m_fields[i].calc && !values[i].isNull())
+            throw MemTableError(QStringLiteral("%1: o campo calculado '%2' não pode ser alterado")
+                                    .arg(m_name, m_fields[i].name)
+                                    .toStdString());
+        stored[i] = normalized(i, values[i]);
+    }
+    insertAt(rowCount());
+    m_rows[m_current] = std::move(stored);
+    try {
+        post();
+    } catch (...) {
+        cancel();
+        throw;
+    }
+}
+
 void MemTable::insertAt(int row)
 {
     m_currentBeforeInsert = m_current;

@@ -89,6 +89,10 @@ public:
 
     void insert();
     void append();
+    // Appends a row holding these values of the leading fields, the others
+    // empty, and posts it: one change for listeners instead of one per
+    // field. A refused post takes the row back out.
+    void appendRow(const QVector<QVariant> &values);
     void remove();
     void post();
     void cancel();

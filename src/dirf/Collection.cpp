@@ -3,34 +3,55 @@
 #include "core/MemTable.h"
 #include "payroll/Database.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dirf {
 
 namespace {
 
-// A field against codes written in the rules: the lengths are known, so a
-// comparison is a few instructions, run for every entry of the year.
-template <std::size_t N>
-bool is(const QString &value, const char16_t (&code)[N])
-{
-    return QStringView(value) == QStringView(code, qsizetype(N - 1));
-}
-
-bool in(const QString &value, std::initializer_list<QStringView> codes)
-{
-    for (const QStringView code : codes) {
-        if (QStringView(value) == code)
-            return true;
+// A field as one number, to compare with the codes written in the rules:
+// up to three UTF-16 units and their count, so "1" and "01" differ and a
+// longer text matches no code. Run for every entry of the year.
+class Code {
+public:
+    explicit Code(const QString &text)
+        : m_packed(
+            pack(std::u16string_view(reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size()))))
+    {
     }
-    return false;
-}
+    template <std::size_t N>
+    bool is(const char16_t (&code)[N]) const
+    {
+        return m_packed == pack(std::u16string_view(code, N - 1));
+    }
+    template <std::size_t... N>
+    bool in(const char16_t (&...codes)[N]) const
+    {
+        return (is(codes) || ...);
+    }
+
+private:
+    static constexpr std::uint64_t kNoCode = ~std::uint64_t(0);
+    static constexpr std::uint64_t pack(std::u16string_view text)
+    {
+        if (text.size() > 3)
+            return kNoCode;
+        std::uint64_t packed = std::uint64_t(text.size());
+        for (const auto unit : text)
+            packed = (packed << 16) | unit;
+        return packed;
+    }
+    std::uint64_t m_packed;
+};
 
 // A text of its own, for keeping a borrowed one past its owner.
 QString owned(const QString &text)
@@ -43,115 +64,97 @@ QString textOf(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// The pay entries of a year, and of one month when given, read in one pass
-// over the pay-entry table (a year is a range of it) and kept per employee
-// code, their texts shared: a large base has hundreds of thousands of
-// entries in a year, and one query per employee would look for each
-// employee's among all of them again. Every value is bound.
-class YearEntries {
+// The pay entries of a year, and of one month when given, of the wanted
+// employee codes: one pass over the pay-entry table (a year is a range of
+// it), each entry offered with its code's place among the wanted. A large
+// base has hundreds of thousands of entries in a year; one query per
+// employee would look for each employee's among all of them again, and
+// keeping them all to visit them by employee would hold them twice. Every
+// value is bound.
+class EntryPass {
 public:
-    static YearEntries read(payroll::Database &db, const QString &year, const QString &month)
+    EntryPass(const PayItemLookup &items, const QStringList &codes) : m_items(items), m_codes(codes)
     {
-        YearEntries found;
-        found.m_year = year;
+        for (int i = 0; i < codes.size(); ++i) {
+            if (!codes[i].isEmpty())
+                m_wanted.insert(codes[i], i);
+        }
+    }
+
+    // visit(slot, entry): the entry's texts are borrowed from this pass and
+    // from the codes; a text kept longer is copied with owned().
+    template <typename Visit>
+    void run(payroll::Database &db, const QString &year, const QString &month, Visit visit)
+    {
         QVector<std::pair<QString, QString>> equal = {{QStringLiteral("OCORRANO"), year}};
         if (!month.isEmpty())
             equal.append({QStringLiteral("OCORRMES"), month});
+        PayEntry e;
+        e.ano = year;
         // Slots by the code's bytes; a code of up to eight (CODFUN has six)
         // is looked up as one number, since a text key has no zero byte.
-        std::unordered_map<std::uint64_t, std::size_t> slotOfShortCode;
-        std::unordered_map<std::string, std::size_t> slotOfCode;
-        std::unordered_map<std::string, std::uint32_t> texts;
-        // The text of each field of the record before: in key order, long
-        // runs of entries share their month, kind and pay item.
-        std::array<std::uint32_t, 4> before{};
-        const auto shared = [&](const payroll::ScannedRecord &record, int field) {
-            std::uint32_t &id = before[std::size_t(field)];
-            if (record.sameAsBefore(field))
-                return id;
-            const auto [it, fresh] = texts.try_emplace(std::string(record.bytes(field)), 0);
-            if (fresh) {
-                it->second = std::uint32_t(found.m_texts.size());
-                found.m_texts.push_back(record.text(field));
-                found.m_described.emplace_back();
+        // -1 for a code nobody wants.
+        std::unordered_map<std::uint64_t, int> slotOfShortCode;
+        std::unordered_map<std::string, int> slotOfCode;
+        const auto slotOf = [&](const payroll::ScannedRecord &record, std::string_view code) {
+            std::pair<int *, bool> slot;
+            if (code.size() <= sizeof(std::uint64_t)) {
+                std::uint64_t packed = 0;
+                std::memcpy(&packed, code.data(), code.size());
+                const auto [it, fresh] = slotOfShortCode.try_emplace(packed, -1);
+                slot = {&it->second, fresh};
+            } else {
+                const auto [it, fresh] = slotOfCode.try_emplace(std::string(code), -1);
+                slot = {&it->second, fresh};
             }
-            id = it->second;
-            return id;
+            if (slot.second)
+                *slot.first = m_wanted.value(record.text(0), -1);
+            return *slot.first;
         };
         db.scanRecords(QStringLiteral("Ocorrenc"), equal,
                        {QStringLiteral("CODFUN"), QStringLiteral("OCORRMES"), QStringLiteral("TIPOFOLHA"),
                         QStringLiteral("HCODIGO"), QStringLiteral("VALOR")},
                        [&](const payroll::ScannedRecord &record) {
-                           // The texts first: `shared` follows every record.
-                           const Entry entry{shared(record, 1), shared(record, 2), shared(record, 3), record.number(4)};
+                           // The texts of every record, each read again only
+                           // when it changed: in key order, long runs of entries
+                           // share their month, kind and pay item.
+                           if (!record.sameAsBefore(1))
+                               e.mes = record.text(1);
+                           if (!record.sameAsBefore(2))
+                               e.tipo = record.text(2);
+                           if (!record.sameAsBefore(3)) {
+                               e.hcodigo = record.text(3);
+                               describe(e);
+                           }
                            const std::string_view code = record.bytes(0);
                            if (code.empty())  // equals no employee code
                                return;
-                           std::pair<std::size_t *, bool> slot;
-                           if (code.size() <= sizeof(std::uint64_t)) {
-                               std::uint64_t packed = 0;
-                               std::memcpy(&packed, code.data(), code.size());
-                               const auto [it, fresh] = slotOfShortCode.try_emplace(packed, found.m_entries.size());
-                               slot = {&it->second, fresh};
-                           } else {
-                               const auto [it, fresh] = slotOfCode.try_emplace(std::string(code),
-                                                                               found.m_entries.size());
-                               slot = {&it->second, fresh};
-                           }
-                           if (slot.second) {
-                               found.m_slots.insert(record.text(0), *slot.first);
-                               found.m_entries.emplace_back();
-                           }
-                           found.m_entries[*slot.first].push_back(entry);
+                           const int slot = slotOf(record, code);
+                           if (slot < 0)
+                               return;
+                           const QString &codfun = m_codes[slot];
+                           e.codfun = QString::fromRawData(codfun.constData(), codfun.size());
+                           e.valor = amountOf(record.number(4));
+                           visit(slot, std::as_const(e));
                        });
-        return found;
-    }
-
-    // The entries of one employee code, in file order, described by their
-    // pay items. Their texts are borrowed from this and from `codfun`
-    // (copying a borrowed text counts no reference, and a year has hundreds
-    // of thousands of entries): an entry must not outlive either, and a
-    // text kept longer is copied with owned().
-    QVector<PayEntry> of(const QString &codfun, const PayItemLookup &items) const
-    {
-        const auto borrowed = [](const QString &owner) {
-            return owner.isNull() ? QString() : QString::fromRawData(owner.constData(), owner.size());
-        };
-        const auto slot = m_slots.constFind(codfun);
-        if (slot == m_slots.constEnd())
-            return {};
-        const std::vector<Entry> &stored = m_entries[*slot];
-        QVector<PayEntry> entries(qsizetype(stored.size()));
-        for (std::size_t i = 0; i < stored.size(); ++i) {
-            PayEntry &e = entries[qsizetype(i)];
-            e.ano = borrowed(m_year);
-            e.codfun = borrowed(codfun);
-            e.mes = borrowed(m_texts[stored[i].mes]);
-            e.tipo = borrowed(m_texts[stored[i].tipo]);
-            e.hcodigo = borrowed(m_texts[stored[i].hcodigo]);
-            e.valor = amountOf(stored[i].valor);
-            // What a pay item says is looked up once per item, not per entry.
-            std::optional<PayEntry> &described = m_described[stored[i].hcodigo];
-            if (!described) {
-                described.emplace();
-                described->hcodigo = e.hcodigo;
-                items.describe(*described);
-            }
-            e.grupo = borrowed(described->grupo);
-            e.f1 = borrowed(described->f1);
-            e.f2 = borrowed(described->f2);
-        }
-        return entries;
     }
 
 private:
-    struct Entry {
-        std::uint32_t mes, tipo, hcodigo;  // in m_texts
-        double valor;
-    };
+    // What a pay item says, looked up once per item, not per entry.
+    void describe(PayEntry &e)
+    {
+        const auto [it, fresh] = m_described.try_emplace(e.hcodigo);
+        if (fresh) {
+            it->second.hcodigo = e.hcodigo;
+            m_items.describe(it->second);
+        }
+        e.grupo = it->second.grupo;
+        e.f1 = it->second.f1;
+        e.f2 = it->second.f2;
+    }
     // A payroll repeats its amounts (a salary month after month): each
     // stored value is turned into money once.
-    core::Money amountOf(double value) const
+    core::Money amountOf(double value)
     {
         const auto bits = std::bit_cast<std::uint64_t>(value);
         if (const auto it = m_amounts.find(bits); it != m_amounts.end())
@@ -160,12 +163,12 @@ private:
         m_amounts.emplace(bits, amount);
         return amount;
     }
-    mutable std::unordered_map<std::uint64_t, core::Money> m_amounts;
-    QString m_year;
-    std::vector<QString> m_texts;
-    mutable std::vector<std::optional<PayEntry>> m_described;  // by pay item, in m_texts
-    QHash<QString, std::size_t> m_slots;                       // by the code as text
-    std::vector<std::vector<Entry>> m_entries;
+
+    const PayItemLookup &m_items;
+    const QStringList &m_codes;
+    QHash<QString, int> m_wanted;
+    std::unordered_map<std::uint64_t, core::Money> m_amounts;
+    std::map<QString, PayEntry> m_described;
 };
 
 // The termination date of every registration: a merged person's
@@ -187,7 +190,7 @@ QHash<QString, QDate> terminations(payroll::Database &db)
 
 bool isTaxGroup(const QString &group)
 {
-    return in(group, {u"016", u"018", u"020"});
+    return Code(group).in(u"016", u"018", u"020");
 }
 
 }  // namespace
@@ -199,8 +202,8 @@ bool dismissedIn(const QDate &termination, int baseYear)
 
 int targetMonth(const PayEntry &e)
 {
-    if (in(e.grupo, {u"019", u"014", u"035", u"018", u"788"})
-        || ((is(e.tipo, u"F") || is(e.tipo, u"D")) && is(e.f1, u"2")))
+    const Code T(e.tipo);
+    if (Code(e.grupo).in(u"019", u"014", u"035", u"018", u"788") || ((T.is(u"F") || T.is(u"D")) && Code(e.f1).is(u"2")))
         return 13;
     // "01" to "12" as the payroll writes them, read without conversions.
     if (e.mes.size() == 2 && e.mes[0].isDigit() && e.mes[1].isDigit() && e.mes[0].unicode() < 0x80
@@ -216,51 +219,51 @@ int targetMonth(const PayEntry &e)
 void GravaTmp(MonthValues &row, int month, const PayEntry &e, bool dismissed, const RuleOptions &options,
               core::Money &somaTotalPSE)
 {
-    const QString &G = e.grupo;
-    const QString &T = e.tipo;
-    const QString &F1 = e.f1;
-    const QString &F2 = e.f2;
+    const Code G(e.grupo);
+    const Code T(e.tipo);
+    const Code F1(e.f1);
+    const Code F2(e.f2);
     const core::Money V = e.valor;
-    const bool F = is(T, u"F"), D = is(T, u"D");
+    const bool F = T.is(u"F"), D = T.is(u"D");
 
     // 1. The simplified discount; the one of the 13th salary is nothing else.
-    if (is(G, u"787") && F)
+    if (G.is(u"787") && F)
         row[DescontoSimplificado] += V;
-    if (is(G, u"788") && D && month == 13) {
+    if (G.is(u"788") && D && month == 13) {
         row[DescontoSimplificado] += V;
         return;
     }
     // 2. Taxable income.
     if (!options.regimeDeCaixa) {
-        if ((F && is(F1, u"1")) || ((F || D) && is(F1, u"2")) || (is(T, u"I") && is(F1, u"3"))) {
-            if (is(F2, u"1"))
+        if ((F && F1.is(u"1")) || ((F || D) && F1.is(u"2")) || (T.is(u"I") && F1.is(u"3"))) {
+            if (F2.is(u"1"))
                 row[RendTributavel] += V;
-            else if (is(F2, u"0"))
+            else if (F2.is(u"0"))
                 row[RendTributavel] -= V;
         }
-    } else if ((in(G, {u"017", u"021"}) && is(T, u"A")) || (is(G, u"021") && is(T, u"I"))
-               || (is(G, u"019") && D && !dismissed) || (is(G, u"019") && F && dismissed)) {
+    } else if ((G.in(u"017", u"021") && T.is(u"A")) || (G.is(u"021") && T.is(u"I")) || (G.is(u"019") && D && !dismissed)
+               || (G.is(u"019") && F && dismissed)) {
         row[RendTributavel] += V;
     }
     // 3. Official social security.
-    if ((is(G, u"012") && F) || (is(G, u"014") && D && !dismissed) || (is(G, u"014") && F && dismissed))
+    if ((G.is(u"012") && F) || (G.is(u"014") && D && !dismissed) || (G.is(u"014") && F && dismissed))
         row[PrevOficial] += V;
     // 4. Dependants.
-    if ((in(G, {u"034", u"036"}) && F) || (is(G, u"035") && D && !dismissed) || (is(G, u"035") && F && dismissed))
+    if ((G.in(u"034", u"036") && F) || (G.is(u"035") && D && !dismissed) || (G.is(u"035") && F && dismissed))
         row[Dependentes] += V;
     // 5. Income tax withheld.
-    const bool monthlyTaxKind = options.regimeDeCaixa ? (is(T, u"A") || F) : F;
-    if ((in(G, {u"016", u"020"}) && monthlyTaxKind) || (is(G, u"018") && D && !dismissed)
-        || (is(G, u"018") && F && dismissed))
+    const bool monthlyTaxKind = options.regimeDeCaixa ? (T.is(u"A") || F) : F;
+    if ((G.in(u"016", u"020") && monthlyTaxKind) || (G.is(u"018") && D && !dismissed)
+        || (G.is(u"018") && F && dismissed))
         row[ImpostoRetido] += V;
     // 6. Exempt indemnities of a termination.
-    if (in(G, {u"009", u"010", u"046", u"047", u"048"}) && F && dismissed)
+    if (G.in(u"009", u"010", u"046", u"047", u"048") && F && dismissed)
         row[Isentos_IndenizaOuRescisa] += V;
     // 7. Alimony.
-    if (is(G, u"701"))
+    if (G.is(u"701"))
         row[PensaoAlimenticia] += V;
     // 8. The collective health plan.
-    if (options.planoSaude && is(G, u"700")) {
+    if (options.planoSaude && G.is(u"700")) {
         row[PSE_ValorPagoAnoTitular] += V;
         somaTotalPSE += V;
     }
@@ -308,68 +311,149 @@ void PayItemLookup::describe(PayEntry &entry) const
 
 namespace {
 
+// The selected people of the list, in list order, and the employee codes
+// they are declared by, each code once.
 struct Selected {
-    int listRow;
-    int firstValueRow;  // of its thirteen rows in TmpValoresExportar
+    int listRow = 0;
+    int firstValueRow = 0;   // of its thirteen rows in TmpValoresExportar
+    QVector<int> codeSlots;  // Codigo, then CodigoExtra1 when given
+};
+
+struct Selection {
+    QVector<Selected> people;
+    QStringList codes;
+};
+
+Selection selectionOf(const core::MemTable &list)
+{
+    Selection selection;
+    QHash<QString, int> slotByCode;
+    const auto slotOf = [&](const QString &code) {
+        auto it = slotByCode.constFind(code);
+        if (it == slotByCode.cend()) {
+            it = slotByCode.insert(code, int(selection.codes.size()));
+            selection.codes.append(code);
+        }
+        return *it;
+    };
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (!list.valueAt(row, QStringLiteral("Enviar")).toBool())
+            continue;
+        Selected person;
+        person.listRow = row;
+        person.codeSlots.append(slotOf(list.valueAt(row, QStringLiteral("Codigo")).toString()));
+        const QString extra = list.valueAt(row, QStringLiteral("CodigoExtra1")).toString();
+        if (!extra.isEmpty())
+            person.codeSlots.append(slotOf(extra));
+        selection.people.append(person);
+    }
+    return selection;
+}
+
+// What the entries of one employee code add up to. Sums of money do not
+// depend on their order, so a person's values are the sums of their codes'.
+struct CodeTotals {
+    YearValues values{};
+    core::Money pse;
+    int entries = 0;
+    QVector<LeftOutEntry> leftOut;  // in file order; the person's name comes later
 };
 
 // The cash basis: official social security of month m from the payroll of
 // the month before, and of the 13th salary from H014; every registration
 // of the person, each judged by its own termination.
-void cashBasisPass(payroll::Database &db, const PayItemLookup &items, const CollectionInputs &in,
-                   const YearEntries &collected, const QHash<QString, QDate> &ends, const core::MemTable &list,
-                   const QVector<Selected> &selected, core::MemTable &table, CollectionProgress &progress)
+class CashBasis {
+public:
+    CashBasis(const PayItemLookup &items, const std::vector<bool> &dismissed)
+        : m_h014(items.h014()), m_dismissed(dismissed), m_perCode(dismissed.size())
+    {
+        for (int m = 1; m <= 11; ++m)
+            m_payrollMonths.append(FormataMes(m));
+    }
+    // An entry of the base year.
+    void addOfYear(int slot, const PayEntry &e)
+    {
+        Totals &t = m_perCode[std::size_t(slot)];
+        ++t.ofYear;
+        const Code T(e.tipo);
+        if (Code(e.grupo).is(u"012") && T.is(u"F")) {
+            // The payroll of January is February's, ... of November December's.
+            const auto month = std::find(m_payrollMonths.cbegin(), m_payrollMonths.cend(), e.mes);
+            if (month != m_payrollMonths.cend())
+                t.prev[std::size_t(month - m_payrollMonths.cbegin()) + 1] += e.valor;
+        }
+        const bool dismissed = m_dismissed[std::size_t(slot)];
+        if (!m_h014.isEmpty() && e.hcodigo == m_h014 && ((!dismissed && T.is(u"D")) || (dismissed && T.is(u"F"))))
+            t.prev[12] += e.valor;
+    }
+    // An entry of December of the year before: January's.
+    void addOfDecemberBefore(int slot, const PayEntry &e)
+    {
+        Totals &t = m_perCode[std::size_t(slot)];
+        ++t.ofDecember;
+        if (Code(e.grupo).is(u"012") && Code(e.tipo).is(u"F"))
+            t.prev[0] += e.valor;
+    }
+
+    void store(const QVector<Selected> &people, core::MemTable &table, CollectionProgress &progress) const
+    {
+        const int prevColumn = table.fieldIndex(valueFieldName(PrevOficial));
+        progress.startEmployees(int(people.size()));
+        for (const Selected &person : people) {
+            progress.stepEmployee();
+            std::array<core::Money, 13> sums{};
+            int ofYear = 0, ofDecember = 0;
+            for (const int slot : person.codeSlots) {
+                const Totals &t = m_perCode[std::size_t(slot)];
+                for (std::size_t m = 0; m < sums.size(); ++m)
+                    sums[m] += t.prev[m];
+                ofYear += t.ofYear;
+                ofDecember += t.ofDecember;
+            }
+            for (int m = 12; m >= 1; --m) {
+                progress.status(QStringLiteral("Lendo ocorrências de funcionários...Reg Caixa Mês ")
+                                + QString::number(m));
+                progress.startEntries(m == 1 ? ofDecember : ofYear);
+                progress.stepEntries(m == 1 ? ofDecember : ofYear);
+            }
+            if (!m_h014.isEmpty()) {
+                progress.startEntries(ofYear);
+                progress.stepEntries(ofYear);
+            }
+            for (int m = 0; m < 13; ++m)
+                table.setValueAt(person.firstValueRow + m, prevColumn, QVariant::fromValue(sums[std::size_t(m)]));
+        }
+    }
+
+private:
+    struct Totals {
+        std::array<core::Money, 13> prev{};
+        int ofYear = 0;
+        int ofDecember = 0;
+    };
+    QString m_h014;
+    const std::vector<bool> &m_dismissed;
+    QStringList m_payrollMonths;  // "01" to "11"
+    std::vector<Totals> m_perCode;
+};
+
+// One entry into its code's totals.
+void collectEntry(CodeTotals &totals, const PayEntry &e, bool dismissed, const RuleOptions &options)
 {
-    const int prevColumn = table.fieldIndex(valueFieldName(PrevOficial));
-    progress.status(QStringLiteral("Obtendo ocorrências..."));
-    for (const Selected &s : selected) {
-        for (int m = 0; m < 13; ++m)
-            table.setValueAt(s.firstValueRow + m, prevColumn, QVariant::fromValue(core::Money()));
+    ++totals.entries;
+    const int month = targetMonth(e);
+    if (month == 0) {
+        totals.leftOut.append(
+            {owned(e.codfun), QString(), owned(e.ano), owned(e.mes), owned(e.hcodigo), e.valor, LeftOutEntry::NoMonth});
+        return;
     }
-    const QString year = QString::number(in.anoBase);
-    const QString yearBefore = QString::number(in.anoBase - 1);
-    // The whole year even when the collection took one month only.
-    const std::optional<YearEntries> wholeYear = in.mesFiltroTeste.isEmpty()
-        ? std::nullopt
-        : std::optional(YearEntries::read(db, year, QString()));
-    const YearEntries &yearEntries = wholeYear ? *wholeYear : collected;
-    const YearEntries decembers = YearEntries::read(db, yearBefore, QStringLiteral("12"));
-    progress.startEmployees(int(selected.size()));
-    for (const Selected &s : selected) {
-        progress.stepEmployee();
-        QStringList codes{list.valueAt(s.listRow, QStringLiteral("Codigo")).toString()};
-        const QString extra = list.valueAt(s.listRow, QStringLiteral("CodigoExtra1")).toString();
-        if (!extra.isEmpty())
-            codes << extra;
-        QVector<PayEntry> thisYear, december;
-        for (const QString &code : codes) {
-            thisYear += yearEntries.of(code, items);
-            december += decembers.of(code, items);
-        }
-        YearValues sums{};
-        for (int m = 12; m >= 1; --m) {
-            progress.status(QStringLiteral("Lendo ocorrências de funcionários...Reg Caixa Mês ") + QString::number(m));
-            const QString payrollMonth = FormataMes(m - 1);
-            const QVector<PayEntry> &source = m == 1 ? december : thisYear;
-            progress.startEntries(int(source.size()));
-            for (const PayEntry &e : source) {
-                progress.stepEntry();
-                if ((m == 1 || e.mes == payrollMonth) && is(e.grupo, u"012") && is(e.tipo, u"F"))
-                    sums[std::size_t(m - 1)][PrevOficial] += e.valor;
-            }
-        }
-        if (!items.h014().isEmpty()) {
-            progress.startEntries(int(thisYear.size()));
-            for (const PayEntry &e : thisYear) {
-                progress.stepEntry();
-                const bool dismissed = dismissedIn(ends.value(e.codfun), in.anoBase);
-                if (e.hcodigo == items.h014() && ((!dismissed && is(e.tipo, u"D")) || (dismissed && is(e.tipo, u"F"))))
-                    sums[12][PrevOficial] += e.valor;
-            }
-        }
-        for (int m = 0; m < 13; ++m)
-            table.setValueAt(s.firstValueRow + m, prevColumn, QVariant::fromValue(sums[std::size_t(m)][PrevOficial]));
-    }
+    MonthValues &target = totals.values[std::size_t(month - 1)];
+    const core::Money taxBefore = target[ImpostoRetido];
+    GravaTmp(target, month, e, dismissed, options, totals.pse);
+    // Tax withheld that no rule declares is said, never dropped unseen.
+    if (isTaxGroup(e.grupo) && !e.valor.isZero() && target[ImpostoRetido] == taxBefore)
+        totals.leftOut.append({owned(e.codfun), QString(), owned(e.ano), owned(e.mes), owned(e.hcodigo), e.valor,
+                               LeftOutEntry::TaxNotDeclared});
 }
 
 // The collection itself; collect() is its boundary.
@@ -386,57 +470,71 @@ CollectionResult collectValues(const CollectionInputs &in, const core::MemTable 
     CollectionResult result;
 
     progress.status(QStringLiteral("Obtendo ocorrências..."));
+    Selection selection = selectionOf(list);
+    // Each registration is judged by its own termination.
+    std::vector<bool> dismissed;
+    for (const QString &code : std::as_const(selection.codes))
+        dismissed.push_back(dismissedIn(ends.value(code), in.anoBase));
+    std::vector<CodeTotals> totals(std::size_t(selection.codes.size()));
+    std::optional<CashBasis> cash;
+    if (in.options.regimeDeCaixa)
+        cash.emplace(items, dismissed);
+    // The cash basis takes the whole year even when the collection takes one month.
+    const bool cashInSamePass = cash && in.mesFiltroTeste.isEmpty();
     const QString year = QString::number(in.anoBase);
-    const YearEntries yearEntries = YearEntries::read(*db, year, in.mesFiltroTeste);
+    EntryPass pass(items, selection.codes);
+    pass.run(*db, year, in.mesFiltroTeste, [&](int slot, const PayEntry &e) {
+        collectEntry(totals[std::size_t(slot)], e, dismissed[std::size_t(slot)], in.options);
+        if (cashInSamePass)
+            cash->addOfYear(slot, e);
+    });
+    if (cash && !cashInSamePass)
+        pass.run(*db, year, QString(), [&](int slot, const PayEntry &e) { cash->addOfYear(slot, e); });
+    if (cash) {
+        pass.run(*db, QString::number(in.anoBase - 1), QStringLiteral("12"),
+                 [&](int slot, const PayEntry &e) { cash->addOfDecemberBefore(slot, e); });
+    }
+
     progress.startEmployees(list.rowCount());
-    QVector<Selected> selected;
+    auto person = selection.people.begin();
     for (int row = 0; row < list.rowCount(); ++row) {
         progress.stepEmployee();
-        if (!list.valueAt(row, QStringLiteral("Enviar")).toBool())
-            continue;
+        if (person == selection.people.end() || person->listRow != row)
+            continue;  // not selected
         progress.status(QStringLiteral("Gerando referencias do funcionário..."));
         const QString codigo = list.valueAt(row, QStringLiteral("Codigo")).toString();
-        const QString extra = list.valueAt(row, QStringLiteral("CodigoExtra1")).toString();
         const QString cpf = list.valueAt(row, QStringLiteral("Cpf")).toString();
         const QString nome = list.valueAt(row, QStringLiteral("Nome")).toString();
 
         progress.status(QStringLiteral("Lendo ocorrências de funcionários..."));
-        QVector<PayEntry> entries = yearEntries.of(codigo, items);
-        if (!extra.isEmpty())
-            entries += yearEntries.of(extra, items);
-
         YearValues values{};
-        progress.startEntries(int(entries.size()));
-        // An employee's entries come by code, all of one code together.
-        const QString *dismissedCode = nullptr;
-        bool dismissed = false;
-        for (const PayEntry &e : entries) {
-            progress.stepEntry();
-            if (!dismissedCode || *dismissedCode != e.codfun) {
-                dismissedCode = &e.codfun;
-                dismissed = dismissedIn(ends.value(e.codfun), in.anoBase);
+        int entries = 0;
+        for (const int slot : std::as_const(person->codeSlots))
+            entries += totals[std::size_t(slot)].entries;
+        progress.startEntries(entries);
+        progress.stepEntries(entries);
+        for (const int slot : std::as_const(person->codeSlots)) {
+            const CodeTotals &t = totals[std::size_t(slot)];
+            for (std::size_t m = 0; m < values.size(); ++m) {
+                for (int f = 0; f < kValueFieldCount; ++f)
+                    values[m][ValueField(f)] += t.values[m][ValueField(f)];
             }
-            const int month = targetMonth(e);
-            if (month == 0) {
-                result.leftOut.append({owned(e.codfun), nome, owned(e.ano), owned(e.mes), owned(e.hcodigo), e.valor,
-                                       LeftOutEntry::NoMonth});
-                continue;
+            result.somaTotalPSE += t.pse;
+            for (LeftOutEntry left : t.leftOut) {
+                left.nome = nome;
+                result.leftOut.append(left);
             }
-            MonthValues &target = values[std::size_t(month - 1)];
-            const core::Money taxBefore = target[ImpostoRetido];
-            GravaTmp(target, month, e, dismissed, in.options, result.somaTotalPSE);
-            // Tax withheld that no rule declares is said, never dropped unseen.
-            if (isTaxGroup(e.grupo) && !e.valor.isZero() && target[ImpostoRetido] == taxBefore)
-                result.leftOut.append({owned(e.codfun), nome, owned(e.ano), owned(e.mes), owned(e.hcodigo), e.valor,
-                                       LeftOutEntry::TaxNotDeclared});
         }
-        selected.append({row, table.rowCount()});
+        person->firstValueRow = table.rowCount();
         appendEmployee(table, in.filial, cpf, codigo, values);
         ++result.employees;
+        ++person;
     }
 
-    if (in.options.regimeDeCaixa)
-        cashBasisPass(*db, items, in, yearEntries, ends, list, selected, table, progress);
+    if (cash) {
+        progress.status(QStringLiteral("Obtendo ocorrências..."));
+        cash->store(selection.people, table, progress);
+    }
 
     progress.finish();
     progress.status(QStringLiteral("Confira os valores clicando duas vezes sobre o funcionário, e em seguida, clique "

@@ -78,7 +78,7 @@ public:
     virtual void startEmployees(int maximum) { (void)maximum; }  // Pb1 from 0; Pb2 to 0, visible
     virtual void stepEmployee() { }
     virtual void startEntries(int maximum) { (void)maximum; }  // Pb2 from 0
-    virtual void stepEntry() { }
+    virtual void stepEntries(int count) { (void)count; }
     virtual void finish() { }  // both bars to 0, Pb2 hidden
 };
 

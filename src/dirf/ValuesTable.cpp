@@ -82,19 +82,17 @@ std::unique_ptr<core::MemTable> newValuesTable(QObject *parent)
 
 void appendEmployee(core::MemTable &t, int filial, const QString &cpf, const QString &codFun, const YearValues &year)
 {
-    // By position: thirteen thousand rows for a large company.
-    const int first = t.fieldIndex(QStringLiteral("Filial"));
+    // By position and a row at a time: thirteen thousand rows for a large company.
+    QVector<QVariant> values(kFirstValueColumn + kValueFieldCount);
+    values[0] = filial;
+    values[1] = cpf;
+    values[2] = codFun;
     for (int m = 1; m <= 13; ++m) {
-        t.append();
-        const int row = t.currentRow();
-        t.setValueAt(row, first, filial);
-        t.setValueAt(row, first + 1, cpf);
-        t.setValueAt(row, first + 2, codFun);
-        t.setValueAt(row, first + 3, QString::number(m));
-        t.setValueAt(row, first + 4, GetMes(m));
+        values[3] = QString::number(m);
+        values[4] = GetMes(m);
         for (int f = 0; f < kValueFieldCount; ++f)
-            t.setValueAt(row, kFirstValueColumn + f, QVariant::fromValue(year[std::size_t(m - 1)][ValueField(f)]));
-        t.post();
+            values[kFirstValueColumn + f] = QVariant::fromValue(year[std::size_t(m - 1)][ValueField(f)]);
+        t.appendRow(values);
     }
 }
 

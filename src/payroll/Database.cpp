@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -83,12 +84,15 @@ std::shared_ptr<const ParadoxTable> Database::loadedTable(const QString &name)
 
 std::string_view ScannedRecord::bytes(int field) const
 {
-    return m_table.key(m_record, m_columns[std::size_t(field)]);
+    return m_table.keyIn(m_bytes, m_columns[std::size_t(field)]);
 }
 
 bool ScannedRecord::sameAsBefore(int field) const
 {
-    return m_previous >= 0 && m_table.sameBytes(m_record, m_previous, m_columns[std::size_t(field)]);
+    if (!m_previous)
+        return false;
+    const ColumnLayout &c = m_table.columns()[std::size_t(m_columns[std::size_t(field)])];
+    return std::memcmp(m_bytes + c.offset, m_previous + c.offset, std::size_t(c.bytes)) == 0;
 }
 
 QString ScannedRecord::text(int field) const
@@ -99,14 +103,13 @@ QString ScannedRecord::text(int field) const
 
 double ScannedRecord::number(int field) const
 {
-    const int column = m_columns[std::size_t(field)];
-    if (m_table.isNull(m_record, column))
-        return 0.0;
+    const ColumnLayout &c = m_table.columns()[std::size_t(m_columns[std::size_t(field)])];
+    const char *bytes = m_bytes + c.offset;
     // The payroll's amounts are Number fields: read in place, no variant.
-    const FieldKind kind = m_table.columns()[std::size_t(column)].info.kind;
-    if (kind == FieldKind::Number || kind == FieldKind::Currency)
-        return codec::readDouble(m_table.fieldBytes(m_record, column));
-    return m_table.value(m_record, column).toDouble();
+    if (c.info.kind == FieldKind::Number || c.info.kind == FieldKind::Currency)
+        return codec::isEmpty(bytes, c.bytes) ? 0.0 : codec::readDouble(bytes);
+    const int column = m_columns[std::size_t(field)];
+    return m_table.isNull(m_record, column) ? 0.0 : m_table.value(m_record, column).toDouble();
 }
 
 void Database::scanRecords(const QString &name, const QVector<std::pair<QString, QString>> &equal,
@@ -145,8 +148,9 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
                 return;
         }
         record.m_record = r;
+        record.m_bytes = bytes;
         visit(record);
-        record.m_previous = r;
+        record.m_previous = bytes;
     };
     // An index already built finds the records; else one filtered pass
     // over the table costs less than building one for a single use.
@@ -156,7 +160,12 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
         for (const std::uint32_t r : table->index(indexed->first).find(indexed->second))
             offer(int(r), table->record(int(r)));
     } else {
-        table->file().forEachRecord(offer);
+        // A key on the leading field keeps the pass to the blocks that can hold it.
+        const auto leading = std::find_if(keys.begin(), keys.end(), [](const auto &k) { return k.first == 0; });
+        const ParadoxReader &file = table->file();
+        file.forEachRecordIn(leading != keys.end() ? file.linksHoldingLeading(leading->second)
+                                                   : ParadoxReader::Links{0, file.chain().size()},
+                             offer);
     }
     if (!table->stillAsRead())
         throw DatabaseError(errors::changedWhileReading(QFileInfo(table->path()).fileName(), m_folder));

@@ -36,7 +36,8 @@ private:
     const ParadoxTable &m_table;
     const std::vector<int> &m_columns;
     int m_record = 0;
-    int m_previous = -1;
+    const char *m_bytes = nullptr;     // the record's
+    const char *m_previous = nullptr;  // the record visited before; none at first
 };
 
 // The engine of one company folder: finds table files without regard to

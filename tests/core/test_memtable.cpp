@@ -442,6 +442,38 @@ TEST_F(MemTableTest, SetValueAtPostsABrowsedRowAndUndoesARefusedOne)
     EXPECT_EQ(table.state(), MemTable::State::Insert);  // a pending insert stays pending
 }
 
+// A whole row at once stores what setting its fields one by one stores
+// (cut and typed), tells listeners once, and a refused post or a value for
+// a calculated field leaves the table as it was.
+TEST_F(MemTableTest, AppendRowStoresItsValuesAsTheFieldsWouldAndUndoesARefusedOne)
+{
+    table.setBeforePost([](MemTable &t) {
+        if (t.text("Codigo") == "BAD")
+            throw std::runtime_error("recusado");
+    });
+    appendCodes({"A"});
+    int inserted = 0, changed = 0;
+    QObject::connect(&table, &MemTable::rowInserted, [&] { ++inserted; });
+    QObject::connect(&table, &MemTable::rowChanged, [&] { ++changed; });
+    table.appendRow({QString("ABCDE"), QString(), true, 12, QString("31/01/2024")});
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(table.currentRow(), 1);
+    EXPECT_EQ(table.state(), MemTable::State::Browse);
+    EXPECT_EQ(table.text("Codigo"), "ABC");
+    EXPECT_TRUE(table.isNull("Descricao"));
+    EXPECT_EQ(table.value("Valor").value<Money>(), Money::fromInteger(12));
+    EXPECT_EQ(table.value("Data").toDate(), QDate(2024, 1, 31));
+    EXPECT_TRUE(table.isNull("Qtde"));
+    EXPECT_EQ(table.text("CalcCodigo"), "<ABC>");
+
+    EXPECT_THROW(table.appendRow({QString("BAD")}), std::runtime_error);
+    EXPECT_THROW(table.appendRow({QString("C"), {}, {}, {}, {}, {}, QString("x")}), MemTableError);
+    EXPECT_THROW(table.appendRow({QString("C"), {}, QString("sim")}), MemTableError);
+    EXPECT_EQ(codes(), QStringList({"A", "ABC"}));
+    EXPECT_EQ(table.state(), MemTable::State::Browse);
+}
+
 }  // namespace
 
 // A field asked for by the same text again is answered from memory; a

@@ -231,6 +231,34 @@ TEST_F(DirfCollection, CashBasis)
     EXPECT_EQ(value(bruno, 10, PrevOficial), reais("300"));
 }
 
+// A person's values are the sums of their codes' entries, all read in one
+// pass: a code declared by two people counts for each of them, with its
+// entries left out listed under each name, and the cash basis takes the
+// whole year's contributions even when the collection takes one month.
+TEST_F(DirfCollection, ACodeCountsForEveryPersonDeclaringIt)
+{
+    const QString alice = "11144477735";
+    const QString bruno = "22255588846";
+    list->setValueAt(2, list->fieldIndex("CodigoExtra1"), QString("000010"));  // Alice's code
+    const CollectionResult result = run();
+    EXPECT_EQ(value(alice, 5, ImpostoRetido), reais("120,25"));
+    EXPECT_EQ(value(bruno, 5, ImpostoRetido), reais("120,25"));
+    EXPECT_EQ(value(bruno, 1, RendTributavel), reais("3115"));
+    EXPECT_EQ(value(bruno, 3, Isentos_IndenizaOuRescisa), reais("1800")) << "000020's own stay";
+    ASSERT_EQ(result.leftOut.size(), 2);
+    EXPECT_EQ(result.leftOut[0].nome, "Alice Andrade");
+    EXPECT_EQ(result.leftOut[1].nome, "Bruno Barros");
+    EXPECT_EQ(result.leftOut[1].codfun, "000010");
+
+    run({true, false}, "05");
+    EXPECT_EQ(value(alice, 5, ImpostoRetido), reais("120,25"));
+    EXPECT_TRUE(value(alice, 1, RendTributavel).isZero()) << "one month collected";
+    EXPECT_EQ(value(alice, 1, PrevOficial), reais("370"));
+    EXPECT_EQ(value(alice, 2, PrevOficial), reais("385"));
+    EXPECT_EQ(value(alice, 6, PrevOficial), reais("390,50"));
+    EXPECT_EQ(value(bruno, 6, PrevOficial), reais("390,50"));
+}
+
 // A person dismissed in March and re-admitted in August: the second
 // registration's 13th salary is that of someone employed (kind D), so its
 // INSS and withheld tax count; counting him dismissed all year dropped them.

@@ -1,12 +1,14 @@
 // SQL over the payroll tables: the case-table queries with known answers,
 // result types, and each point where the old engine's SQL needed care.
 
+#include "support/PayrollTables.h"
 #include "support/PxTables.h"
 #include "termination/CaseQueries.h"
 
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
+#include "payroll/read/ParadoxReader.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>
@@ -348,6 +350,58 @@ TEST_F(PayrollQuery, RepeatedFiltersOnALargeTableMatchAScan)
         }
     }
     EXPECT_GT(answered, 0);
+}
+
+// A keyed table keeps its records in key order, so the entries of one year
+// (the leading key) are read from their range of the block chain. Every
+// year, the first, the last and years no record holds among them, must give
+// what pxlib's reading of every record gives, in file order; so must a
+// table whose order cannot be trusted for this, which is read whole.
+TEST_F(PayrollQuery, AYearIsReadFromItsRangeOfTheChain)
+{
+    QVector<Row> rows;
+    for (int i = 0; i < 12000; ++i) {
+        const int n = (i * 7919) % 12000;  // written shuffled: the keyed table sorts them
+        rows.append({QString::number(2019 + n % 6), QString::number(1 + n / 6 % 12).rightJustified(2, '0'), "F",
+                     QString::number(n % 40).rightJustified(3, '0'), QString::number(100000 + n), QVariant(),
+                     double(n)});
+    }
+    const auto check = [&](const QString &folder, bool inRanges) {
+        QDir().mkpath(folder);
+        const QString path = folder + "/OCORRENC.DB";
+        fixture::writePayrollRows(path, "OCORRENC", rows, inRanges ? fixture::Keyed::Yes : fixture::Keyed::No);
+        const ParadoxReader reader = ParadoxReader::map(path);
+        const std::size_t blocks = reader.chain().size();
+        ASSERT_GT(blocks, 50u);
+        const ParadoxReader::Links whole{0, blocks};
+        const ParadoxReader::Links year = reader.linksHoldingLeading("2021");
+        if (inRanges)
+            EXPECT_LT(year.second - year.first, blocks / 4);
+        else
+            EXPECT_EQ(year, whole);
+        EXPECT_EQ(reader.linksHoldingLeading("20A1"), whole) << "no digits: no range";
+
+        const QVector<QStringList> all = fixture::readWithPxlib(path);
+        const auto db = Database::at(folder);
+        for (const QString ano : {"2018", "2019", "2021", "2022", "2024", "2030"}) {
+            for (const QString mes : {"", "01", "12"}) {
+                QVector<std::pair<QString, QString>> equal{{"OCORRANO", ano}};
+                if (!mes.isEmpty())
+                    equal.append({"OCORRMES", mes});
+                QVector<double> found;
+                db->scanRecords("Ocorrenc", equal, {"VALOR"},
+                                [&](const ScannedRecord &r) { found.append(r.number(0)); });
+                QVector<double> expected;
+                for (const QStringList &record : all) {
+                    if (record[0] == ano && (mes.isEmpty() || record[1] == mes))
+                        expected.append(record[6].toDouble());
+                }
+                EXPECT_EQ(found, expected) << (folder + " " + ano + "/" + mes).toStdString();
+            }
+        }
+    };
+    check(dir.path() + "/chave", true);
+    check(dir.path() + "/sem-chave", false);
 }
 
 }  // namespace

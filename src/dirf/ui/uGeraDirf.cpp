@@ -89,11 +89,7 @@ public:
         m_pb2->setRange(0, std::max(maximum, 1));
         m_pb2->setValue(0);
     }
-    void stepEntry() override
-    {
-        // Repainting every entry would cost more than reading it.
-        m_pb2->setValue(m_pb2->value() + 1);
-    }
+    void stepEntries(int count) override { m_pb2->setValue(m_pb2->value() + count); }
     void finish() override
     {
         m_pb1->setValue(0);

@@ -26,6 +26,11 @@ constexpr int kDataHeaderEnd = 0x78;
 constexpr int kCodePageAt = 0x6A;   // in the data header
 constexpr int kBlockHeadBytes = 6;  // next block, previous block, offset of the last record
 
+bool allDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The largest file the header can describe: a 64 KB header and 65535 blocks of 32 KB.
 constexpr qint64 kLargestFile = 0xFFFF + qint64(0xFFFF) * 32 * 1024;
 
@@ -415,6 +420,9 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
     std::vector<Block> chain;
     m_recordLinks.reserve(std::size_t(std::min<std::int64_t>(h.numRecords, f.size() / h.recordSize)));
     PagePass pass(*m_file);
+    // Checked on the way, while each block's first page is read anyway.
+    m_leadsInDigitOrder = h.keyFieldCount > 0 && !m_columns.empty() && m_columns[0].info.kind == FieldKind::Alpha;
+    std::string_view lastLead;
     int block = h.firstBlock;
     while (block != 0) {
         pass.read(std::size_t(h.blockSize));
@@ -431,6 +439,11 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
         m_placed.push_back({int(m_recordLinks.size()), std::uint32_t(start + kBlockHeadBytes)});
         m_recordLinks.insert(m_recordLinks.end(), std::size_t(records), std::uint16_t(chain.size()));
         chain.push_back({block, records});
+        if (m_leadsInDigitOrder) {
+            const std::string_view lead = records > 0 ? leadingText(m_placed.size() - 1) : std::string_view();
+            m_leadsInDigitOrder = records > 0 && allDigits(lead) && lead >= lastLead;
+            lastLead = lead;
+        }
         block = next;
     }
     if (std::int64_t(m_recordLinks.size()) != h.numRecords)
@@ -438,6 +451,37 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
                     .arg(h.numRecords)
                     .arg(m_recordLinks.size()));
     return chain;
+}
+
+std::string_view ParadoxReader::leadingText(std::size_t link) const
+{
+    const ColumnLayout &c = m_columns.front();
+    const char *bytes = m_file->data() + m_placed[link].firstOffset + c.offset;
+    return {bytes, std::size_t(codec::alphaLength(bytes, c.bytes))};
+}
+
+ParadoxReader::Links ParadoxReader::linksHoldingLeading(std::string_view key) const
+{
+    const Links whole{0, m_chain.size()};
+    if (!m_leadsInDigitOrder || !allDigits(key))
+        return whole;
+    // The first block led by more than the key holds none of it, nor does
+    // any after it; the block before the first led by the key or more may
+    // end with some.
+    const auto firstLedFrom = [&](auto holds) {
+        std::size_t low = 0, high = m_chain.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (holds(leadingText(middle)))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    };
+    const std::size_t notBelow = firstLedFrom([&](std::string_view lead) { return lead >= key; });
+    const std::size_t above = firstLedFrom([&](std::string_view lead) { return lead > key; });
+    return {notBelow > 0 ? notBelow - 1 : 0, above};
 }
 
 // pxlib reads the very bytes checked above, so that what it says and what

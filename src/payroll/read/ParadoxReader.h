@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace payroll {
@@ -150,12 +151,28 @@ public:
     template <typename Visit>
     void forEachRecord(Visit visit, Pages pages = Pages::GiveBack) const
     {
+        forEachRecordIn({0, m_chain.size()}, visit, pages);
+    }
+
+    // Links [first, second) of the chain, at least those whose blocks can
+    // hold records with this text in the leading key field. A keyed table
+    // keeps its records in key order, so they are a range, found by the
+    // blocks' first records. It is the whole chain unless the leading
+    // field is a text and both the key and every block's first leading text
+    // are digits in order: Paradox's sort orders agree with byte order on
+    // digits (a year, a month), not on letters.
+    using Links = std::pair<std::size_t, std::size_t>;
+    Links linksHoldingLeading(std::string_view key) const;
+
+    template <typename Visit>
+    void forEachRecordIn(Links links, Visit visit, Pages pages = Pages::GiveBack) const
+    {
         std::optional<PagePass> pass;
         if (pages == Pages::GiveBack)
             pass.emplace(*m_file);
         const auto size = std::uint32_t(m_header.recordSize);
-        int recordNumber = 0;
-        for (std::size_t link = 0; link < m_chain.size(); ++link) {
+        int recordNumber = links.first < m_placed.size() ? m_placed[links.first].firstRecord : 0;
+        for (std::size_t link = links.first; link < links.second; ++link) {
             if (pass)
                 pass->read(std::size_t(m_header.blockSize));
             const char *at = m_file->data() + m_placed[link].firstOffset;
@@ -194,5 +211,7 @@ private:
     std::vector<std::uint16_t> m_recordLinks;
     std::vector<Placed> m_placed;
     std::vector<Block> m_chain;
+    bool m_leadsInDigitOrder = false;  // see linksHoldingLeading()
+    std::string_view leadingText(std::size_t link) const;
 };
 }  // namespace payroll

@@ -88,15 +88,48 @@ void splitGroup(const ParadoxTable &table, std::span<const std::uint32_t> group,
     memo.split = true;
 }
 
+// The records holding a key in a column, in file order: by the column's
+// index, or for a large table's first key on the column by one pass.
+std::span<const std::uint32_t> recordsHolding(const std::shared_ptr<const ParadoxTable> &shared,
+                                              RecordFinder::ScanMemo &scans, int column, const std::string &key)
+{
+    const ParadoxTable &table = *shared;
+    if (table.hasIndex(column) || table.recordCount() <= kSmallTable)
+        return table.index(column).find(key);
+    std::erase_if(scans, [](const RecordFinder::ScannedKey &s) { return s.table.expired(); });
+    const auto scanned = std::find_if(scans.begin(), scans.end(), [&](const RecordFinder::ScannedKey &s) {
+        return s.column == column && s.table.lock() == shared;
+    });
+    if (scanned != scans.end()) {
+        if (scanned->key == key)
+            return scanned->records;
+        scans.erase(scanned);  // another key on the column: the index pays from here on
+        return table.index(column).find(key);
+    }
+    RecordFinder::ScannedKey &scan = scans.emplace_back();
+    scan.table = shared;
+    scan.column = column;
+    scan.key = key;
+    const KeyCheck check(table, column, key);
+    const ParadoxReader &file = table.file();
+    const ParadoxReader::Links links = column == 0 ? file.linksHoldingLeading(key)
+                                                   : ParadoxReader::Links{0, file.chain().size()};
+    file.forEachRecordIn(links, [&](int r, const char *bytes) {
+        if (check.heldIn(bytes))
+            scan.records.push_back(std::uint32_t(r));
+    });
+    return scan.records;
+}
+
 // The records holding every key, in file order: the leading key's group
 // checked against the other keys, or looked up in the memo's split of it.
 void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder::GroupMemo &memo,
-                 const std::vector<int> &keyColumns, const std::vector<std::string> &keys,
-                 std::vector<std::uint32_t> &out)
+                 RecordFinder::ScanMemo &scans, const std::vector<int> &keyColumns,
+                 const std::vector<std::string> &keys, std::vector<std::uint32_t> &out)
 {
     const ParadoxTable &table = *shared;
     const std::size_t best = leadingKey(table, keyColumns, kNoKey);
-    const auto group = table.index(keyColumns[best]).find(keys[best]);
+    const auto group = recordsHolding(shared, scans, keyColumns[best], keys[best]);
     if (keyColumns.size() == 1) {
         out.assign(group.begin(), group.end());
         return;
@@ -125,7 +158,7 @@ void RecordFinder::find(const std::shared_ptr<const ParadoxTable> &table, const 
 {
     out.clear();
     if (table->recordCount() > kSmallTable) {
-        findRecords(table, m_group, keyColumns, keys, out);
+        findRecords(table, m_group, m_scans, keyColumns, keys, out);
         return;
     }
     if (m_answers.table.lock() != table) {
@@ -142,7 +175,7 @@ void RecordFinder::find(const std::shared_ptr<const ParadoxTable> &table, const 
         out = it->second;
         return;
     }
-    findRecords(table, m_group, keyColumns, keys, out);
+    findRecords(table, m_group, m_scans, keyColumns, keys, out);
     if (m_answers.answers.size() < kMostAnswers)
         m_answers.answers.emplace(std::move(whole), out);
 }

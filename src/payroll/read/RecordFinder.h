@@ -53,9 +53,22 @@ public:
         std::unordered_map<std::string, std::vector<std::uint32_t>> answers;
     };
 
+    // A job about one employee filters a large table by that one key,
+    // statement after statement: a pass over the column for it costs less
+    // than indexing the column, and its records serve every statement that
+    // follows with the key. A second key on the column builds the index.
+    struct ScannedKey {
+        std::weak_ptr<const ParadoxTable> table;
+        int column = -1;
+        std::string key;
+        std::vector<std::uint32_t> records;
+    };
+    using ScanMemo = std::vector<ScannedKey>;  // one for each column scanned
+
 private:
     GroupMemo m_group;
     AnswerMemo m_answers;
+    ScanMemo m_scans;
 };
 
 }  // namespace payroll
