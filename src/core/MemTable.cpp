@@ -403,8 +403,18 @@ void MemTable::setValueAt(int row, int fieldIndex, const QVariant &value)
 
 QVariant MemTable::normalized(int fieldIndex, const QVariant &value) const
 {
-    QVariant v = converted(fieldIndex, value);
     const FieldDef &def = m_fields[fieldIndex];
+    // A text that fits and an amount are stored as given: tables of
+    // thousands of rows are filled this way.
+    if (def.type == FieldType::Text && value.typeId() == QMetaType::QString) {
+        const auto &text = *static_cast<const QString *>(value.constData());
+        if (text.isEmpty())
+            return {};
+        return def.size > 0 && text.size() > def.size ? QVariant(text.left(def.size)) : value;
+    }
+    if (def.type == FieldType::Currency && value.typeId() == qMetaTypeId<Money>())
+        return value;
+    QVariant v = converted(fieldIndex, value);
     if (def.type == FieldType::Text && def.size > 0 && !v.isNull()) {
         const QString s = v.toString();
         if (s.size() > def.size)

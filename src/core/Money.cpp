@@ -380,7 +380,8 @@ QString Money::formatDecimalPoint2to4() const
     // are written this way.
     char text[48];
     char *at = text + sizeof text;
-    const Wide absolute = magnitude(Wide(m_units));
+    // Unsigned 64 bits hold every magnitude, the most negative one too.
+    const std::uint64_t absolute = m_units < 0 ? std::uint64_t(0) - std::uint64_t(m_units) : std::uint64_t(m_units);
     auto fraction = std::uint32_t(absolute % kScale);
     int places = 4;
     while (places > 2 && fraction % 10 == 0) {

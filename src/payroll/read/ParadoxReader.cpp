@@ -418,10 +418,13 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
     const int perBlock = (h.blockSize - kBlockHeadBytes) / h.recordSize;
     std::vector<bool> visited(std::size_t(h.fileBlocks) + 1, false);
     std::vector<Block> chain;
-    m_recordLinks.reserve(std::size_t(std::min<std::int64_t>(h.numRecords, f.size() / h.recordSize)));
     PagePass pass(*m_file);
+    if (m_kind == Kind::Table) {
+        for (int i = 0; i < h.keyFieldCount && i < int(m_columns.size()); ++i)
+            m_keyBytes = std::max(m_keyBytes, m_columns[std::size_t(i)].offset + m_columns[std::size_t(i)].bytes);
+    }
     // Checked on the way, while each block's first page is read anyway.
-    m_leadsInDigitOrder = h.keyFieldCount > 0 && !m_columns.empty() && m_columns[0].info.kind == FieldKind::Alpha;
+    m_leadsInDigitOrder = m_keyBytes > 0 && m_columns[0].info.kind == FieldKind::Alpha;
     std::string_view lastLead;
     int block = h.firstBlock;
     while (block != 0) {
@@ -436,8 +439,16 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
         if (lastOffset < -h.recordSize || lastOffset % h.recordSize != 0 || lastOffset / h.recordSize + 1 > perBlock)
             damaged(QStringLiteral("bloco %1 com tamanho inválido").arg(block));
         const int records = lastOffset / h.recordSize + 1;
-        m_placed.push_back({int(m_recordLinks.size()), std::uint32_t(start + kBlockHeadBytes)});
-        m_recordLinks.insert(m_recordLinks.end(), std::size_t(records), std::uint16_t(chain.size()));
+        m_placed.push_back({int(m_recordCount), std::uint32_t(start + kBlockHeadBytes)});
+        m_recordCount += records;
+        while (std::int64_t(m_sampledLinks.size()) << kSampleShift < m_recordCount)
+            m_sampledLinks.push_back(std::uint16_t(chain.size()));
+        if (m_keyBytes > 0) {
+            // An empty block keeps zeros: nothing compares with them.
+            const char *first = f.data + start + kBlockHeadBytes;
+            m_firstKeys.insert(m_firstKeys.end(), first, first + (records > 0 ? m_keyBytes : 0));
+            m_firstKeys.resize(m_firstKeys.size() + std::size_t(records > 0 ? 0 : m_keyBytes));
+        }
         chain.push_back({block, records});
         if (m_leadsInDigitOrder) {
             const std::string_view lead = records > 0 ? leadingText(m_placed.size() - 1) : std::string_view();
@@ -446,17 +457,17 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
         }
         block = next;
     }
-    if (std::int64_t(m_recordLinks.size()) != h.numRecords)
+    if (m_recordCount != h.numRecords)
         damaged(QStringLiteral("o cabeçalho indica %1 registros, mas os blocos têm %2")
                     .arg(h.numRecords)
-                    .arg(m_recordLinks.size()));
+                    .arg(m_recordCount));
     return chain;
 }
 
 std::string_view ParadoxReader::leadingText(std::size_t link) const
 {
     const ColumnLayout &c = m_columns.front();
-    const char *bytes = m_file->data() + m_placed[link].firstOffset + c.offset;
+    const char *bytes = firstKey(link).data() + c.offset;
     return {bytes, std::size_t(codec::alphaLength(bytes, c.bytes))};
 }
 

@@ -125,10 +125,13 @@ public:
     FieldList fields() const;
 
     // Records in file order, as the block chain holds them.
-    int recordCount() const { return int(m_recordLinks.size()); }
+    int recordCount() const { return int(m_recordCount); }
     std::uint32_t recordOffset(int recordNumber) const
     {
-        const Placed &block = m_placed[m_recordLinks[std::size_t(recordNumber)]];
+        std::size_t link = m_sampledLinks[std::size_t(recordNumber) >> kSampleShift];
+        while (link + 1 < m_placed.size() && m_placed[link + 1].firstRecord <= recordNumber)
+            ++link;
+        const Placed &block = m_placed[link];
         return block.firstOffset + std::uint32_t(recordNumber - block.firstRecord) * std::uint32_t(m_header.recordSize);
     }
     const char *record(int recordNumber) const { return m_file->data() + recordOffset(recordNumber); }
@@ -201,17 +204,33 @@ private:
     TableHeader m_header;
     int m_numFields = 0;
     std::vector<ColumnLayout> m_columns;
-    // Where records lie: each record's link in the chain (block numbers
-    // are 16 bits, so is a link), and each link's first record and where it
-    // starts in the file. Two bytes a record instead of a full offset.
+    // Where records lie: each link's first record and where it starts in
+    // the file, and the link of every 32nd record (block numbers are 16
+    // bits, so is a link). A record's link is a step or two on from the
+    // one noted before it: a large table costs no memory per record.
     struct Placed {
         int firstRecord = 0;
         std::uint32_t firstOffset = 0;
     };
-    std::vector<std::uint16_t> m_recordLinks;
+    static constexpr int kSampleShift = 5;
+    std::vector<std::uint16_t> m_sampledLinks;
     std::vector<Placed> m_placed;
     std::vector<Block> m_chain;
+    std::int64_t m_recordCount = 0;
+    // A keyed table's first key of each link, copied while the walk reads
+    // the block: checks of the primary index and searches for a key range
+    // need not read the blocks again.
+    int m_keyBytes = 0;
+    std::vector<char> m_firstKeys;
     bool m_leadsInDigitOrder = false;  // see linksHoldingLeading()
     std::string_view leadingText(std::size_t link) const;
+
+public:
+    // The first record's key bytes of a link of a keyed table.
+    std::string_view firstKey(std::size_t link) const
+    {
+        return {m_firstKeys.data() + link * std::size_t(m_keyBytes), std::size_t(m_keyBytes)};
+    }
+    int keyBytes() const { return m_keyBytes; }
 };
 }  // namespace payroll

@@ -17,9 +17,7 @@ QString primaryIndexProblem(const ParadoxReader &data, const QString &pxPath)
         return QStringLiteral("a tabela tem chave e não tem índice primário (.PX)");
     if (data.recordCount() == 0)
         return {};
-    int keyBytes = 0;
-    for (int i = 0; i < header.keyFieldCount; ++i)
-        keyBytes += data.columns()[std::size_t(i)].bytes;
+    const int keyBytes = data.keyBytes();
 
     std::optional<ParadoxReader> read;
     try {
@@ -52,20 +50,19 @@ QString primaryIndexProblem(const ParadoxReader &data, const QString &pxPath)
     if (covered != data.recordCount())
         return QStringLiteral("o índice primário não corresponde à tabela");
 
+    // Each block's first key as the walk of the chain noted it: the
+    // table's blocks are not read again.
     std::size_t entry = 0;
-    int first = 0;  // the block's first record
-    PagePass pass(data.file());
-    for (const ParadoxReader::Block &block : data.chain()) {
-        pass.read(std::size_t(header.blockSize));
+    for (std::size_t link = 0; link < data.chain().size(); ++link) {
+        const ParadoxReader::Block &block = data.chain()[link];
         if (block.records == 0)
             continue;
         const char *at = entry < lower.size() ? lower[entry] : nullptr;
         if (!at || codec::readInteger(at + entryKey, 2) != block.number
             || codec::readInteger(at + entryKey + 2, 2) != block.records
-            || std::memcmp(at, data.record(first), std::size_t(keyBytes)) != 0)
+            || std::memcmp(at, data.firstKey(link).data(), std::size_t(keyBytes)) != 0)
             return QStringLiteral("o índice primário não aponta o bloco %1").arg(block.number);
         ++entry;
-        first += block.records;
     }
     return {};
 }

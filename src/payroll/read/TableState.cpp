@@ -5,6 +5,7 @@
 #include "payroll/read/PrimaryIndexCheck.h"
 #include "payroll/read/TableErrors.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -35,18 +36,18 @@ QVector<Row> distinctValues(const QString &folder, const QString &tableName, con
     std::unordered_set<std::string> seen;
     std::string key;
     // A table kept in key order repeats a combination over long runs of
-    // records: a record like the one before needs no look-up. The fields'
-    // places are found once; each record is then a few byte comparisons.
-    std::vector<std::pair<int, int>> spans;  // offset and width in the record
-    for (int column : columns)
-        spans.emplace_back(table->columns()[std::size_t(column)].offset, table->columns()[std::size_t(column)].bytes);
+    // records: a record like the one before needs no look-up. The bytes
+    // from the first field to the end of the last are compared at once; a
+    // field between them that changed only costs the look-up.
+    int from = table->file().header().recordSize, to = 0;
+    for (int column : columns) {
+        const ColumnLayout &c = table->columns()[std::size_t(column)];
+        from = std::min(from, c.offset);
+        to = std::max(to, c.offset + c.bytes);
+    }
     const char *previous = nullptr;
     const auto likePrevious = [&](const char *record) {
-        for (const auto &[offset, width] : spans) {
-            if (std::memcmp(record + offset, previous + offset, std::size_t(width)) != 0)
-                return false;
-        }
-        return true;
+        return std::memcmp(record + from, previous + from, std::size_t(to - from)) == 0;
     };
     table->file().forEachRecord([&](int r, const char *record) {
         if (previous && likePrevious(record))
