@@ -8,6 +8,7 @@
 #include "homolognet/GenerateFile.h"
 #include "homolognet/MonthItems.h"
 #include "homolognet/Progress.h"
+#include "payroll/Database.h"
 #include "report/PdfOutput.h"
 #include "shell/EmployeeList.h"
 #include "termination/CaseInputs.h"
@@ -244,6 +245,12 @@ core::Outcome<BatchResult> runMonthBatch(shell::Session &session, const BatchReq
         BatchResult result;
         QStringList incomplete;
         const int filesPerCase = 1 + (request.trct ? 1 : 0) + (request.events ? 1 : 0);
+        // Every case reads its employee's pay entries: one pass gathers them all.
+        QStringList codes;
+        for (const Dismissal &d : dismissals)
+            codes << d.code;
+        payroll::Database::at(session.companyFolder())
+            ->expectFilters(QStringLiteral("Ocorrenc"), QStringLiteral("CODFUN"), codes);
         for (int i = 0; i < dismissals.size(); ++i) {
             const Dismissal &d = dismissals.at(i);
             BatchRow row{d.code, d.name, d.date, d.cause, {}, {}, {}, {}, {}, {}};

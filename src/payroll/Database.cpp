@@ -1,6 +1,7 @@
 #include "payroll/Database.h"
 
 #include "payroll/read/FieldCodec.h"
+#include "payroll/read/RecordFinder.h"
 #include "payroll/read/SqlEngine.h"
 #include "payroll/read/TableCache.h"
 #include "payroll/read/TableErrors.h"
@@ -169,6 +170,27 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
     }
     if (!table->stillAsRead())
         throw DatabaseError(errors::changedWhileReading(QFileInfo(table->path()).fileName(), m_folder));
+}
+
+void Database::expectFilters(const QString &name, const QString &field, const QStringList &values)
+{
+    try {
+        const auto table = m_cache->table(name);
+        const int column = table->columnIndex(field);
+        if (column < 0 || table->recordCount() <= RecordFinder::kSmallTable)
+            return;
+        const ColumnLayout &layout = table->columns()[std::size_t(column)];
+        if (layout.info.kind != FieldKind::Alpha)
+            return;
+        std::vector<std::string> keys;
+        for (const QString &value : values) {
+            if (const auto key = codec::textKey(value, layout.bytes, table->codePage()))
+                keys.push_back(*key);
+        }
+        table->keepRecordsHolding(column, keys);
+    } catch (const DatabaseError &) {
+        // The statements that read the table say what is wrong with it.
+    }
 }
 
 void Database::runQuery(const QStringList &sqlLines, const QVariantList &params, FieldList &fields, QVector<Row> &rows)

@@ -59,6 +59,11 @@ public:
 
     // Reads a whole table (cached until the file changes).
     void readTable(const QString &name, FieldList &fields, QVector<Row> &rows);
+    // Many statements are about to filter `name` by the text field `field`
+    // with these values, as a batch does with its employees: the records
+    // holding them are gathered now, in one pass over the table. Only a
+    // hint: a table that cannot be read is left for the statements to say.
+    void expectFilters(const QString &name, const QString &field, const QStringList &values);
     // Runs SQL text lines ('?' placeholders bound to params in order).
     void runQuery(const QStringList &sqlLines, const QVariantList &params, FieldList &fields, QVector<Row> &rows);
 

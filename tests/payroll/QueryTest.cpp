@@ -306,26 +306,17 @@ TEST_F(PayrollQuery, InnerTableFilteredPerOuterRowMatchesAScan)
 // A large table filtered again and again with the same most selective key
 // and the others changing (a report's months of one employee, or a join
 // with the large table inside) is answered from its group split by the
-// other keys: every answer, in its order, must be what comparing every
-// record gives, also for keys no record holds and fields left empty.
+// other keys; the first key (or the keys a batch says will come) is found
+// by one pass and its records are read from copies, a later key by the
+// column's index. Every answer, in its
+// order, must be what comparing every record gives and what the rows
+// written hold, also for keys no record holds and fields left empty.
 TEST_F(PayrollQuery, RepeatedFiltersOnALargeTableMatchAScan)
 {
     QVector<Row> rows;
     for (int i = 0; i < 9000; ++i)
         rows.append({QString::number((i * 37 + i / 7) % 300).rightJustified(3, '0'), 2020 + i / 300 % 3,
                      1 + i / 900 % 12, i % 17 == 0 ? QVariant() : QVariant(i % 5 == 0 ? "D" : "F"), i});
-    fixture::writeTable(
-        dir.path() + "/GRANDE.DB",
-        {{"CODFUN", pxfAlpha, 3}, {"ANO", pxfShort}, {"MES", pxfShort}, {"TIPO", pxfAlpha, 1}, {"VALOR", pxfLong}},
-        rows);
-    fixture::writeTable(dir.path() + "/MESES.DB", {{"M", pxfShort}}, {{3}, {1}, {12}, {3}, {QVariant()}, {13}});
-    const auto valores = [&](const QString &sql, const QVariantList &params) {
-        auto q = run({sql}, params);
-        QStringList found;
-        for (q->first(); !q->eof(); q->next())
-            found << q->text("VALOR");
-        return found;
-    };
     const QString keyed = "SELECT VALOR FROM Grande WHERE CODFUN = ? AND ANO = ? AND MES = ? AND TIPO = ?";
     const QString scanned
         = "SELECT VALOR FROM Grande WHERE coalesce(CODFUN = ? AND ANO = ? AND MES = ? AND TIPO = ?, 0)";
@@ -333,23 +324,54 @@ TEST_F(PayrollQuery, RepeatedFiltersOnALargeTableMatchAScan)
                            "WHERE b.CODFUN = ? AND b.ANO = ? AND b.TIPO = ?";
     const QString joinedScan = "SELECT b.VALOR FROM Meses a CROSS JOIN Grande b ON coalesce(b.MES = a.M, 0) "
                                "WHERE coalesce(b.CODFUN = ? AND b.ANO = ? AND b.TIPO = ?, 0)";
-    int answered = 0;
-    for (const QString codfun : {"007", "007", "231", "999", "007"}) {
-        for (int ano : {2021, 2020, 2022, 2019}) {
-            for (int mes : {1, 6, 12, 13}) {
-                for (const QString tipo : {"F", "D", ""}) {
-                    const QVariantList params{codfun, ano, mes, tipo};
-                    const QStringList found = valores(keyed, params);
-                    EXPECT_EQ(found, valores(scanned, params))
-                        << (codfun + " " + tipo).toStdString() << " " << ano << "/" << mes;
-                    answered += int(found.size());
+    // Without a hint, and after a batch's hint of the codes to come (999
+    // is not among them: it finds the column's index).
+    for (const QStringList &expected : {QStringList(), QStringList{"231", "007", "500"}}) {
+        const QString folder = dir.path() + (expected.isEmpty() ? "/sem-aviso" : "/com-aviso");
+        QDir().mkpath(folder);
+        fixture::writeTable(
+            folder + "/GRANDE.DB",
+            {{"CODFUN", pxfAlpha, 3}, {"ANO", pxfShort}, {"MES", pxfShort}, {"TIPO", pxfAlpha, 1}, {"VALOR", pxfLong}},
+            rows);
+        fixture::writeTable(folder + "/MESES.DB", {{"M", pxfShort}}, {{3}, {1}, {12}, {3}, {QVariant()}, {13}});
+        if (!expected.isEmpty())
+            Database::at(folder)->expectFilters("Grande", "CODFUN", expected);
+        const auto valores = [&](const QString &sql, const QVariantList &params) {
+            auto q = openQuery(folder, {sql}, params);
+            QStringList found;
+            for (q->first(); !q->eof(); q->next())
+                found << q->text("VALOR");
+            return found;
+        };
+        int answered = 0;
+        for (const QString codfun : {"231", "231", "007", "999", "231"}) {
+            for (int ano : {2021, 2020, 2022, 2019}) {
+                for (int mes : {1, 6, 12, 13}) {
+                    for (const QString tipo : {"F", "D", ""}) {
+                        const QVariantList params{codfun, ano, mes, tipo};
+                        const std::string where = (folder + " " + codfun + " " + tipo).toStdString() + " "
+                            + std::to_string(ano) + "/" + std::to_string(mes);
+                        const QStringList found = valores(keyed, params);
+                        EXPECT_EQ(found, valores(scanned, params)) << where;
+                        // And what the rows written hold, in their order.
+                        QStringList written;
+                        for (const Row &row : rows) {
+                            if (row[0].toString() == codfun && row[1].toInt() == ano && row[2].toInt() == mes
+                                && !row[3].isNull() && row[3].toString() == tipo)
+                                written << row[4].toString();
+                        }
+                        EXPECT_EQ(found, written) << where;
+                        answered += int(found.size());
+                    }
                 }
+                EXPECT_EQ(valores(joined, {codfun, ano, "F"}), valores(joinedScan, {codfun, ano, "F"}))
+                    << codfun.toStdString() << " " << ano;
             }
-            EXPECT_EQ(valores(joined, {codfun, ano, "F"}), valores(joinedScan, {codfun, ano, "F"}))
-                << codfun.toStdString() << " " << ano;
         }
+        EXPECT_GT(answered, 0);
     }
-    EXPECT_GT(answered, 0);
+    // A hint about a table that cannot be read is left for the statements.
+    EXPECT_NO_THROW(Database::at(dir.path())->expectFilters("Inexistente", "CODFUN", {"231"}));
 }
 
 // A keyed table keeps its records in key order, so the entries of one year

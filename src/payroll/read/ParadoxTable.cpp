@@ -94,6 +94,59 @@ Row ParadoxTable::row(int recordNumber) const
     return values;
 }
 
+void ParadoxTable::keepRecordsHolding(int column, const std::vector<std::string> &keys) const
+{
+    Kept kept;
+    kept.column = column;
+    for (const std::string &key : keys)
+        kept.groups.try_emplace(key);  // a key no record holds is kept too
+    const auto size = std::size_t(m_file.header().recordSize);
+    const auto keep = [&](std::vector<std::uint32_t> &group, int r, const char *bytes) {
+        group.push_back(std::uint32_t(r));
+        kept.places.emplace(std::uint32_t(r), std::uint32_t(kept.places.size()));
+        kept.bytes.append(bytes, size);
+    };
+    if (keys.size() == 1) {
+        // One key, compared in place; on the leading field, only its range.
+        const KeyCheck check(*this, column, keys.front());
+        std::vector<std::uint32_t> &group = kept.groups.begin()->second;
+        m_file.forEachRecordIn(column == 0 ? m_file.linksHoldingLeading(keys.front())
+                                           : ParadoxReader::Links{0, m_file.chain().size()},
+                               [&](int r, const char *bytes) {
+                                   if (check.heldIn(bytes))
+                                       keep(group, r, bytes);
+                               });
+    } else if (!keys.empty()) {
+        m_file.forEachRecord([&](int r, const char *bytes) {
+            const auto group = kept.groups.find(keyIn(bytes, column));
+            if (group != kept.groups.end())
+                keep(group->second, r, bytes);
+        });
+    }
+    m_kept = std::move(kept);
+}
+
+const std::vector<std::uint32_t> *ParadoxTable::keptRecords(int column, std::string_view key) const
+{
+    if (m_kept.column != column)
+        return nullptr;
+    const auto group = m_kept.groups.find(key);
+    return group == m_kept.groups.end() ? nullptr : &group->second;
+}
+
+const char *ParadoxTable::keptOrMapped(int recordNumber) const
+{
+    const auto record = std::uint32_t(recordNumber);
+    if (m_kept.lastBytes && m_kept.lastRecord == record)
+        return m_kept.lastBytes;
+    const auto place = m_kept.places.find(record);
+    if (place == m_kept.places.end())
+        return m_file.record(recordNumber);
+    m_kept.lastRecord = record;
+    m_kept.lastBytes = m_kept.bytes.data() + std::size_t(place->second) * std::size_t(m_file.header().recordSize);
+    return m_kept.lastBytes;
+}
+
 std::size_t ParadoxTable::estimatedDistinct(int column) const
 {
     std::size_t &estimate = m_estimates[std::size_t(column)];
@@ -104,13 +157,25 @@ std::size_t ParadoxTable::estimatedDistinct(int column) const
         return estimate;
     }
     // A table is kept in key order, so its first records share their
-    // leading keys: the sample is spread over all of it.
+    // leading keys: the sample is spread over all of it. A key field is
+    // sampled from the blocks' first keys, noted when the file was walked:
+    // records spread over the file would bring all of it into memory.
     constexpr int kSample = 2048;
-    const int count = recordCount();
-    const int step = std::max(1, count / kSample);
     std::unordered_set<std::string_view> seen;
-    for (int r = 0; r < count; r += step)
-        seen.insert(key(r, column));
+    const ColumnLayout &c = columns()[std::size_t(column)];
+    if (c.offset + c.bytes <= m_file.keyBytes()) {
+        const std::size_t links = m_file.chain().size();
+        const std::size_t step = std::max<std::size_t>(1, links / kSample);
+        for (std::size_t link = 0; link < links; link += step) {
+            if (m_file.chain()[link].records > 0)
+                seen.insert(keyIn(m_file.firstKey(link).data(), column));
+        }
+    } else {
+        const int count = recordCount();
+        const int step = std::max(1, count / kSample);
+        for (int r = 0; r < count; r += step)
+            seen.insert(key(r, column));
+    }
     estimate = std::max<std::size_t>(1, seen.size());
     return estimate;
 }

@@ -12,8 +12,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -60,7 +62,24 @@ public:
     int columnIndex(const QString &name) const;  // case-insensitive; -1 when absent
     int recordCount() const { return m_file.recordCount(); }
 
-    const char *record(int recordNumber) const { return m_file.record(recordNumber); }
+    const char *record(int recordNumber) const
+    {
+        return m_kept.places.empty() ? m_file.record(recordNumber) : keptOrMapped(recordNumber);
+    }
+
+    // Keeps the records holding these keys in a column, and copies of their
+    // bytes, gathered in one pass; record() reads the copies from then on.
+    // A job about one employee, or a batch about a month's dismissed, reads
+    // those records statement after statement: gathering them costs less
+    // than indexing the column, and reading them in place would bring the
+    // whole file into memory (the system maps the pages around every page
+    // read, and one employee's records lie all over the file).
+    void keepRecordsHolding(int column, const std::vector<std::string> &keys) const;
+    // The kept records of a key, in file order; null when the column's
+    // records are not kept for it.
+    const std::vector<std::uint32_t> *keptRecords(int column, std::string_view key) const;
+    bool keepsRecordsOf(int column) const { return m_kept.column == column; }
+    void dropKeptRecords() const { m_kept = {}; }
     const char *fieldBytes(int recordNumber, int column) const
     {
         return record(recordNumber) + columns()[std::size_t(column)].offset;
@@ -110,9 +129,25 @@ private:
     };
     const BlobFile &blobFile() const;
 
+    const char *keptOrMapped(int recordNumber) const;
+
     ParadoxReader m_file;
     QString m_name;
     QString m_folder;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    struct Kept {
+        int column = -1;
+        std::unordered_map<std::string, std::vector<std::uint32_t>, TextHash, std::equal_to<>> groups;
+        std::unordered_map<std::uint32_t, std::uint32_t> places;  // record -> its copy's place in bytes
+        std::string bytes;                                        // the copies, one after the other
+        // The record read last: a statement reads a record's fields one by one.
+        std::uint32_t lastRecord = 0;
+        const char *lastBytes = nullptr;
+    };
+    mutable Kept m_kept;
 
     mutable std::vector<std::unique_ptr<ColumnIndex>> m_indexes;
     mutable std::vector<std::size_t> m_estimates;  // 0: not yet sampled

@@ -9,9 +9,6 @@ namespace {
 
 constexpr std::size_t kNoKey = std::size_t(-1);
 
-// A small table (pay items, their codes) is filtered once for every row
-// of a join: its answers are kept by the whole key.
-constexpr int kSmallTable = 8192;
 constexpr std::size_t kMostAnswers = 4096;
 
 // Appends, in their order, the candidates that hold every key but
@@ -89,47 +86,31 @@ void splitGroup(const ParadoxTable &table, std::span<const std::uint32_t> group,
 }
 
 // The records holding a key in a column, in file order: by the column's
-// index, or for a large table's first key on the column by one pass.
-std::span<const std::uint32_t> recordsHolding(const std::shared_ptr<const ParadoxTable> &shared,
-                                              RecordFinder::ScanMemo &scans, int column, const std::string &key)
+// index, or for a large table's first key on the column from the records
+// kept for it (see ParadoxTable::keepRecordsHolding).
+std::span<const std::uint32_t> recordsHolding(const ParadoxTable &table, int column, const std::string &key)
 {
-    const ParadoxTable &table = *shared;
-    if (table.hasIndex(column) || table.recordCount() <= kSmallTable)
+    if (table.hasIndex(column) || table.recordCount() <= RecordFinder::kSmallTable)
         return table.index(column).find(key);
-    std::erase_if(scans, [](const RecordFinder::ScannedKey &s) { return s.table.expired(); });
-    const auto scanned = std::find_if(scans.begin(), scans.end(), [&](const RecordFinder::ScannedKey &s) {
-        return s.column == column && s.table.lock() == shared;
-    });
-    if (scanned != scans.end()) {
-        if (scanned->key == key)
-            return scanned->records;
-        scans.erase(scanned);  // another key on the column: the index pays from here on
+    if (table.keepsRecordsOf(column)) {
+        if (const std::vector<std::uint32_t> *kept = table.keptRecords(column, key))
+            return *kept;
+        table.dropKeptRecords();  // another key on the column: the index pays from here on
         return table.index(column).find(key);
     }
-    RecordFinder::ScannedKey &scan = scans.emplace_back();
-    scan.table = shared;
-    scan.column = column;
-    scan.key = key;
-    const KeyCheck check(table, column, key);
-    const ParadoxReader &file = table.file();
-    const ParadoxReader::Links links = column == 0 ? file.linksHoldingLeading(key)
-                                                   : ParadoxReader::Links{0, file.chain().size()};
-    file.forEachRecordIn(links, [&](int r, const char *bytes) {
-        if (check.heldIn(bytes))
-            scan.records.push_back(std::uint32_t(r));
-    });
-    return scan.records;
+    table.keepRecordsHolding(column, {key});
+    return *table.keptRecords(column, key);
 }
 
 // The records holding every key, in file order: the leading key's group
 // checked against the other keys, or looked up in the memo's split of it.
 void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder::GroupMemo &memo,
-                 RecordFinder::ScanMemo &scans, const std::vector<int> &keyColumns,
-                 const std::vector<std::string> &keys, std::vector<std::uint32_t> &out)
+                 const std::vector<int> &keyColumns, const std::vector<std::string> &keys,
+                 std::vector<std::uint32_t> &out)
 {
     const ParadoxTable &table = *shared;
     const std::size_t best = leadingKey(table, keyColumns, kNoKey);
-    const auto group = recordsHolding(shared, scans, keyColumns[best], keys[best]);
+    const auto group = recordsHolding(table, keyColumns[best], keys[best]);
     if (keyColumns.size() == 1) {
         out.assign(group.begin(), group.end());
         return;
@@ -158,7 +139,7 @@ void RecordFinder::find(const std::shared_ptr<const ParadoxTable> &table, const 
 {
     out.clear();
     if (table->recordCount() > kSmallTable) {
-        findRecords(table, m_group, m_scans, keyColumns, keys, out);
+        findRecords(table, m_group, keyColumns, keys, out);
         return;
     }
     if (m_answers.table.lock() != table) {
@@ -175,7 +156,7 @@ void RecordFinder::find(const std::shared_ptr<const ParadoxTable> &table, const 
         out = it->second;
         return;
     }
-    findRecords(table, m_group, m_scans, keyColumns, keys, out);
+    findRecords(table, m_group, keyColumns, keys, out);
     if (m_answers.answers.size() < kMostAnswers)
         m_answers.answers.emplace(std::move(whole), out);
 }

@@ -18,6 +18,11 @@ namespace payroll {
 
 class RecordFinder {
 public:
+    // A small table (pay items, their codes) is filtered once for every row
+    // of a join: its answers are kept by the whole key. A larger one keeps
+    // the records of its first key (ParadoxTable::keepRecordsHolding).
+    static constexpr int kSmallTable = 8192;
+
     // Sets `out` to the records holding every key (`keys[k]` in column
     // `keyColumns[k]`), in file order.
     void find(const std::shared_ptr<const ParadoxTable> &table, const std::vector<int> &keyColumns,
@@ -53,22 +58,9 @@ public:
         std::unordered_map<std::string, std::vector<std::uint32_t>> answers;
     };
 
-    // A job about one employee filters a large table by that one key,
-    // statement after statement: a pass over the column for it costs less
-    // than indexing the column, and its records serve every statement that
-    // follows with the key. A second key on the column builds the index.
-    struct ScannedKey {
-        std::weak_ptr<const ParadoxTable> table;
-        int column = -1;
-        std::string key;
-        std::vector<std::uint32_t> records;
-    };
-    using ScanMemo = std::vector<ScannedKey>;  // one for each column scanned
-
 private:
     GroupMemo m_group;
     AnswerMemo m_answers;
-    ScanMemo m_scans;
 };
 
 }  // namespace payroll
