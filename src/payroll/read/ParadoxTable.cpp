@@ -10,6 +10,7 @@ extern "C" {
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 
 namespace payroll {
@@ -92,38 +93,6 @@ Row ParadoxTable::row(int recordNumber) const
     for (std::size_t i = 0; i < columns().size(); ++i)
         values.append(value(recordNumber, int(i)));
     return values;
-}
-
-void ParadoxTable::keepRecordsHolding(int column, const std::vector<std::string> &keys) const
-{
-    Kept kept;
-    kept.column = column;
-    for (const std::string &key : keys)
-        kept.groups.try_emplace(key);  // a key no record holds is kept too
-    const auto size = std::size_t(m_file.header().recordSize);
-    const auto keep = [&](std::vector<std::uint32_t> &group, int r, const char *bytes) {
-        group.push_back(std::uint32_t(r));
-        kept.places.emplace(std::uint32_t(r), std::uint32_t(kept.places.size()));
-        kept.bytes.append(bytes, size);
-    };
-    if (keys.size() == 1) {
-        // One key, compared in place; on the leading field, only its range.
-        const KeyCheck check(*this, column, keys.front());
-        std::vector<std::uint32_t> &group = kept.groups.begin()->second;
-        m_file.forEachRecordIn(column == 0 ? m_file.linksHoldingLeading(keys.front())
-                                           : ParadoxReader::Links{0, m_file.chain().size()},
-                               [&](int r, const char *bytes) {
-                                   if (check.heldIn(bytes))
-                                       keep(group, r, bytes);
-                               });
-    } else if (!keys.empty()) {
-        m_file.forEachRecord([&](int r, const char *bytes) {
-            const auto group = kept.groups.find(keyIn(bytes, column));
-            if (group != kept.groups.end())
-                keep(group->second, r, bytes);
-        });
-    }
-    m_kept = std::move(kept);
 }
 
 const std::vector<std::uint32_t> *ParadoxTable::keptRecords(int column, std::string_view key) const
@@ -236,6 +205,17 @@ public:
         return m_ids[slot];
     }
 
+    // The group of a key met before; none for another.
+    std::optional<std::uint32_t> find(std::uint64_t key) const
+    {
+        if (m_keys.empty() || key == 0)
+            return std::nullopt;
+        std::size_t slot = slotOf(key);
+        while (m_keys[slot] != 0 && m_keys[slot] != key)
+            slot = (slot + 1) & (m_keys.size() - 1);
+        return m_keys[slot] == 0 ? std::nullopt : std::optional(m_ids[slot]);
+    }
+
 private:
     std::size_t slotOf(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> m_shift); }
     void grow()
@@ -264,6 +244,61 @@ private:
 };
 
 }  // namespace
+
+void ParadoxTable::keepRecordsHolding(int column, const std::vector<std::string> &keys) const
+{
+    Kept kept;
+    kept.column = column;
+    for (const std::string &key : keys)
+        kept.groups.try_emplace(key);  // a key no record holds is kept too
+    const auto size = std::size_t(m_file.header().recordSize);
+    const auto keep = [&](std::vector<std::uint32_t> &group, int r, const char *bytes) {
+        group.push_back(std::uint32_t(r));
+        kept.places.emplace(std::uint32_t(r), std::uint32_t(kept.places.size()));
+        kept.bytes.append(bytes, size);
+    };
+    if (keys.size() == 1) {
+        // One key, compared in place; on the leading field, only its range.
+        const KeyCheck check(*this, column, keys.front());
+        std::vector<std::uint32_t> &group = kept.groups.begin()->second;
+        m_file.forEachRecordIn(column == 0 ? m_file.linksHoldingLeading(keys.front())
+                                           : ParadoxReader::Links{0, m_file.chain().size()},
+                               [&](int r, const char *bytes) {
+                                   if (check.heldIn(bytes))
+                                       keep(group, r, bytes);
+                               });
+    } else if (const ColumnLayout &c = columns()[std::size_t(column)]; !keys.empty() && c.bytes <= 8) {
+        // Short keys (an employee code) as numbers: a look-up per record
+        // costs a few instructions, not a hash of its text.
+        const bool text = c.info.kind == FieldKind::Alpha;
+        PackedGroups wanted;
+        std::vector<std::vector<std::uint32_t> *> groups;
+        for (auto &[key, group] : kept.groups) {
+            // A key no field can hold (too long, or a text ending early) finds none.
+            if (key.size() > std::size_t(c.bytes) || (text && key.find('\0') != std::string::npos))
+                continue;
+            bool fresh = false;
+            const std::uint64_t packed = packedKey(key.data(), int(key.size()), text);
+            if (packed != 0 && wanted.groupOf(packed, fresh) == groups.size())
+                groups.push_back(&group);
+        }
+        const char *end = m_file.data() + m_file.size();
+        m_file.forEachRecord([&](int r, const char *bytes) {
+            const char *field = bytes + c.offset;
+            const std::uint64_t packed = field + 8 <= end ? packedKeyAtOnce(field, c.bytes, text)
+                                                          : packedKey(field, c.bytes, text);
+            if (const auto group = wanted.find(packed))
+                keep(*groups[*group], r, bytes);
+        });
+    } else if (!keys.empty()) {
+        m_file.forEachRecord([&](int r, const char *bytes) {
+            const auto group = kept.groups.find(keyIn(bytes, column));
+            if (group != kept.groups.end())
+                keep(group->second, r, bytes);
+        });
+    }
+    m_kept = std::move(kept);
+}
 
 const ColumnIndex &ParadoxTable::index(int column) const
 {

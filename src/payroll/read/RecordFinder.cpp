@@ -104,7 +104,7 @@ std::span<const std::uint32_t> recordsHolding(const ParadoxTable &table, int col
 
 // The records holding every key, in file order: the leading key's group
 // checked against the other keys, or looked up in the memo's split of it.
-void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder::GroupMemo &memo,
+void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder::GroupMemos &memos,
                  const std::vector<int> &keyColumns, const std::vector<std::string> &keys,
                  std::vector<std::uint32_t> &out)
 {
@@ -115,7 +115,12 @@ void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder
         out.assign(group.begin(), group.end());
         return;
     }
-    if (!memo.holds(table, keyColumns, best, keys[best])) {
+    const auto held = std::find_if(memos.kept.begin(), memos.kept.end(), [&](const RecordFinder::GroupMemo &m) {
+        return m.holds(table, keyColumns, best, keys[best]);
+    });
+    if (held == memos.kept.end()) {
+        // The oldest memo makes room.
+        RecordFinder::GroupMemo &memo = memos.kept[memos.next++ % memos.kept.size()];
         memo = RecordFinder::GroupMemo{};
         memo.table = shared;
         memo.columns = keyColumns;
@@ -124,6 +129,7 @@ void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder
         keepMatching(table, group, keyColumns, keys, best, out);
         return;
     }
+    RecordFinder::GroupMemo &memo = *held;
     if (!memo.split)
         splitGroup(table, group, keyColumns, memo);
     const std::string wanted = otherKeys(keyColumns.size(), best,
@@ -139,7 +145,7 @@ void RecordFinder::find(const std::shared_ptr<const ParadoxTable> &table, const 
 {
     out.clear();
     if (table->recordCount() > kSmallTable) {
-        findRecords(table, m_group, keyColumns, keys, out);
+        findRecords(table, m_groups, keyColumns, keys, out);
         return;
     }
     if (m_answers.table.lock() != table) {
@@ -156,7 +162,7 @@ void RecordFinder::find(const std::shared_ptr<const ParadoxTable> &table, const 
         out = it->second;
         return;
     }
-    findRecords(table, m_group, keyColumns, keys, out);
+    findRecords(table, m_groups, keyColumns, keys, out);
     if (m_answers.answers.size() < kMostAnswers)
         m_answers.answers.emplace(std::move(whole), out);
 }

@@ -8,6 +8,7 @@
 
 #include "payroll/read/ParadoxTable.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +52,13 @@ public:
         }
     };
 
+    // A case's statements come in a few shapes (months by employee, one
+    // month's entries by kind...), taking turns: each shape keeps its memo.
+    struct GroupMemos {
+        std::array<GroupMemo, 4> kept;
+        std::size_t next = 0;
+    };
+
     // A small table (pay items, their codes) is filtered once for every row
     // of a join: its answers are kept by the whole key.
     struct AnswerMemo {
@@ -59,7 +67,7 @@ public:
     };
 
 private:
-    GroupMemo m_group;
+    GroupMemos m_groups;
     AnswerMemo m_answers;
 };
 
