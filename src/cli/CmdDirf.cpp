@@ -38,7 +38,9 @@ void dump(const core::MemTable &table, Io &io)
             line += QLatin1Char('\t');
         }
         for (int f = 0; f < dirf::kValueFieldCount; ++f) {
-            line += table.valueAt(row, columns[5 + f]).value<core::Money>().formatDecimalPoint2to4();
+            // Most values of most months are zero.
+            const core::Money value = table.valueAt(row, columns[5 + f]).value<core::Money>();
+            line += value.isZero() ? QStringLiteral("0.00") : value.formatDecimalPoint2to4();
             line += f + 1 < dirf::kValueFieldCount ? QLatin1Char('\t') : QLatin1Char('\n');
         }
         io.out << line;

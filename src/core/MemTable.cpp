@@ -181,8 +181,7 @@ void MemTable::appendRow(const QVector<QVariant> &values)
                                     .toStdString());
         stored[i] = normalized(i, values[i]);
     }
-    insertAt(rowCount());
-    m_rows[m_current] = std::move(stored);
+    insertAt(rowCount(), std::move(stored));
     try {
         post();
     } catch (...) {
@@ -191,11 +190,13 @@ void MemTable::appendRow(const QVector<QVariant> &values)
     }
 }
 
-void MemTable::insertAt(int row)
+void MemTable::insertAt(int row, QVector<QVariant> values)
 {
     m_currentBeforeInsert = m_current;
     emit rowAboutToBeInserted(row);
-    m_rows.insert(row, QVector<QVariant>(m_fields.size()));
+    if (values.isEmpty())
+        values.resize(m_fields.size());
+    m_rows.insert(row, std::move(values));
     m_state = State::Insert;
     emit rowInserted(row);
     setCursor(row);

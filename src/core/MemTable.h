@@ -136,7 +136,7 @@ private:
     bool sameValue(int fieldIndex, const QVariant &a, const QVariant &b) const;
     void setCursor(int row);  // clears eof/bof, tells listeners
     void moveAfterRemoval(int row);
-    void insertAt(int row);
+    void insertAt(int row, QVector<QVariant> values = {});  // an empty row when none are given
     void requireOpen() const;
     void requireCurrent() const;
     int requireField(const QString &field) const;

@@ -81,8 +81,10 @@ public:
         }
     }
 
-    // visit(slot, entry): the entry's texts are borrowed from this pass and
-    // from the codes; a text kept longer is copied with owned().
+    // visit(slot, entry, kindChanged): the entry's texts are borrowed from
+    // this pass and from the codes; a text kept longer is copied with
+    // owned(). kindChanged is false while the entries visited share their
+    // month, payroll kind and pay item.
     template <typename Visit>
     void run(payroll::Database &db, const QString &year, const QString &month, Visit visit)
     {
@@ -118,14 +120,22 @@ public:
                            // The texts of every record, each read again only
                            // when it changed: in key order, long runs of entries
                            // share their month, kind and pay item.
-                           if (!record.sameAsBefore(1))
+                           bool sameKind = true;
+                           if (!record.sameAsBefore(1)) {
                                e.mes = record.text(1);
-                           if (!record.sameAsBefore(2))
+                               sameKind = false;
+                           }
+                           if (!record.sameAsBefore(2)) {
                                e.tipo = record.text(2);
+                               sameKind = false;
+                           }
                            if (!record.sameAsBefore(3)) {
                                e.hcodigo = record.text(3);
                                describe(e);
+                               sameKind = false;
                            }
+                           // An entry skipped below still counts as the one before.
+                           m_kindChanged = m_kindChanged || !sameKind;
                            const std::string_view code = record.bytes(0);
                            if (code.empty())  // equals no employee code
                                return;
@@ -135,7 +145,7 @@ public:
                            const QString &codfun = m_codes[slot];
                            e.codfun = QString::fromRawData(codfun.constData(), codfun.size());
                            e.valor = amountOf(record.number(4));
-                           visit(slot, std::as_const(e));
+                           visit(slot, std::as_const(e), std::exchange(m_kindChanged, false));
                        });
     }
 
@@ -169,6 +179,7 @@ private:
     QHash<QString, int> m_wanted;
     std::unordered_map<std::uint64_t, core::Money> m_amounts;
     std::map<QString, PayEntry> m_described;
+    bool m_kindChanged = true;
 };
 
 // The termination date of every registration: a merged person's
@@ -437,24 +448,64 @@ private:
     std::vector<Totals> m_perCode;
 };
 
-// One entry into its code's totals.
-void collectEntry(CodeTotals &totals, const PayEntry &e, bool dismissed, const RuleOptions &options)
-{
-    ++totals.entries;
-    const int month = targetMonth(e);
-    if (month == 0) {
-        totals.leftOut.append(
-            {owned(e.codfun), QString(), owned(e.ano), owned(e.mes), owned(e.hcodigo), e.valor, LeftOutEntry::NoMonth});
-        return;
+// What the rules do with the entries of one kind (month, payroll kind and
+// pay item). GravaTmp adds an entry's value to some fields and subtracts it
+// from others, so what it does with one unit, times the value, is what it
+// does with the entry; and a year's entries come in long runs of one kind.
+// The rules then run once per run, not once per entry.
+class KindEffect {
+public:
+    KindEffect(const PayEntry &e, const RuleOptions &options) : m_month(targetMonth(e)), m_taxGroup(isTaxGroup(e.grupo))
+    {
+        if (m_month == 0)
+            return;
+        PayEntry unit = e;
+        unit.valor = core::Money::fromUnits(1);
+        for (const bool dismissed : {false, true}) {
+            MonthValues row{};
+            core::Money pse;
+            GravaTmp(row, m_month, unit, dismissed, options, pse);
+            Effect &effect = m_effects[dismissed];
+            for (int f = 0; f < kValueFieldCount; ++f) {
+                if (const std::int64_t times = row[ValueField(f)].units())
+                    effect.fields.push_back({ValueField(f), times});
+            }
+            effect.pse = pse.units();
+            effect.declaresTax = !row[ImpostoRetido].isZero();
+        }
     }
-    MonthValues &target = totals.values[std::size_t(month - 1)];
-    const core::Money taxBefore = target[ImpostoRetido];
-    GravaTmp(target, month, e, dismissed, options, totals.pse);
-    // Tax withheld that no rule declares is said, never dropped unseen.
-    if (isTaxGroup(e.grupo) && !e.valor.isZero() && target[ImpostoRetido] == taxBefore)
-        totals.leftOut.append({owned(e.codfun), QString(), owned(e.ano), owned(e.mes), owned(e.hcodigo), e.valor,
-                               LeftOutEntry::TaxNotDeclared});
-}
+
+    // One entry into its code's totals.
+    void apply(CodeTotals &totals, const PayEntry &e, bool dismissed) const
+    {
+        ++totals.entries;
+        if (m_month == 0) {
+            totals.leftOut.append({owned(e.codfun), QString(), owned(e.ano), owned(e.mes), owned(e.hcodigo), e.valor,
+                                   LeftOutEntry::NoMonth});
+            return;
+        }
+        const Effect &effect = m_effects[dismissed];
+        MonthValues &target = totals.values[std::size_t(m_month - 1)];
+        const std::int64_t value = e.valor.units();
+        for (const auto &[field, times] : effect.fields)
+            target[field] += core::Money::fromUnits(times * value);
+        totals.pse += core::Money::fromUnits(effect.pse * value);
+        // Tax withheld that no rule declares is said, never dropped unseen.
+        if (m_taxGroup && value != 0 && !effect.declaresTax)
+            totals.leftOut.append({owned(e.codfun), QString(), owned(e.ano), owned(e.mes), owned(e.hcodigo), e.valor,
+                                   LeftOutEntry::TaxNotDeclared});
+    }
+
+private:
+    struct Effect {
+        std::vector<std::pair<ValueField, std::int64_t>> fields;  // each field's multiple of the value
+        std::int64_t pse = 0;
+        bool declaresTax = false;
+    };
+    int m_month;
+    bool m_taxGroup;
+    std::array<Effect, 2> m_effects;  // employed, dismissed
+};
 
 // The collection itself; collect() is its boundary.
 CollectionResult collectValues(const CollectionInputs &in, const core::MemTable &list, core::MemTable &table,
@@ -483,16 +534,19 @@ CollectionResult collectValues(const CollectionInputs &in, const core::MemTable 
     const bool cashInSamePass = cash && in.mesFiltroTeste.isEmpty();
     const QString year = QString::number(in.anoBase);
     EntryPass pass(items, selection.codes);
-    pass.run(*db, year, in.mesFiltroTeste, [&](int slot, const PayEntry &e) {
-        collectEntry(totals[std::size_t(slot)], e, dismissed[std::size_t(slot)], in.options);
+    std::optional<KindEffect> effect;
+    pass.run(*db, year, in.mesFiltroTeste, [&](int slot, const PayEntry &e, bool kindChanged) {
+        if (kindChanged || !effect)
+            effect.emplace(e, in.options);
+        effect->apply(totals[std::size_t(slot)], e, dismissed[std::size_t(slot)]);
         if (cashInSamePass)
             cash->addOfYear(slot, e);
     });
     if (cash && !cashInSamePass)
-        pass.run(*db, year, QString(), [&](int slot, const PayEntry &e) { cash->addOfYear(slot, e); });
+        pass.run(*db, year, QString(), [&](int slot, const PayEntry &e, bool) { cash->addOfYear(slot, e); });
     if (cash) {
         pass.run(*db, QString::number(in.anoBase - 1), QStringLiteral("12"),
-                 [&](int slot, const PayEntry &e) { cash->addOfDecemberBefore(slot, e); });
+                 [&](int slot, const PayEntry &e, bool) { cash->addOfDecemberBefore(slot, e); });
     }
 
     progress.startEmployees(list.rowCount());

@@ -83,17 +83,25 @@ std::shared_ptr<const ParadoxTable> Database::loadedTable(const QString &name)
     return m_cache->table(name);
 }
 
-std::string_view ScannedRecord::bytes(int field) const
+ScannedRecord::ScannedRecord(const ParadoxTable &table, const std::vector<int> &columns)
+    : m_table(table), m_columns(columns)
 {
-    return m_table.keyIn(m_bytes, m_columns[std::size_t(field)]);
+    for (const int column : columns) {
+        const ColumnLayout &c = table.columns()[std::size_t(column)];
+        m_spans.push_back({c.offset, std::size_t(c.bytes), c.info.kind == FieldKind::Alpha,
+                           c.info.kind == FieldKind::Number || c.info.kind == FieldKind::Currency});
+    }
 }
 
-bool ScannedRecord::sameAsBefore(int field) const
+std::string_view ScannedRecord::bytes(int field) const
 {
-    if (!m_previous)
-        return false;
-    const ColumnLayout &c = m_table.columns()[std::size_t(m_columns[std::size_t(field)])];
-    return std::memcmp(m_bytes + c.offset, m_previous + c.offset, std::size_t(c.bytes)) == 0;
+    const Span &span = m_spans[std::size_t(field)];
+    const char *at = m_bytes + span.offset;
+    if (span.text) {
+        const void *zero = std::memchr(at, 0, span.width);
+        return {at, zero ? std::size_t(static_cast<const char *>(zero) - at) : span.width};
+    }
+    return m_table.keyIn(m_bytes, m_columns[std::size_t(field)]);
 }
 
 QString ScannedRecord::text(int field) const
@@ -104,11 +112,10 @@ QString ScannedRecord::text(int field) const
 
 double ScannedRecord::number(int field) const
 {
-    const ColumnLayout &c = m_table.columns()[std::size_t(m_columns[std::size_t(field)])];
-    const char *bytes = m_bytes + c.offset;
+    const Span &span = m_spans[std::size_t(field)];
     // The payroll's amounts are Number fields: read in place, no variant.
-    if (c.info.kind == FieldKind::Number || c.info.kind == FieldKind::Currency)
-        return codec::isEmpty(bytes, c.bytes) ? 0.0 : codec::readDouble(bytes);
+    if (span.number)
+        return codec::isEmpty(m_bytes + span.offset, int(span.width)) ? 0.0 : codec::readDouble(m_bytes + span.offset);
     const int column = m_columns[std::size_t(field)];
     return m_table.isNull(m_record, column) ? 0.0 : m_table.value(m_record, column).toDouble();
 }

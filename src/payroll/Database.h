@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -28,13 +29,25 @@ public:
     double number(int field) const;  // 0 for an empty field
     // Whether the record visited before stored the very same bytes in the
     // field (then it held the same value): a visitor can skip its look-ups.
-    bool sameAsBefore(int field) const;
+    bool sameAsBefore(int field) const
+    {
+        const Span &span = m_spans[std::size_t(field)];
+        return m_previous && std::memcmp(m_bytes + span.offset, m_previous + span.offset, span.width) == 0;
+    }
 
 private:
     friend class Database;
-    ScannedRecord(const ParadoxTable &table, const std::vector<int> &columns) : m_table(table), m_columns(columns) { }
+    ScannedRecord(const ParadoxTable &table, const std::vector<int> &columns);
+    // Where each wanted field lies in the record, found once for the scan.
+    struct Span {
+        int offset = 0;
+        std::size_t width = 0;
+        bool text = false;
+        bool number = false;  // stored as a Number or Currency
+    };
     const ParadoxTable &m_table;
     const std::vector<int> &m_columns;
+    std::vector<Span> m_spans;
     int m_record = 0;
     const char *m_bytes = nullptr;     // the record's
     const char *m_previous = nullptr;  // the record visited before; none at first

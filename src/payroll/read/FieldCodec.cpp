@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QTime>
+#include <QtEndian>
 
 extern "C" {
 #include <paradox.h>
@@ -51,6 +52,11 @@ core::CodePage codePageOf(int number)
 
 bool isEmpty(const char *bytes, int size)
 {
+    if (size == 8) {  // a Number: one comparison
+        std::uint64_t raw = 0;
+        std::memcpy(&raw, bytes, sizeof raw);
+        return raw == 0;
+    }
     for (int i = 0; i < size; ++i) {
         if (bytes[i] != 0)
             return false;
@@ -74,9 +80,7 @@ std::int64_t readInteger(const char *bytes, int size)
 
 double readDouble(const char *bytes)
 {
-    std::uint64_t raw = 0;
-    for (int i = 0; i < 8; ++i)
-        raw = (raw << 8) | static_cast<unsigned char>(bytes[i]);
+    std::uint64_t raw = qFromBigEndian<quint64>(bytes);
     if (raw & (std::uint64_t(1) << 63))
         raw &= ~(std::uint64_t(1) << 63);
     else
