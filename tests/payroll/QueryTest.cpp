@@ -12,6 +12,7 @@
 #include "support/QStringPrinter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -378,7 +379,8 @@ TEST_F(PayrollQuery, RepeatedFiltersOnALargeTableMatchAScan)
 // (the leading key) are read from their range of the block chain. Every
 // year, the first, the last and years no record holds among them, must give
 // what pxlib's reading of every record gives, in file order; so must a
-// table whose order cannot be trusted for this, which is read whole.
+// table whose order cannot be trusted for this (kept in the order written,
+// or with blocks out of key order), which is read whole.
 TEST_F(PayrollQuery, AYearIsReadFromItsRangeOfTheChain)
 {
     QVector<Row> rows;
@@ -388,10 +390,30 @@ TEST_F(PayrollQuery, AYearIsReadFromItsRangeOfTheChain)
                      QString::number(n % 40).rightJustified(3, '0'), QString::number(100000 + n), QVariant(),
                      double(n)});
     }
-    const auto check = [&](const QString &folder, bool inRanges) {
+    enum class Order { Key, Written, TwoBlocksSwapped };
+    const auto check = [&](const QString &folder, Order order) {
         QDir().mkpath(folder);
         const QString path = folder + "/OCORRENC.DB";
-        fixture::writePayrollRows(path, "OCORRENC", rows, inRanges ? fixture::Keyed::Yes : fixture::Keyed::No);
+        fixture::writePayrollRows(path, "OCORRENC", rows,
+                                  order == Order::Written ? fixture::Keyed::No : fixture::Keyed::Yes);
+        if (order == Order::TwoBlocksSwapped) {
+            // The records of the first block and of one near the end trade
+            // places, the chain staying: the keys are out of order.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const auto u16 = [&](int at) { return int(quint8(bytes[at])) | int(quint8(bytes[at + 1])) << 8; };
+            const int headerSize = u16(0x02);
+            const int blockSize = int(quint8(bytes[0x05])) * 1024;
+            const int blocks = int((bytes.size() - headerSize) / blockSize);
+            const int a = headerSize + 6, b = headerSize + (blocks - 2) * blockSize + 6;
+            ASSERT_EQ(u16(a - 2), u16(b - 2)) << "both blocks full";
+            const QByteArray first = bytes.mid(a, blockSize - 6);
+            bytes.replace(a, blockSize - 6, bytes.mid(b, blockSize - 6));
+            bytes.replace(b, blockSize - 6, first);
+            ASSERT_TRUE(file.seek(0) && file.write(bytes) == bytes.size());
+        }
+        const bool inRanges = order == Order::Key;
         const ParadoxReader reader = ParadoxReader::map(path);
         const std::size_t blocks = reader.chain().size();
         ASSERT_GT(blocks, 50u);
@@ -422,8 +444,9 @@ TEST_F(PayrollQuery, AYearIsReadFromItsRangeOfTheChain)
             }
         }
     };
-    check(dir.path() + "/chave", true);
-    check(dir.path() + "/sem-chave", false);
+    check(dir.path() + "/chave", Order::Key);
+    check(dir.path() + "/sem-chave", Order::Written);
+    check(dir.path() + "/fora-de-ordem", Order::TwoBlocksSwapped);
 }
 
 }  // namespace

@@ -423,9 +423,9 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
         for (int i = 0; i < h.keyFieldCount && i < int(m_columns.size()); ++i)
             m_keyBytes = std::max(m_keyBytes, m_columns[std::size_t(i)].offset + m_columns[std::size_t(i)].bytes);
     }
+    m_firstKeys.reserve(std::size_t(h.fileBlocks) * std::size_t(m_keyBytes));
     // Checked on the way, while each block's first page is read anyway.
     m_leadsInDigitOrder = m_keyBytes > 0 && m_columns[0].info.kind == FieldKind::Alpha;
-    std::string_view lastLead;
     int block = h.firstBlock;
     while (block != 0) {
         pass.read(std::size_t(h.blockSize));
@@ -451,9 +451,11 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
         }
         chain.push_back({block, records});
         if (m_leadsInDigitOrder) {
-            const std::string_view lead = records > 0 ? leadingText(m_placed.size() - 1) : std::string_view();
-            m_leadsInDigitOrder = records > 0 && allDigits(lead) && lead >= lastLead;
-            lastLead = lead;
+            // Both read from the first keys as they are now: noting a key may
+            // have moved them.
+            const std::size_t link = m_placed.size() - 1;
+            const std::string_view lead = records > 0 ? leadingText(link) : std::string_view();
+            m_leadsInDigitOrder = records > 0 && allDigits(lead) && (link == 0 || lead >= leadingText(link - 1));
         }
         block = next;
     }
