@@ -88,19 +88,13 @@ ScannedRecord::ScannedRecord(const ParadoxTable &table, const std::vector<int> &
 {
     for (const int column : columns) {
         const ColumnLayout &c = table.columns()[std::size_t(column)];
-        m_spans.push_back({c.offset, std::size_t(c.bytes), c.info.kind == FieldKind::Alpha,
-                           c.info.kind == FieldKind::Number || c.info.kind == FieldKind::Currency});
+        m_spans.push_back(
+            {c.offset, std::size_t(c.bytes), c.info.kind == FieldKind::Number || c.info.kind == FieldKind::Currency});
     }
 }
 
 std::string_view ScannedRecord::bytes(int field) const
 {
-    const Span &span = m_spans[std::size_t(field)];
-    const char *at = m_bytes + span.offset;
-    if (span.text) {
-        const void *zero = std::memchr(at, 0, span.width);
-        return {at, zero ? std::size_t(static_cast<const char *>(zero) - at) : span.width};
-    }
     return m_table.keyIn(m_bytes, m_columns[std::size_t(field)]);
 }
 
@@ -171,9 +165,7 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
         // A key on the leading field keeps the pass to the blocks that can hold it.
         const auto leading = std::find_if(keys.begin(), keys.end(), [](const auto &k) { return k.first == 0; });
         const ParadoxReader &file = table->file();
-        file.forEachRecordIn(leading != keys.end() ? file.linksHoldingLeading(leading->second)
-                                                   : ParadoxReader::Links{0, file.chain().size()},
-                             offer);
+        file.forEachRecordIn(leading != keys.end() ? file.linksHolding(0, leading->second) : file.wholeChain(), offer);
     }
     if (!table->stillAsRead())
         throw DatabaseError(errors::changedWhileReading(QFileInfo(table->path()).fileName(), m_folder));

@@ -42,7 +42,6 @@ private:
     struct Span {
         int offset = 0;
         std::size_t width = 0;
-        bool text = false;
         bool number = false;  // stored as a Number or Currency
     };
     const ParadoxTable &m_table;

@@ -475,9 +475,8 @@ std::string_view ParadoxReader::leadingText(std::size_t link) const
 
 ParadoxReader::Links ParadoxReader::linksHoldingLeading(std::string_view key) const
 {
-    const Links whole{0, m_chain.size()};
     if (!m_leadsInDigitOrder || !allDigits(key))
-        return whole;
+        return wholeChain();
     // The first block led by more than the key holds none of it, nor does
     // any after it; the block before the first led by the key or more may
     // end with some.

@@ -154,7 +154,7 @@ public:
     template <typename Visit>
     void forEachRecord(Visit visit, Pages pages = Pages::GiveBack) const
     {
-        forEachRecordIn({0, m_chain.size()}, visit, pages);
+        forEachRecordIn(wholeChain(), visit, pages);
     }
 
     // Links [first, second) of the chain, at least those whose blocks can
@@ -166,6 +166,20 @@ public:
     // digits (a year, a month), not on letters.
     using Links = std::pair<std::size_t, std::size_t>;
     Links linksHoldingLeading(std::string_view key) const;
+    Links wholeChain() const { return {0, m_chain.size()}; }
+    // The same for a key in any column: only the leading one narrows it.
+    Links linksHolding(int column, std::string_view key) const
+    {
+        return column == 0 ? linksHoldingLeading(key) : wholeChain();
+    }
+
+    // The first record's key bytes of a link of a keyed table, as the walk
+    // of the chain noted them.
+    std::string_view firstKey(std::size_t link) const
+    {
+        return {m_firstKeys.data() + link * std::size_t(m_keyBytes), std::size_t(m_keyBytes)};
+    }
+    int keyBytes() const { return m_keyBytes; }
 
     template <typename Visit>
     void forEachRecordIn(Links links, Visit visit, Pages pages = Pages::GiveBack) const
@@ -224,13 +238,5 @@ private:
     std::vector<char> m_firstKeys;
     bool m_leadsInDigitOrder = false;  // see linksHoldingLeading()
     std::string_view leadingText(std::size_t link) const;
-
-public:
-    // The first record's key bytes of a link of a keyed table.
-    std::string_view firstKey(std::size_t link) const
-    {
-        return {m_firstKeys.data() + link * std::size_t(m_keyBytes), std::size_t(m_keyBytes)};
-    }
-    int keyBytes() const { return m_keyBytes; }
 };
 }  // namespace payroll

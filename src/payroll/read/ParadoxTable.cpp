@@ -261,12 +261,10 @@ void ParadoxTable::keepRecordsHolding(int column, const std::vector<std::string>
         // One key, compared in place; on the leading field, only its range.
         const KeyCheck check(*this, column, keys.front());
         std::vector<std::uint32_t> &group = kept.groups.begin()->second;
-        m_file.forEachRecordIn(column == 0 ? m_file.linksHoldingLeading(keys.front())
-                                           : ParadoxReader::Links{0, m_file.chain().size()},
-                               [&](int r, const char *bytes) {
-                                   if (check.heldIn(bytes))
-                                       keep(group, r, bytes);
-                               });
+        m_file.forEachRecordIn(m_file.linksHolding(column, keys.front()), [&](int r, const char *bytes) {
+            if (check.heldIn(bytes))
+                keep(group, r, bytes);
+        });
     } else if (const ColumnLayout &c = columns()[std::size_t(column)]; !keys.empty() && c.bytes <= 8) {
         // Short keys (an employee code) as numbers: a look-up per record
         // costs a few instructions, not a hash of its text.

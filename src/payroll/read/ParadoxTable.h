@@ -87,20 +87,6 @@ public:
     // The field's bytes as an index compares them; empty for an empty field.
     std::string_view key(int recordNumber, int column) const { return keyIn(record(recordNumber), column); }
     std::string_view keyIn(const char *record, int column) const;
-    // Whether two records store the very same bytes in a field: then they
-    // hold the same value (texts may hold it with other bytes after their end).
-    bool sameBytes(int recordA, int recordB, int column) const
-    {
-        const char *a = fieldBytes(recordA, column);
-        const char *b = fieldBytes(recordB, column);
-        const int width = columns()[std::size_t(column)].bytes;
-        for (int i = 0; i < width; ++i) {
-            if (a[i] != b[i])
-                return false;
-        }
-        return true;
-    }
-
     bool isNull(int recordNumber, int column) const;
     // Throws DatabaseError naming the table and field for a value that
     // cannot be read (a memo whose .MB file is missing or damaged).
