@@ -1,6 +1,7 @@
 #include "dirf/Collection.h"
 
 #include "core/MemTable.h"
+#include "core/PackedKeyMap.h"
 #include "payroll/Database.h"
 
 #include <algorithm>
@@ -96,15 +97,14 @@ public:
         // Slots by the code's bytes; a code of up to eight (CODFUN has six)
         // is looked up as one number, since a text key has no zero byte.
         // -1 for a code nobody wants.
-        std::unordered_map<std::uint64_t, int> slotOfShortCode;
+        core::PackedKeyMap<int> slotOfShortCode;
         std::unordered_map<std::string, int> slotOfCode;
         const auto slotOf = [&](const payroll::ScannedRecord &record, std::string_view code) {
             std::pair<int *, bool> slot;
             if (code.size() <= sizeof(std::uint64_t)) {
                 std::uint64_t packed = 0;
                 std::memcpy(&packed, code.data(), code.size());
-                const auto [it, fresh] = slotOfShortCode.try_emplace(packed, -1);
-                slot = {&it->second, fresh};
+                slot = slotOfShortCode.tryEmplace(packed, -1);
             } else {
                 const auto [it, fresh] = slotOfCode.try_emplace(std::string(code), -1);
                 slot = {&it->second, fresh};
@@ -167,17 +167,17 @@ private:
     core::Money amountOf(double value)
     {
         const auto bits = std::bit_cast<std::uint64_t>(value);
-        if (const auto it = m_amounts.find(bits); it != m_amounts.end())
-            return it->second;
+        if (const core::Money *known = m_amounts.find(bits))
+            return *known;
         const core::Money amount = core::Money::fromDouble(value);  // may refuse the value
-        m_amounts.emplace(bits, amount);
+        m_amounts.tryEmplace(bits, amount);
         return amount;
     }
 
     const PayItemLookup &m_items;
     const QStringList &m_codes;
     QHash<QString, int> m_wanted;
-    std::unordered_map<std::uint64_t, core::Money> m_amounts;
+    core::PackedKeyMap<core::Money> m_amounts;
     std::map<QString, PayEntry> m_described;
     bool m_kindChanged = true;
 };

@@ -10,7 +10,6 @@ extern "C" {
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <unordered_set>
 
 namespace payroll {
@@ -108,11 +107,11 @@ const char *ParadoxTable::keptOrMapped(int recordNumber) const
     const auto record = std::uint32_t(recordNumber);
     if (m_kept.lastBytes && m_kept.lastRecord == record)
         return m_kept.lastBytes;
-    const auto place = m_kept.places.find(record);
-    if (place == m_kept.places.end())
+    const std::uint32_t *place = m_kept.places.find(record);
+    if (!place)
         return m_file.record(recordNumber);
     m_kept.lastRecord = record;
-    m_kept.lastBytes = m_kept.bytes.data() + std::size_t(place->second) * std::size_t(m_file.header().recordSize);
+    m_kept.lastBytes = m_kept.bytes.data() + std::size_t(*place) * std::size_t(m_file.header().recordSize);
     return m_kept.lastBytes;
 }
 
@@ -186,63 +185,6 @@ std::uint64_t packedKeyAtOnce(const char *bytes, int width, bool text)
     return packed;
 }
 
-// Group numbers by packed key, numbered as first met: an open table of
-// numbers, far cheaper per record than hashing the bytes into nodes.
-class PackedGroups {
-public:
-    std::uint32_t groupOf(std::uint64_t key, bool &fresh)
-    {
-        if ((m_count + 1) * 2 > m_keys.size())
-            grow();
-        std::size_t slot = slotOf(key);
-        while (m_keys[slot] != 0 && m_keys[slot] != key)
-            slot = (slot + 1) & (m_keys.size() - 1);
-        fresh = m_keys[slot] == 0;
-        if (fresh) {
-            m_keys[slot] = key;
-            m_ids[slot] = m_count++;
-        }
-        return m_ids[slot];
-    }
-
-    // The group of a key met before; none for another.
-    std::optional<std::uint32_t> find(std::uint64_t key) const
-    {
-        if (m_keys.empty() || key == 0)
-            return std::nullopt;
-        std::size_t slot = slotOf(key);
-        while (m_keys[slot] != 0 && m_keys[slot] != key)
-            slot = (slot + 1) & (m_keys.size() - 1);
-        return m_keys[slot] == 0 ? std::nullopt : std::optional(m_ids[slot]);
-    }
-
-private:
-    std::size_t slotOf(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> m_shift); }
-    void grow()
-    {
-        std::vector<std::uint64_t> keys = std::move(m_keys);
-        std::vector<std::uint32_t> ids = std::move(m_ids);
-        const std::size_t capacity = std::max<std::size_t>(64, keys.size() * 2);
-        m_shift = 64 - std::countr_zero(capacity);
-        m_keys.assign(capacity, 0);
-        m_ids.assign(capacity, 0);
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i] == 0)
-                continue;
-            std::size_t slot = slotOf(keys[i]);
-            while (m_keys[slot] != 0)
-                slot = (slot + 1) & (capacity - 1);
-            m_keys[slot] = keys[i];
-            m_ids[slot] = ids[i];
-        }
-    }
-
-    std::vector<std::uint64_t> m_keys;  // 0: a free slot
-    std::vector<std::uint32_t> m_ids;
-    std::uint32_t m_count = 0;
-    int m_shift = 64;
-};
-
 }  // namespace
 
 void ParadoxTable::keepRecordsHolding(int column, const std::vector<std::string> &keys) const
@@ -254,7 +196,7 @@ void ParadoxTable::keepRecordsHolding(int column, const std::vector<std::string>
     const auto size = std::size_t(m_file.header().recordSize);
     const auto keep = [&](std::vector<std::uint32_t> &group, int r, const char *bytes) {
         group.push_back(std::uint32_t(r));
-        kept.places.emplace(std::uint32_t(r), std::uint32_t(kept.places.size()));
+        kept.places.tryEmplace(std::uint32_t(r), std::uint32_t(kept.places.size()));
         kept.bytes.append(bytes, size);
     };
     if (keys.size() == 1) {
@@ -269,15 +211,14 @@ void ParadoxTable::keepRecordsHolding(int column, const std::vector<std::string>
         // Short keys (an employee code) as numbers: a look-up per record
         // costs a few instructions, not a hash of its text.
         const bool text = c.info.kind == FieldKind::Alpha;
-        PackedGroups wanted;
+        core::PackedKeyMap<std::uint32_t> wanted;  // group numbers, as first met
         std::vector<std::vector<std::uint32_t> *> groups;
         for (auto &[key, group] : kept.groups) {
             // A key no field can hold (too long, or a text ending early) finds none.
             if (key.size() > std::size_t(c.bytes) || (text && key.find('\0') != std::string::npos))
                 continue;
-            bool fresh = false;
             const std::uint64_t packed = packedKey(key.data(), int(key.size()), text);
-            if (packed != 0 && wanted.groupOf(packed, fresh) == groups.size())
+            if (packed != 0 && wanted.tryEmplace(packed, std::uint32_t(groups.size())).second)
                 groups.push_back(&group);
         }
         const char *end = m_file.data() + m_file.size();
@@ -285,7 +226,7 @@ void ParadoxTable::keepRecordsHolding(int column, const std::vector<std::string>
             const char *field = bytes + c.offset;
             const std::uint64_t packed = field + 8 <= end ? packedKeyAtOnce(field, c.bytes, text)
                                                           : packedKey(field, c.bytes, text);
-            if (const auto group = wanted.find(packed))
+            if (const std::uint32_t *group = wanted.find(packed))
                 keep(*groups[*group], r, bytes);
         });
     } else if (!keys.empty()) {
@@ -341,7 +282,7 @@ const ColumnIndex &ParadoxTable::index(int column) const
     // No pass that gives pages back: lookups into the column's groups
     // follow, and they bring the pages back anyway.
     if (layout.bytes <= 8) {
-        PackedGroups groups;
+        core::PackedKeyMap<std::uint32_t> groups;  // numbered as first met
         const char *end = m_file.data() + m_file.size();
         m_file.forEachRecord(
             [&](int r, const char *record) {
@@ -352,9 +293,8 @@ const ColumnIndex &ParadoxTable::index(int column) const
                     setGroup(r, kNoGroup);
                     return;
                 }
-                bool fresh = false;
-                const std::uint32_t group = groups.groupOf(packed, fresh);
-                met(r, group, fresh);
+                const auto [group, fresh] = groups.tryEmplace(packed, std::uint32_t(groups.size()));
+                met(r, *group, fresh);
             },
             ParadoxReader::Pages::Keep);
     } else {

@@ -7,6 +7,7 @@
 #include "payroll/read/ParadoxReader.h"
 
 #include "core/CodePage.h"
+#include "core/PackedKeyMap.h"
 
 #include <QByteArray>
 #include <QString>
@@ -64,7 +65,7 @@ public:
 
     const char *record(int recordNumber) const
     {
-        return m_kept.places.empty() ? m_file.record(recordNumber) : keptOrMapped(recordNumber);
+        return m_kept.places.size() == 0 ? m_file.record(recordNumber) : keptOrMapped(recordNumber);
     }
 
     // Keeps the records holding these keys in a column, and copies of their
@@ -127,8 +128,8 @@ private:
     struct Kept {
         int column = -1;
         std::unordered_map<std::string, std::vector<std::uint32_t>, TextHash, std::equal_to<>> groups;
-        std::unordered_map<std::uint32_t, std::uint32_t> places;  // record -> its copy's place in bytes
-        std::string bytes;                                        // the copies, one after the other
+        core::PackedKeyMap<std::uint32_t> places;  // record -> its copy's place in bytes
+        std::string bytes;                         // the copies, one after the other
         // The record read last: a statement reads a record's fields one by one.
         std::uint32_t lastRecord = 0;
         const char *lastBytes = nullptr;
