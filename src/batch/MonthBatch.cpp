@@ -9,7 +9,6 @@
 #include "homolognet/MonthItems.h"
 #include "homolognet/Progress.h"
 #include "payroll/Database.h"
-#include "report/PdfOutput.h"
 #include "shell/EmployeeList.h"
 #include "termination/CaseInputs.h"
 #include "trct/TrctDataSet.h"
@@ -91,12 +90,11 @@ QString gatherTrct(const termination::CaseInputs &inputs, const termination::Loa
     quantities.setText(QStringLiteral("eFeriasVencidasInicial"), gathered->vacation.start);
     quantities.setText(QStringLiteral("eFeriasVencidasFinal"), gathered->vacation.end);
     trct::TrctSummary summary(data);
-    const trct::PreviewRequest preview = trct::preparePreview(data, summary, quantities, *request.trct,
+    const trct::Model model = request.trct->model;
+    const trct::PreviewRequest preview = trct::preparePreview(data, summary, quantities, model,
                                                               QString::fromUtf8(trct::kDefaultTitle));
-    const core::Outcome<trct::TrctDocument> built = trct::buildTrctDocument(*request.trct, data, summary,
-                                                                            preview.title);
     const QString pdf = QDir(request.outputFolder).filePath(trctName(row.employeeCode));
-    const QString problem = built.refused() ? built.refusal() : report::writePdf(built->document, pdf, preview.title);
+    const QString problem = request.trct->writePdf(model, data, summary, preview.title, pdf);
     if (problem.isEmpty())
         row.files << trctName(row.employeeCode);
     else
@@ -115,7 +113,7 @@ void writeEvent(const termination::CaseInputs &inputs, const termination::Loaded
     esocial::EventJob job{inputs,          loaded,
                           companyFolder,   trct::parseKinds(QString::fromLatin1(trct::kDefaultKinds)),
                           events.settings, esocial::EventIds::program()};
-    job.certificate = events.certificate;
+    job.signer = events.signer;
     job.schema = events.schema;
     job.now = QDateTime::currentDateTimeUtc();
     job.fileName = QDir(request.outputFolder).filePath(name);

@@ -11,7 +11,7 @@
 
 #include "esocial/EventBuilder.h"
 #include "shell/Session.h"
-#include "trct/TrctReports.h"
+#include "trct/TrctPreview.h"
 
 #include "core/Outcome.h"
 
@@ -23,7 +23,7 @@
 #include <optional>
 
 namespace esocial {
-class SigningCertificate;
+class EventSigner;
 class EventSchema;
 }  // namespace esocial
 
@@ -49,8 +49,15 @@ QString batchInputProblem(const QString &assignment);
 // that signs (none: unsigned) and the schema checked first (none: not).
 struct BatchEvents {
     esocial::EventSettings settings;
-    const esocial::SigningCertificate *certificate = nullptr;
+    const esocial::EventSigner *signer = nullptr;
     const esocial::EventSchema *schema = nullptr;
+};
+
+// How the TRCT is written (lote --trct): its layout and what draws it
+// (trct::writeTrctPdf, which the batch does not link).
+struct BatchTrct {
+    trct::Model model = trct::Model::Normal;
+    trct::PdfWriter writePdf;
 };
 
 struct BatchRequest {
@@ -58,7 +65,7 @@ struct BatchRequest {
     QStringList overrides;  // NOME=VALOR for every case, each passing batchInputProblem
     bool replace = false;   // existing files are replaced
     bool acceptLoadErrors = false;
-    std::optional<trct::Model> trct;    // the TRCT's layout, when it is written as PDF
+    std::optional<BatchTrct> trct;      // when the TRCT is written as PDF
     std::optional<BatchEvents> events;  // when the eSocial events are written
 };
 

@@ -74,6 +74,7 @@ struct Option {
     bool required = false;
     QString group;
     bool draws = false;  // giving it makes the command draw pages (the GUI side of Qt)
+    bool signs = false;  // giving it makes the command sign events (xmlsec and OpenSSL)
     // Another use of the command ("dirf --verificar ARQUIVO"): given, it
     // takes only the configuration beside it and no option is required.
     bool standalone = false;
@@ -91,6 +92,7 @@ struct Command {
     QVector<Option> options;
     int (*run)(Args &args, Io &io);
     bool draws = false;  // it draws pages whatever its options (the GUI side of Qt)
+    bool signs = false;  // it may sign events whatever its options (xmlsec and OpenSSL)
 
     const Option *option(const QString &spelling) const;  // by name or alias, without "--"
     QString usage() const;                                // "trct --funcionario CODFUN ... "

@@ -83,23 +83,39 @@ int run(const QStringList &arguments, Io &io)
     }
 }
 
-bool drawsPages(const QStringList &args)
+namespace {
+
+// Whether the command, or one of the options given, is so declared.
+template <typename Declared>
+bool declares(const QStringList &args, Declared declared)
 {
     if (args.isEmpty())
         return false;
     const Command *command = findCommand(args.first());
     if (!command)
         return false;
-    if (command->draws)
+    if (declared(*command))
         return true;
     for (const QString &arg : args.mid(1)) {
         if (!arg.startsWith(QLatin1String("--")))
             continue;
         const Option *o = command->option(arg.mid(2));
-        if (o && o->draws)
+        if (o && declared(*o))
             return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool drawsPages(const QStringList &args)
+{
+    return declares(args, [](const auto &declared) { return declared.draws; });
+}
+
+bool needsCompleteProgram(const QStringList &args)
+{
+    return declares(args, [](const auto &declared) { return declared.draws || declared.signs; });
 }
 
 }  // namespace cli

@@ -14,4 +14,8 @@ int run(const QStringList &args, Io &io);
 // needs the GUI side of Qt); only an option declared as drawing counts.
 bool drawsPages(const QStringList &args);
 
+// Whether they make it draw pages or sign events: what quiravo-cli hands to
+// quiravo-cli-completo.
+bool needsCompleteProgram(const QStringList &args);
+
 }  // namespace cli

@@ -1,6 +1,7 @@
 #include "CliBase.h"
 #include "Commands.h"
 #include "EventOptions.h"
+#include "PagesAndSignatures.h"
 #include "TrctFromBase.h"
 
 #include "batch/MonthBatch.h"
@@ -33,7 +34,8 @@ int runLote(Args &reader, Io &io)
     request.overrides = reader.options(QStringLiteral("entrada"));
     request.replace = reader.flag(QStringLiteral("substituir"));
     request.acceptLoadErrors = reader.flag(QStringLiteral("aceitar-erros-de-carga"));
-    request.trct = modelOf(reader.option(QStringLiteral("trct")));
+    if (const std::optional<trct::Model> model = modelOf(reader.option(QStringLiteral("trct"))))
+        request.trct = batch::BatchTrct{*model, trctPdfWriter()};
     const bool esocial = reader.flag(QStringLiteral("esocial"));
     for (const char *option : {"ambiente", "certificado", "senha-arquivo", "sem-assinatura"})
         if (!esocial && reader.given(QString::fromLatin1(option)))
@@ -48,7 +50,7 @@ int runLote(Args &reader, Io &io)
     std::optional<EventOptions> events;
     if (esocial) {
         events.emplace(readEventOptions(reader, base.settings(), io));
-        request.events = batch::BatchEvents{events->settings, events->certificate.get(), events->schema.get()};
+        request.events = batch::BatchEvents{events->settings, events->signer.get(), events->schema.get()};
     }
     reader.positional(0);
 

@@ -42,7 +42,7 @@ int runS2299(Args &reader, Io &io)
     }
 
     esocial::EventJob job{c->inputs, c->loaded, c->folder, kinds, options.settings, esocial::EventIds::program()};
-    job.certificate = options.certificate.get();
+    job.signer = options.signer.get();
     job.schema = options.schema.get();
     job.now = QDateTime::currentDateTimeUtc();
     job.fileName = fileName;

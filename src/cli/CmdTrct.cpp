@@ -1,8 +1,6 @@
 #include "Commands.h"
+#include "PagesAndSignatures.h"
 #include "TrctFromBase.h"
-
-#include "report/PdfOutput.h"
-#include "trct/TrctReports.h"
 
 #include <QFileInfo>
 
@@ -27,15 +25,6 @@ void dumpTable(const core::MemTable &table, Io &io)
 
 }  // namespace
 
-QString writeTrctPdf(const TrctFromBase &t, const QString &file)
-{
-    const core::Outcome<trct::TrctDocument> built = trct::buildTrctDocument(t.model, t.data, t.summary,
-                                                                            t.request.title);
-    if (built.refused())
-        return built.refusal();
-    return report::writePdf(built->document, file, t.request.title);
-}
-
 // Gathers the employee's TRCT as "  Termo Rescisão" does and either prints
 // the record (field, display text), the summarised table and the two line
 // lists, or writes the chosen layout as PDF.
@@ -52,7 +41,7 @@ int runTrct(Args &reader, Io &io)
         for (const QString &warning : trct::operatorWarnings(t->data, t->proposals, t->unrelated))
             io.err << "quiravo-cli: " << warning << "\n";
         const QString file = QFileInfo(pdf).absoluteFilePath();
-        const QString problem = writeTrctPdf(*t, file);
+        const QString problem = trctPdfWriter()(t->model, t->data, t->summary, t->request.title, file);
         if (!problem.isEmpty()) {
             io.err << "quiravo-cli: " << problem << "\n";
             return Failure;

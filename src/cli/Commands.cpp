@@ -60,10 +60,23 @@ Option drawing(Option o)
     return o;
 }
 
+Option signing(Option o)
+{
+    o.signs = true;
+    return o;
+}
+
 // A command that draws pages whatever options it is given.
 Command drawingCommand(Command c)
 {
     c.draws = true;
+    return c;
+}
+
+// A command that may sign events whatever options it is given.
+Command signingCommand(Command c)
+{
+    c.signs = true;
     return c;
 }
 
@@ -204,19 +217,20 @@ const QVector<Command> &commands()
                               QStringLiteral("o arquivo a gravar (sem ela, o nome proposto)")),
                        replace(), configuration()},
          runHomolognet},
-        {QStringLiteral("s2299"),
-         {},
-         QStringLiteral("valida a rescisão do funcionário e grava o evento de desligamento do eSocial (S-2299), "
-                        "assinado com o certificado da empresa"),
-         {},
-         caseOptions() + eventOptions()
-             + Options{value(QStringLiteral("retificar"), {}, QStringLiteral("RECIBO"),
-                             QStringLiteral("retifica o evento deste recibo")),
-                       payrollKinds(),
-                       output(QStringLiteral("ARQUIVO"),
-                              QStringLiteral("o arquivo a gravar (sem ela, Arquivos/<CODFUN>-S2299.xml)")),
-                       replace(), configuration()},
-         runS2299},
+        signingCommand(
+            {QStringLiteral("s2299"),
+             {},
+             QStringLiteral("valida a rescisão do funcionário e grava o evento de desligamento do eSocial (S-2299), "
+                            "assinado com o certificado da empresa"),
+             {},
+             caseOptions() + eventOptions()
+                 + Options{value(QStringLiteral("retificar"), {}, QStringLiteral("RECIBO"),
+                                 QStringLiteral("retifica o evento deste recibo")),
+                           payrollKinds(),
+                           output(QStringLiteral("ARQUIVO"),
+                                  QStringLiteral("o arquivo a gravar (sem ela, Arquivos/<CODFUN>-S2299.xml)")),
+                           replace(), configuration()},
+             runS2299}),
         {QStringLiteral("trct"),
          {},
          QStringLiteral("prepara o termo de rescisão do funcionário e mostra seus valores e linhas, ou o grava em PDF"),
@@ -251,9 +265,9 @@ const QVector<Command> &commands()
                        caseInputs(),
                        drawing(value(QStringLiteral("trct"), {}, QStringLiteral("1|2"),
                                      QStringLiteral("grava também o TRCT de cada um em PDF, no leiaute escolhido"))),
-                       flag(QStringLiteral("esocial"), {},
-                            QStringLiteral("grava também o evento S-2299 de cada caso completo "
-                                           "(PASTA/<CODFUN>-S2299.xml)")),
+                       signing(flag(QStringLiteral("esocial"), {},
+                                    QStringLiteral("grava também o evento S-2299 de cada caso completo "
+                                                   "(PASTA/<CODFUN>-S2299.xml)"))),
                        replace(), acceptLoadErrors(), configuration()}
              + eventOptions(),
          runLote},

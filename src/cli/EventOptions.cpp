@@ -1,4 +1,5 @@
 #include "EventOptions.h"
+#include "PagesAndSignatures.h"
 
 #include "core/SystemFiles.h"
 
@@ -84,9 +85,9 @@ EventOptions readEventOptions(Args &reader, const shell::Settings &settings, Io 
                             "configuração), ou --sem-assinatura; nada foi gravado"));
     QByteArray secret = password(reader, certificate);
     QString refusal;
-    options.certificate = esocial::SigningCertificate::open(certificate, secret, refusal);
+    options.signer = openCertificate(certificate, secret, refusal);
     secret.fill('\0');
-    if (!options.certificate)
+    if (!options.signer)
         fail(refusal + QStringLiteral("; nada foi gravado"));
     return options;
 }

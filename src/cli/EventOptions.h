@@ -2,8 +2,8 @@
 
 #include "CliCommand.h"
 
-#include "esocial/Certificate.h"
 #include "esocial/EventBuilder.h"
+#include "esocial/EventSigner.h"
 #include "esocial/SchemaCheck.h"
 #include "shell/Settings.h"
 
@@ -16,7 +16,7 @@ namespace cli {
 // --sem-assinatura) and the schema they are validated against first.
 struct EventOptions {
     esocial::EventSettings settings;
-    std::unique_ptr<esocial::SigningCertificate> certificate;
+    std::unique_ptr<esocial::EventSigner> signer;
     std::unique_ptr<esocial::EventSchema> schema;
 };
 

@@ -1,38 +1,29 @@
 #include "CliRun.h"
+#include "PagesAndSignatures.h"
+
+#include "core/SystemFiles.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QDir>
 
-#include <memory>
-
-namespace {
-
-QStringList argumentsOf(int argc, char **argv)
-{
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    return args;
-}
-
-// Drawing pages measures text with fonts, which needs the GUI side of Qt
-// (on the offscreen platform: no display is used); every other command
-// starts without it.
-std::unique_ptr<QCoreApplication> application(int &argc, char **argv)
-{
-    if (!cli::drawsPages(argumentsOf(argc, argv)))
-        return std::make_unique<QCoreApplication>(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
-}  // namespace
-
+// quiravo-cli: every command that neither draws pages nor signs events
+// runs here, without loading the libraries that do (most of a start of the
+// program); the others run in quiravo-cli-completo, beside it.
 int main(int argc, char **argv)
 {
-    const std::unique_ptr<QCoreApplication> app = application(argc, argv);
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (cli::needsCompleteProgram(args)) {
+        const QString complete
+            = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(QUIRAVO_COMPLETE_PROGRAM_FILE));
+        const int error = core::runInstead(complete, argv);
+        err << "quiravo-cli: este comando desenha páginas ou assina eventos, o que cabe ao "
+            << QDir::toNativeSeparators(complete) << ", que não pôde ser iniciado: " << core::systemErrorText(error)
+            << "\n";
+        return cli::Failure;
+    }
     cli::Io io{out, err};
-    return cli::run(app->arguments().mid(1), io);
+    return cli::run(args, io);
 }

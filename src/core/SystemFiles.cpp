@@ -27,6 +27,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace core {
 
@@ -640,6 +641,45 @@ bool processIsRunning(qint64 processId)
         return false;
     // Signal 0 only asks whether the process exists; EPERM means it does.
     return ::kill(pid_t(processId), 0) == 0 || errno == EPERM;
+#endif
+}
+
+int runInstead(const QString &path, char **argv)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(argv);
+    // The command line as typed, its program name swapped: Windows passes
+    // one line, which the program splits itself.
+    const wchar_t *typed = GetCommandLineW();
+    if (*typed == L'"') {
+        ++typed;
+        while (*typed && *typed != L'"')
+            ++typed;
+        if (*typed)
+            ++typed;
+    } else {
+        while (*typed && *typed != L' ' && *typed != L'\t')
+            ++typed;
+    }
+    const std::wstring program = QDir::toNativeSeparators(path).toStdWString();
+    std::wstring line = L"\"" + program + L"\"" + typed;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child))
+        return int(GetLastError());
+    WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(child.hProcess, &exitCode);
+    ExitProcess(UINT(exitCode));
+#else
+    const QByteArray program = QFile::encodeName(path);
+    std::vector<char *> arguments{const_cast<char *>(program.constData())};
+    for (char **arg = argv + 1; *arg; ++arg)
+        arguments.push_back(*arg);
+    arguments.push_back(nullptr);
+    ::execv(program.constData(), arguments.data());
+    return errno;
 #endif
 }
 

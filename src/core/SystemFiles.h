@@ -93,6 +93,14 @@ bool hardLink(const QString &existing, const QString &newName, int &errorNumber)
 // The name of the operating system's user running this process.
 QString currentUserName();
 
+// Runs the program at `path` in place of this one with this process's
+// arguments after the first (`argv`, as main() got them). On POSIX the
+// process becomes the program: its output, exit status and signals are the
+// caller's. On Windows the program runs as a child on the same console and
+// standard handles, and this process ends with its exit code. Returns only
+// when the program could not be started, with the system's error number.
+int runInstead(const QString &path, char **argv);
+
 // A regular file's bytes, read-only, for as long as the object lives:
 // mapped into memory where the file lies on a local disk, else (a network
 // share, mapping refused, or Windows, where a mapped file cannot be

@@ -1,5 +1,6 @@
 #include "Certificate.h"
 
+#include "Signature.h"
 #include "XmlSecLibrary.h"
 
 #include "core/DateText.h"
@@ -247,6 +248,11 @@ QString SigningCertificate::refusalFor(const QString &cnpjRoot, const QDateTime 
         return QStringLiteral("o certificado \"%1\" é do CNPJ %2, de outra empresa: o empregador tem a raiz %3")
             .arg(shown, m_info.cnpj, cnpjRoot);
     return QString();
+}
+
+QByteArray SigningCertificate::sign(const QByteArray &unsignedXml, QString &error) const
+{
+    return signEvent(unsignedXml, *this, error);
 }
 
 }  // namespace esocial

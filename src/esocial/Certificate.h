@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventSigner.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -7,10 +9,6 @@
 #include <memory>
 
 namespace esocial {
-
-// The environment variable that may hold the certificate's password (it is
-// never taken on the command line).
-inline constexpr char kPasswordVariable[] = "QUIRAVO_SENHA_CERTIFICADO";
 
 // What the signer's certificate says about itself.
 struct CertificateInfo {
@@ -22,7 +20,7 @@ struct CertificateInfo {
 
 // The ICP-Brasil A1 certificate of the company: a PKCS#12 file (.pfx) and
 // its password, opened to sign events. The key stays in memory only.
-class SigningCertificate {
+class SigningCertificate : public EventSigner {
 public:
     // The largest certificate file read.
     static constexpr qint64 kMaxFileSize = 1024 * 1024;
@@ -32,7 +30,7 @@ public:
     // PKCS#12 file, or the password is wrong.
     static std::unique_ptr<SigningCertificate> open(const QString &pfxPath, const QByteArray &password,
                                                     QString &refusal);
-    ~SigningCertificate();
+    ~SigningCertificate() override;
 
     const CertificateInfo &info() const { return m_info; }
     const QString &path() const { return m_path; }
@@ -40,7 +38,10 @@ public:
     // Why it must not sign for the employer of CNPJ root `cnpjRoot` at
     // `now`: expired or not yet valid, no CNPJ, or another company's root.
     // Empty when it may.
-    QString refusalFor(const QString &cnpjRoot, const QDateTime &now) const;
+    QString refusalFor(const QString &cnpjRoot, const QDateTime &now) const override;
+
+    // The enveloped signature over the whole event (signEvent).
+    QByteArray sign(const QByteArray &unsignedXml, QString &error) const override;
 
     // The xmlsec key (private key and certificate), owned here.
     void *xmlSecKey() const;

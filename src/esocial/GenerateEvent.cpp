@@ -1,8 +1,7 @@
 #include "GenerateEvent.h"
 
-#include "Certificate.h"
+#include "EventSigner.h"
 #include "SchemaCheck.h"
-#include "Signature.h"
 
 #include "core/OutputFile.h"
 
@@ -47,17 +46,17 @@ core::Outcome<EventResult> generate(const EventJob &job)
         return stopped(result, composed.refusals);
 
     QByteArray xml = writeUnsigned(composed.event);
-    if (job.certificate) {
-        const QString refusal = job.certificate->refusalFor(composed.event.cnpjRoot, job.now);
+    if (job.signer) {
+        const QString refusal = job.signer->refusalFor(composed.event.cnpjRoot, job.now);
         if (!refusal.isEmpty())
             return stopped(result, {refusal});
         QString error;
-        xml = signEvent(xml, *job.certificate, error);
+        xml = job.signer->sign(xml, error);
         if (xml.isEmpty())
             return core::Refusal{error, result.notes};
     }
     if (job.schema) {
-        QStringList problems = job.schema->validate(xml, !job.certificate);
+        QStringList problems = job.schema->validate(xml, !job.signer);
         if (!problems.isEmpty()) {
             for (QString &p : problems)
                 p.prepend(QStringLiteral("o evento não passa no esquema do eSocial: "));

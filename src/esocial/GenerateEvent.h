@@ -17,7 +17,7 @@ namespace esocial {
 
 class EventIds;
 class EventSchema;
-class SigningCertificate;
+class EventSigner;
 
 inline constexpr char kEventFileSuffix[] = "-S2299.xml";
 
@@ -32,9 +32,9 @@ struct EventJob {
     QStringList kinds;  // the payroll kinds, as the TRCT gathering takes them
     EventSettings settings;
     EventIds &ids;
-    const SigningCertificate *certificate = nullptr;  // nullptr: written unsigned, for a transmitter that signs
-    const EventSchema *schema = nullptr;              // set: every event is validated against it first
-    QDateTime now{};                                  // when the certificate must be valid
+    const EventSigner *signer = nullptr;  // nullptr: written unsigned, for a transmitter that signs
+    const EventSchema *schema = nullptr;  // set: every event is validated against it first
+    QDateTime now{};                      // when the certificate must be valid
     QString fileName{};
     // The question before replacing an existing file; true for Yes. Unset: No.
     std::function<bool(const QString &question)> confirmOverwrite{};

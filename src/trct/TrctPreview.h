@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace core {
 class Messages;
 }
@@ -40,5 +42,11 @@ PreviewRequest preparePreview(TrctDataSet &data, TrctSummary &summary, const Ope
 // The same without asking: `title` as given (the command line's --title).
 PreviewRequest preparePreview(TrctDataSet &data, TrctSummary &summary, const OperatorInputs &inputs, Model model,
                               const QString &title);
+
+// Writes a prepared layout as a PDF file: empty when written, else why.
+// Drawing needs the GUI side of Qt, so what only prepares the form takes
+// the writer (trct::writeTrctPdf) from its caller.
+using PdfWriter = std::function<QString(Model model, const TrctDataSet &data, const TrctSummary &summary,
+                                        const QString &title, const QString &file)>;
 
 }  // namespace trct

@@ -3,6 +3,7 @@
 #include "TrctPageMarks.h"
 #include "TrctSummary.h"
 
+#include "report/PdfOutput.h"
 #include "report/TemplateLayout.h"
 #include "report/TemplateReader.h"
 
@@ -103,6 +104,13 @@ core::Outcome<TrctDocument> buildTrctDocument(Model model, const TrctDataSet &da
         return result;
     }
     return buildNormalReport(templateFile, data, title);
+}
+
+QString writeTrctPdf(Model model, const TrctDataSet &data, const TrctSummary &summary, const QString &title,
+                     const QString &file)
+{
+    const core::Outcome<TrctDocument> built = buildTrctDocument(model, data, summary, title);
+    return built.refused() ? built.refusal() : report::writePdf(built->document, file, title);
 }
 
 }  // namespace trct

@@ -56,6 +56,11 @@ report::Document buildResumidoReport(const TrctDataSet &data, const TrctSummary 
 core::Outcome<TrctDocument> buildTrctDocument(Model model, const TrctDataSet &data, const TrctSummary &summary,
                                               const QString &title, const QString &templateFile = normalTemplatePath());
 
+// The chosen layout built and written as a PDF file (a PdfWriter): empty
+// when written, else why.
+QString writeTrctPdf(Model model, const TrctDataSet &data, const TrctSummary &summary, const QString &title,
+                     const QString &file);
+
 // A field of the record as the printed form shows it: its display text, but
 // blank for a date box that holds only its mask and for a zero percentage
 // (boxes 28 and 29), as the official form leaves unused boxes.

@@ -4,6 +4,7 @@
 #include "batch/MonthBatch.h"
 #include "support/QStringPrinter.h"
 #include "tools/DemoBase.h"
+#include "trct/TrctReports.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ TEST_F(MonthBatch, OneRowPerDismissalThroughTheCaseJobs)
     EXPECT_EQ(dismissals[0].code, "010012");
     EXPECT_EQ(dismissals[1].code, "010016");
 
-    request.trct = trct::Model::Resumido;
+    request.trct = batch::BatchTrct{trct::Model::Resumido, trct::writeTrctPdf};
     QStringList told;
     QStringList warnings;
     batch::BatchProgress progress;

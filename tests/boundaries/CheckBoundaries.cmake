@@ -1,5 +1,6 @@
 # Fails when a logic target reaches Qt Widgets or PrintSupport, when
-# quiravo-cli loads either at run time, or when a source file outside the
+# quiravo-cli loads either at run time (or Qt Gui, xmlsec or OpenSSL, which
+# only quiravo-cli-completo needs), or when a source file outside the
 # one platform file calls the operating system directly.
 # Also fails when a source outside src/payroll includes the payroll's engine
 # or writer, when a window shows messages past its window host, when the
@@ -35,8 +36,10 @@ if(LDD)
   execute_process(COMMAND ${LDD} ${CLI} OUTPUT_VARIABLE loaded RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     list(APPEND failures "ldd could not read ${CLI}")
-  elseif(loaded MATCHES "libQt6(Widgets|PrintSupport)")
+  elseif(loaded MATCHES "libQt6(Widgets|PrintSupport|Gui)")
     list(APPEND failures "quiravo-cli loads libQt6${CMAKE_MATCH_1}")
+  elseif(loaded MATCHES "lib(xmlsec1|crypto|ssl)")
+    list(APPEND failures "quiravo-cli loads lib${CMAKE_MATCH_1}: signing belongs to quiravo-cli-completo")
   endif()
 endif()
 

@@ -210,6 +210,30 @@ TEST(CliDeclarations, OnlyDrawingOptionsNeedTheGuiSide)
         EXPECT_EQ(cli::drawsPages(c.args), c.draws) << c.args.join(' ').toStdString();
 }
 
+// What quiravo-cli hands to quiravo-cli-completo: whatever draws pages or
+// may sign events, and nothing else.
+TEST(CliDeclarations, WhatDrawsOrSignsRunsInTheCompleteProgram)
+{
+    struct Case {
+        QStringList args;
+        bool complete;
+    };
+    const Case cases[] = {
+        {{"trct", "--empresa", "1", "--funcionario", "010002", "--pdf", "t.pdf"}, true},
+        {{"trct", "--empresa", "1", "--funcionario", "010002", "--mostrar"}, false},
+        {{"informe", "--empresa", "1", "--ano", "2023"}, true},
+        {{"s2299", "--empresa", "1", "--funcionario", "010002", "--sem-assinatura"}, true},
+        {{"lote", "--empresa", "1", "--mes", "03/2023", "--saida", "x", "--esocial"}, true},
+        {{"lote", "--empresa", "1", "--mes", "03/2023", "--saida", "x"}, false},
+        {{"dirf", "--empresa", "1", "--ano", "2023", "--mostrar"}, false},
+        {{"validar", "--empresa", "1", "--funcionario", "010002"}, false},
+        {{"verificar", "--empresa", "1"}, false},
+        {{"nenhum", "--esocial"}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cli::needsCompleteProgram(c.args), c.complete) << c.args.join(' ').toStdString();
+}
+
 // Every name is unique within its scope, so no alias hides another option.
 TEST(CliDeclarations, NamesAreUnique)
 {
@@ -268,6 +292,30 @@ TEST_F(CliBase, TheShippedReferenceTablesAreCopiedIntoTheCompanyFolder)
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << name;
         EXPECT_EQ(copied.readAll(), shipped.readAll()) << name;
     }
+}
+
+// quiravo-cli copied alone, without quiravo-cli-completo beside it: what
+// draws says which program it needs and why it could not start it, and
+// writes nothing; what does not draw still runs.
+TEST_F(CliBase, WithoutTheCompleteProgramWhatDrawsSaysSo)
+{
+    const QString program = fixture.programFolder() + "/quiravo-cli";
+    ASSERT_TRUE(QFile::copy(quiravoCliPath(), program));
+    const QString pdf = fixture.root() + "/t.pdf";
+    QProcess process;
+    process.start(program,
+                  {"trct", "--company", "1", "--employee", "010002", "--pdf", pdf, "--config", fixture.iniFile()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 3);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.contains("quiravo-cli-completo")) << err.toStdString();
+    EXPECT_TRUE(err.contains(QString::fromUtf8("não pôde ser iniciado"))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    process.start(program, {"extenso", "1"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardOutput(), "UM REAL\n");
 }
 
 // A settings file that is not a regular file, or too large to be one, is

@@ -123,6 +123,21 @@ TEST_F(CliS2299, EveryCompleteDemoCaseIsValidAndItsSignatureVerifies)
     std::cout << written << " events written, " << refused << " refused\n";
 }
 
+// The program itself hands what signs to quiravo-cli-completo, the
+// password file and the output named on its command line.
+TEST_F(CliS2299, TheProgramSignsThroughTheCompleteOne)
+{
+    const QString out = dir.filePath("010012-S2299.xml");
+    const CliRun run = spawnQuiravoCli(
+        QStringList{"s2299", "--config", ini, "--empresa", "1", "--funcionario", "010012"} + kInputs + signedBy("1")
+        + QStringList{"--saida", out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, out + "\n");
+    QString error;
+    EXPECT_TRUE(esocial::verifyEvent(readFile(out), certificates.value("1").certificatePem, error))
+        << error.toStdString();
+}
+
 TEST_F(CliS2299, UnsignedForATransmitterThatSigns)
 {
     const QString out = dir.filePath("010012-S2299.xml");

@@ -100,13 +100,15 @@ TEST_F(CliTrct, RefusalsGoToStderr)
     }
 }
 
+// The second layout through the program itself: quiravo-cli hands what
+// draws to quiravo-cli-completo.
 TEST_F(CliTrct, WritesEachLayoutAsPdf)
 {
     QTemporaryDir dir;
-    for (const char *model : {"1", "2"}) {
+    for (const auto &[model, runner] : {std::pair{"1", &runQuiravoCli}, std::pair{"2", &spawnQuiravoCli}}) {
         const QString file = dir.filePath(QStringLiteral("trct-%1.pdf").arg(model));
-        const CliRun run = runQuiravoCli({"trct", "--config", ini, "--company", "1", "--employee", "010012", "--model",
-                                          model, "--title", "TRCT DE TESTE", "--pdf", file});
+        const CliRun run = runner({"trct", "--config", ini, "--company", "1", "--employee", "010012", "--model", model,
+                                   "--title", "TRCT DE TESTE", "--pdf", file});
         ASSERT_EQ(run.exitCode, 0) << model << run.err.toStdString();
         EXPECT_EQ(run.lines, QStringList{file});
         if (!havePdfToText())

@@ -1,4 +1,5 @@
 #include "core/PackedKeyMap.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -98,7 +98,7 @@ void generateS2299(shell::WindowHost &host, const termination::CaseInputs &input
         kinds,
         eventSettings(configured.environment, configured.lotacao, configured.rubricTable, configured.registrationField),
         EventIds::program()};
-    job.certificate = certificate.get();
+    job.signer = certificate.get();
     job.schema = schema.get();
     job.now = QDateTime::currentDateTimeUtc();
     job.fileName = fileName;
