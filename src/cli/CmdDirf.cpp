@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <stdexcept>
+#include <string>
 
 namespace cli {
 
@@ -30,20 +31,28 @@ void dump(const core::MemTable &table, Io &io)
     QVector<int> columns;
     for (const QString &name : std::as_const(header))
         columns << table.fieldIndex(name);
-    QString line;  // emptied by resize(0), which keeps its room
+    // Thirteen lines per person: each built in one buffer that keeps its
+    // room (a QString's appends cost more than the values' formatting).
+    std::u16string line;
+    const auto put = [&line](QStringView text) {
+        line.append(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
+    };
     for (int row = 0; row < table.rowCount(); ++row) {
-        line.resize(0);
+        line.clear();
         for (int c = 0; c < 5; ++c) {
-            line += table.valueAt(row, columns[c]).toString();
-            line += QLatin1Char('\t');
+            put(table.valueAt(row, columns[c]).toString());
+            line += u'\t';
         }
         for (int f = 0; f < dirf::kValueFieldCount; ++f) {
             // Most values of most months are zero.
             const core::Money value = table.valueAt(row, columns[5 + f]).value<core::Money>();
-            line += value.isZero() ? QStringLiteral("0.00") : value.formatDecimalPoint2to4();
-            line += f + 1 < dirf::kValueFieldCount ? QLatin1Char('\t') : QLatin1Char('\n');
+            if (value.isZero())
+                line += u"0.00";
+            else
+                put(value.formatDecimalPoint2to4());
+            line += f + 1 < dirf::kValueFieldCount ? u'\t' : u'\n';
         }
-        io.out << line;
+        io.out << QStringView(line.data(), qsizetype(line.size()));
     }
 }
 

@@ -94,18 +94,22 @@ public:
             equal.append({QStringLiteral("OCORRMES"), month});
         PayEntry e;
         e.ano = year;
-        // Slots by the code's bytes; a code of up to eight (CODFUN has six)
-        // is looked up as one number, since a text key has no zero byte.
-        // -1 for a code nobody wants.
+        // Slots by the code's bytes; a code field of up to eight bytes
+        // (CODFUN has six) is looked up as one number. -1 for a code
+        // nobody wants.
         core::PackedKeyMap<int> slotOfShortCode;
         std::unordered_map<std::string, int> slotOfCode;
-        const auto slotOf = [&](const payroll::ScannedRecord &record, std::string_view code) {
+        const auto slotOf = [&](const payroll::ScannedRecord &record) {
             std::pair<int *, bool> slot;
-            if (code.size() <= sizeof(std::uint64_t)) {
-                std::uint64_t packed = 0;
-                std::memcpy(&packed, code.data(), code.size());
+            if (record.packs(0)) {
+                const std::uint64_t packed = record.packedKey(0);
+                if (packed == 0)  // an empty code equals no employee code
+                    return -1;
                 slot = slotOfShortCode.tryEmplace(packed, -1);
             } else {
+                const std::string_view code = record.bytes(0);
+                if (code.empty())
+                    return -1;
                 const auto [it, fresh] = slotOfCode.try_emplace(std::string(code), -1);
                 slot = {&it->second, fresh};
             }
@@ -136,10 +140,7 @@ public:
                            }
                            // An entry skipped below still counts as the one before.
                            m_kindChanged = m_kindChanged || !sameKind;
-                           const std::string_view code = record.bytes(0);
-                           if (code.empty())  // equals no employee code
-                               return;
-                           const int slot = slotOf(record, code);
+                           const int slot = slotOf(record);
                            if (slot < 0)
                                return;
                            const QString &codfun = m_codes[slot];

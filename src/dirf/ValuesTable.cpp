@@ -2,6 +2,10 @@
 
 #include "core/TextHelpers.h"
 
+#include <array>
+#include <tuple>
+#include <utility>
+
 namespace dirf {
 
 namespace {
@@ -82,14 +86,20 @@ std::unique_ptr<core::MemTable> newValuesTable(QObject *parent)
 
 void appendEmployee(core::MemTable &t, int filial, const QString &cpf, const QString &codFun, const YearValues &year)
 {
-    // By position and a row at a time: thirteen thousand rows for a large company.
+    // By position and a row at a time: thirteen thousand rows for a large
+    // company, their month columns shared texts.
+    static const auto monthTexts = [] {
+        std::array<std::pair<QVariant, QVariant>, 13> texts;
+        for (int m = 1; m <= 13; ++m)
+            texts[std::size_t(m - 1)] = {QString::number(m), GetMes(m)};
+        return texts;
+    }();
     QVector<QVariant> values(kFirstValueColumn + kValueFieldCount);
     values[0] = filial;
     values[1] = cpf;
     values[2] = codFun;
     for (int m = 1; m <= 13; ++m) {
-        values[3] = QString::number(m);
-        values[4] = GetMes(m);
+        std::tie(values[3], values[4]) = monthTexts[std::size_t(m - 1)];
         for (int f = 0; f < kValueFieldCount; ++f)
             values[kFirstValueColumn + f] = QVariant::fromValue(year[std::size_t(m - 1)][ValueField(f)]);
         t.appendRow(values);

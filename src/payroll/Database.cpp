@@ -86,11 +86,21 @@ std::shared_ptr<const ParadoxTable> Database::loadedTable(const QString &name)
 ScannedRecord::ScannedRecord(const ParadoxTable &table, const std::vector<int> &columns)
     : m_table(table), m_columns(columns)
 {
+    const int recordSize = table.file().header().recordSize;
     for (const int column : columns) {
         const ColumnLayout &c = table.columns()[std::size_t(column)];
-        m_spans.push_back(
-            {c.offset, std::size_t(c.bytes), c.info.kind == FieldKind::Number || c.info.kind == FieldKind::Currency});
+        m_spans.push_back({c.offset, std::size_t(c.bytes),
+                           c.info.kind == FieldKind::Number || c.info.kind == FieldKind::Currency,
+                           c.info.kind == FieldKind::Alpha, c.offset + 8 <= recordSize});
     }
+}
+
+std::uint64_t ScannedRecord::packedKey(int field) const
+{
+    const Span &span = m_spans[std::size_t(field)];
+    const char *at = m_bytes + span.offset;
+    return span.eightInRecord ? codec::packedKeyAtOnce(at, int(span.width), span.text)
+                              : codec::packedKey(at, int(span.width), span.text);
 }
 
 std::string_view ScannedRecord::bytes(int field) const

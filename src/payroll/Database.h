@@ -25,7 +25,12 @@ public:
     // The field's stored bytes (a text without its trailing zero bytes;
     // empty for an empty field): equal bytes are equal values.
     std::string_view bytes(int field) const;
-    QString text(int field) const;   // as a query reads it; empty for an empty field
+    QString text(int field) const;  // as a query reads it; empty for an empty field
+    // A field of at most eight bytes (an employee code) as one number:
+    // equal numbers, equal bytes() (a text's bytes in order, from the
+    // lowest); 0 for an empty field. Cheaper per record than bytes().
+    bool packs(int field) const { return m_spans[std::size_t(field)].width <= 8; }
+    std::uint64_t packedKey(int field) const;
     double number(int field) const;  // 0 for an empty field
     // Whether the record visited before stored the very same bytes in the
     // field (then it held the same value): a visitor can skip its look-ups.
@@ -42,7 +47,9 @@ private:
     struct Span {
         int offset = 0;
         std::size_t width = 0;
-        bool number = false;  // stored as a Number or Currency
+        bool number = false;         // stored as a Number or Currency
+        bool text = false;           // Alpha: ends at its first zero byte
+        bool eightInRecord = false;  // eight bytes from its start lie in the record
     };
     const ParadoxTable &m_table;
     const std::vector<int> &m_columns;

@@ -261,6 +261,31 @@ TEST_F(PayrollQuery, IndexedEqualityFindsWhatAFullScanFinds)
             ->number("N"));
 }
 
+// A date reaches SQL as the text its date functions read (yyyy-MM-dd), for
+// any day the payroll may store, and an empty one as NULL.
+TEST_F(PayrollQuery, DatesReachSqlAsIsoTexts)
+{
+    const QVector<QDate> dates = {QDate(1, 1, 1),     QDate(99, 12, 31),  QDate(1899, 12, 31), QDate(1900, 3, 1),
+                                  QDate(2000, 2, 29), QDate(2024, 10, 9), QDate(9999, 12, 31)};
+    QVector<Row> rows;
+    for (int i = 0; i < dates.size(); ++i)
+        rows.append({i, dates[i]});
+    rows.append({int(dates.size()), QVariant()});
+    fixture::writeTable(dir.path() + "/DATAS.DB", {{"N", pxfShort}, {"D", pxfDate}}, rows);
+    auto q = run({"SELECT N, D || '' T, date(D) ISO, typeof(D) K FROM Datas ORDER BY N"}, {});
+    int n = 0;
+    for (q->first(); !q->eof(); q->next(), ++n) {
+        if (n == dates.size()) {
+            EXPECT_EQ(q->text("K"), "null");
+            continue;
+        }
+        const QString expected = dates[n].toString(Qt::ISODate);
+        EXPECT_EQ(q->text("T"), expected) << n;
+        EXPECT_EQ(q->text("ISO"), expected) << n;
+    }
+    EXPECT_EQ(n, dates.size() + 1);
+}
+
 // A join filters its inner table once per outer row, the join key changing
 // and the other keys staying: the records kept from one filter to the next
 // must give, in the same order, what comparing every record gives, also when

@@ -117,6 +117,37 @@ int alphaLength(const char *bytes, int size)
     return zero ? int(static_cast<const char *>(zero) - bytes) : size;
 }
 
+std::uint64_t packedKey(const char *bytes, int width, bool text)
+{
+    std::uint64_t packed = 0;
+    for (int i = 0; i < width; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (text && byte == 0)
+            break;
+        packed |= std::uint64_t(byte) << (8 * i);
+    }
+    return packed;
+}
+
+std::uint64_t packedKeyAtOnce(const char *bytes, int width, bool text)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return packedKey(bytes, width, text);
+    std::uint64_t packed = 0;
+    std::memcpy(&packed, bytes, sizeof packed);
+    if (width < 8)
+        packed &= (std::uint64_t(1) << (8 * width)) - 1;
+    if (text) {
+        // The lowest zero byte ends the text (the usual test marks it exactly).
+        const std::uint64_t zeros = (packed - 0x0101010101010101ULL) & ~packed & 0x8080808080808080ULL;
+        if (zeros != 0) {
+            const int length = std::countr_zero(zeros) / 8;
+            packed = length == 0 ? 0 : packed & ((std::uint64_t(1) << (8 * length)) - 1);
+        }
+    }
+    return packed;
+}
+
 QVariant decode(FieldKind kind, const char *bytes, int size, int decimals, core::CodePage page)
 {
     if (kind != FieldKind::Alpha && isEmpty(bytes, size))

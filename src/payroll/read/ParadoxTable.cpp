@@ -148,45 +148,6 @@ std::size_t ParadoxTable::estimatedDistinct(int column) const
     return estimate;
 }
 
-namespace {
-
-// A field of at most eight bytes as one number: its bytes up to its end
-// (a text's first zero byte). Zero is an empty field, and two fields hold
-// the same key exactly when their numbers are equal.
-std::uint64_t packedKey(const char *bytes, int width, bool text)
-{
-    std::uint64_t packed = 0;
-    for (int i = 0; i < width; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (text && byte == 0)
-            break;
-        packed |= std::uint64_t(byte) << (8 * i);
-    }
-    return packed;
-}
-
-// The same from eight bytes read at once, where eight can be read there.
-std::uint64_t packedKeyAtOnce(const char *bytes, int width, bool text)
-{
-    if constexpr (std::endian::native != std::endian::little)
-        return packedKey(bytes, width, text);
-    std::uint64_t packed = 0;
-    std::memcpy(&packed, bytes, sizeof packed);
-    if (width < 8)
-        packed &= (std::uint64_t(1) << (8 * width)) - 1;
-    if (text) {
-        // The lowest zero byte ends the text (the usual test marks it exactly).
-        const std::uint64_t zeros = (packed - 0x0101010101010101ULL) & ~packed & 0x8080808080808080ULL;
-        if (zeros != 0) {
-            const int length = std::countr_zero(zeros) / 8;
-            packed = length == 0 ? 0 : packed & ((std::uint64_t(1) << (8 * length)) - 1);
-        }
-    }
-    return packed;
-}
-
-}  // namespace
-
 void ParadoxTable::keepRecordsHolding(int column, const std::vector<std::string> &keys) const
 {
     Kept kept;
@@ -217,15 +178,15 @@ void ParadoxTable::keepRecordsHolding(int column, const std::vector<std::string>
             // A key no field can hold (too long, or a text ending early) finds none.
             if (key.size() > std::size_t(c.bytes) || (text && key.find('\0') != std::string::npos))
                 continue;
-            const std::uint64_t packed = packedKey(key.data(), int(key.size()), text);
+            const std::uint64_t packed = codec::packedKey(key.data(), int(key.size()), text);
             if (packed != 0 && wanted.tryEmplace(packed, std::uint32_t(groups.size())).second)
                 groups.push_back(&group);
         }
         const char *end = m_file.data() + m_file.size();
         m_file.forEachRecord([&](int r, const char *bytes) {
             const char *field = bytes + c.offset;
-            const std::uint64_t packed = field + 8 <= end ? packedKeyAtOnce(field, c.bytes, text)
-                                                          : packedKey(field, c.bytes, text);
+            const std::uint64_t packed = field + 8 <= end ? codec::packedKeyAtOnce(field, c.bytes, text)
+                                                          : codec::packedKey(field, c.bytes, text);
             if (const std::uint32_t *group = wanted.find(packed))
                 keep(*groups[*group], r, bytes);
         });
@@ -287,8 +248,8 @@ const ColumnIndex &ParadoxTable::index(int column) const
         m_file.forEachRecord(
             [&](int r, const char *record) {
                 const char *bytes = record + layout.offset;
-                const std::uint64_t packed = bytes + 8 <= end ? packedKeyAtOnce(bytes, layout.bytes, text)
-                                                              : packedKey(bytes, layout.bytes, text);
+                const std::uint64_t packed = bytes + 8 <= end ? codec::packedKeyAtOnce(bytes, layout.bytes, text)
+                                                              : codec::packedKey(bytes, layout.bytes, text);
                 if (packed == 0) {
                     setGroup(r, kNoGroup);
                     return;

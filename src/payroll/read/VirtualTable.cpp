@@ -364,6 +364,32 @@ void resultText(sqlite3_context *context, const QString &text)
     sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// A date as SQLite's date functions read it, yyyy-MM-dd, written digit by
+// digit: QDate::toString costs more than the rest of an employee's row.
+void resultDate(sqlite3_context *context, const QDate &date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999) {
+        resultText(context, date.toString(Qt::ISODate));
+        return;
+    }
+    char text[10];
+    const auto twoDigits = [](char *at, int value) {
+        at[0] = char('0' + value / 10);
+        at[1] = char('0' + value % 10);
+    };
+    twoDigits(text, year / 100);
+    twoDigits(text + 2, year % 100);
+    text[4] = '-';
+    twoDigits(text + 5, month);
+    text[7] = '-';
+    twoDigits(text + 8, day);
+    sqlite3_result_text(context, text, int(sizeof text), SQLITE_TRANSIENT);
+}
+
 int column(sqlite3_vtab_cursor *base, sqlite3_context *context, int index)
 {
     const auto *cursor = static_cast<Cursor *>(base);
@@ -405,7 +431,7 @@ int column(sqlite3_vtab_cursor *base, sqlite3_context *context, int index)
     case FieldKind::Currency: sqlite3_result_double(context, codec::readDouble(bytes)); break;
     case FieldKind::Bcd: sqlite3_result_double(context, codec::readBcd(bytes, c.decimals)); break;
     case FieldKind::Logical: sqlite3_result_int(context, static_cast<unsigned char>(bytes[0]) != 0x80); break;
-    case FieldKind::Date: resultText(context, codec::readDate(bytes).toString(Qt::ISODate)); break;
+    case FieldKind::Date: resultDate(context, codec::readDate(bytes)); break;
     case FieldKind::Time:
         resultText(context, table.value(record, index).toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
         break;
