@@ -91,7 +91,8 @@ ScannedRecord::ScannedRecord(const ParadoxTable &table, const std::vector<int> &
         const ColumnLayout &c = table.columns()[std::size_t(column)];
         m_spans.push_back({c.offset, std::size_t(c.bytes),
                            c.info.kind == FieldKind::Number || c.info.kind == FieldKind::Currency,
-                           c.info.kind == FieldKind::Alpha, c.offset + 8 <= recordSize});
+                           c.info.kind == FieldKind::Alpha, c.offset + 8 <= recordSize,
+                           core::SameBytes(std::size_t(c.bytes), std::size_t(recordSize - c.offset))});
     }
 }
 

@@ -2,11 +2,12 @@
 
 #include "payroll/Dataset.h"
 
+#include "core/SameBytes.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -37,7 +38,7 @@ public:
     bool sameAsBefore(int field) const
     {
         const Span &span = m_spans[std::size_t(field)];
-        return m_previous && std::memcmp(m_bytes + span.offset, m_previous + span.offset, span.width) == 0;
+        return m_previous && span.same.same(m_bytes + span.offset, m_previous + span.offset);
     }
 
 private:
@@ -50,6 +51,7 @@ private:
         bool number = false;         // stored as a Number or Currency
         bool text = false;           // Alpha: ends at its first zero byte
         bool eightInRecord = false;  // eight bytes from its start lie in the record
+        core::SameBytes same{0, 0};  // the field's bytes in two records
     };
     const ParadoxTable &m_table;
     const std::vector<int> &m_columns;

@@ -5,6 +5,8 @@
 #include "payroll/read/PrimaryIndexCheck.h"
 #include "payroll/read/TableErrors.h"
 
+#include "core/SameBytes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -46,9 +48,8 @@ QVector<Row> distinctValues(const QString &folder, const QString &tableName, con
         to = std::max(to, c.offset + c.bytes);
     }
     const char *previous = nullptr;
-    const auto likePrevious = [&](const char *record) {
-        return std::memcmp(record + from, previous + from, std::size_t(to - from)) == 0;
-    };
+    const core::SameBytes covering(std::size_t(to - from), std::size_t(table->file().header().recordSize - from));
+    const auto likePrevious = [&](const char *record) { return covering.same(record + from, previous + from); };
     table->file().forEachRecord([&](int r, const char *record) {
         if (previous && likePrevious(record))
             return;
