@@ -2,7 +2,8 @@
 // least any job that reads the pay entries can cost, a plain program that
 // maps OCORRENC.DB and walks its chain of blocks comparing one key (the
 // employee code) in every record. Each job and the floor run as whole
-// processes in the same run, paired, a few times each (the median counts);
+// processes in the same run, in rounds (the floor, then each job once), a
+// few rounds (the median of each counts);
 // CPU time (user + system) and wall time are both shown, and peak memory
 // as a multiple of the size of OCORRENC.DB.
 //
@@ -122,12 +123,9 @@ Measure runProcess(const std::vector<std::string> &argv)
     return m;
 }
 
-// The median of each figure over `runs` runs.
-Measure measure(const std::vector<std::string> &argv, int runs)
+// The median of each figure over the runs of one job.
+Measure median(const std::vector<Measure> &all)
 {
-    std::vector<Measure> all;
-    for (int i = 0; i < runs; ++i)
-        all.push_back(runProcess(argv));
     const auto median = [&](auto field) {
         std::vector<double> v;
         for (const Measure &m : all)
@@ -199,7 +197,21 @@ int main(int argc, char **argv)
         {"verificar", {cli, "verificar", "--folder", folder}, 3},
     };
 
-    const Measure floor = measure({self, "--floor", table.toStdString(), employee}, runs);
+    std::vector<const Job *> chosen;
+    for (const Job &job : jobs) {
+        if (only.isEmpty() || only.contains(QString::fromStdString(job.name).section(' ', 0, 0)))
+            chosen.push_back(&job);
+    }
+    // Round after round, the floor and then every job once: the machine's
+    // speed drifts (a shared machine), and interleaved runs share the drift.
+    const std::vector<std::string> floorArgv = {self, "--floor", table.toStdString(), employee};
+    std::vector<std::vector<Measure>> runsOf(chosen.size() + 1);
+    for (int round = 0; round < runs; ++round) {
+        runsOf[0].push_back(runProcess(floorArgv));
+        for (std::size_t j = 0; j < chosen.size(); ++j)
+            runsOf[j + 1].push_back(runProcess(chosen[j]->argv));
+    }
+    const Measure floor = median(runsOf[0]);
     const double tableKb = double(tableBytes) / 1024.0;
     std::printf("base %s: OCORRENC.DB %.1f MB; mediana de %d execuções\n", qPrintable(base), tableKb / 1024.0, runs);
     std::printf("%-14s %9s %9s %8s %8s %8s  %s\n", "trabalho", "CPU ms", "real ms", "CPU/piso", "real/p", "mem/DB",
@@ -211,10 +223,9 @@ int main(int argc, char **argv)
     line("piso", floor, {});
     bool met = true;
     double validateCpu = 0;
-    for (const Job &job : jobs) {
-        if (!only.isEmpty() && !only.contains(QString::fromStdString(job.name).section(' ', 0, 0)))
-            continue;
-        const Measure m = measure(job.argv, runs);
+    for (std::size_t j = 0; j < chosen.size(); ++j) {
+        const Job &job = *chosen[j];
+        const Measure m = median(runsOf[j + 1]);
         if (m.exitCode < 0 || m.exitCode > 1) {
             std::fprintf(stderr, "%s terminou com %d\n", job.name.c_str(), m.exitCode);
             met = false;

@@ -1,6 +1,7 @@
 #include "MemTable.h"
 
 #include "DateText.h"
+#include "TextHelpers.h"
 
 #include <QDateTime>
 
@@ -54,7 +55,7 @@ int MemTable::fieldIndex(const QString &field) const
 {
     return m_fieldLookup.find(field, [this](const QString &wanted) {
         for (int i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].name.compare(wanted, Qt::CaseInsensitive) == 0)
+            if (sameNameIgnoringCase(m_fields[i].name, wanted))
                 return i;
         }
         return -1;

@@ -31,4 +31,12 @@ struct CharCount {
 // How often `caractere` occurs in `texto`, and where first.
 CharCount numOFchar(QChar caractere, const QString &texto);
 
+// Whether two names (of fields) are the same without regard to case. Case
+// is folded one unit for one unit, so names of other sizes differ: the size,
+// compared first, turns away nearly every other name of a list of hundreds.
+inline bool sameNameIgnoringCase(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace core

@@ -5,6 +5,7 @@
 
 #include "core/DateText.h"
 #include "core/Locale.h"
+#include "core/TextHelpers.h"
 
 #include <QDir>
 
@@ -108,7 +109,7 @@ int Dataset::fieldIndex(const QString &name) const
         return -1;
     return m_fieldLookup.find(name, [this](const QString &wanted) {
         for (int i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].name.compare(wanted, Qt::CaseInsensitive) == 0)
+            if (core::sameNameIgnoringCase(m_fields[i].name, wanted))
                 return i;
         }
         return -1;

@@ -3,6 +3,8 @@
 #include "payroll/DatabaseError.h"
 #include "payroll/Dataset.h"
 
+#include "core/TextHelpers.h"
+
 namespace termination {
 
 Record::Record(QString source, payroll::FieldList fields, payroll::Row row)
@@ -20,7 +22,7 @@ Record Record::current(const payroll::Dataset &dataset, const QString &source)
 int Record::indexOf(const QString &field) const
 {
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].name.compare(field, Qt::CaseInsensitive) == 0)
+        if (core::sameNameIgnoringCase(m_fields[i].name, field))
             return i;
     }
     return -1;
