@@ -148,13 +148,7 @@ class KeyCheck {
 public:
     KeyCheck(const ParadoxTable &table, int column, std::string_view key);
 
-    bool heldBy(std::uint32_t record) const
-    {
-        if (!m_alpha)
-            return m_table->key(int(record), m_column) == m_key;
-        return heldIn(m_table->record(int(record)));
-    }
-    // The same on a record's bytes, for a walk through the whole file.
+    // Whether a record's bytes hold the key.
     bool heldIn(const char *record) const
     {
         if (!m_alpha)

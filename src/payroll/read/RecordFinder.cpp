@@ -1,6 +1,8 @@
 #include "payroll/read/RecordFinder.h"
+#include "payroll/read/FieldCodec.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 namespace payroll {
@@ -25,9 +27,10 @@ void keepMatching(const ParadoxTable &table, std::span<const std::uint32_t> cand
     }
     std::stable_sort(checks.begin(), checks.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (std::uint32_t record : candidates) {
+        const char *bytes = table.record(int(record));  // found once for all its keys
         bool all = true;
         for (std::size_t c = 0; c < checks.size() && all; ++c)
-            all = checks[c].second.heldBy(record);
+            all = checks[c].second.heldIn(bytes);
         if (all)
             out.push_back(record);
     }
@@ -76,13 +79,106 @@ std::string otherKeys(std::size_t count, std::size_t leading, KeyOf keyOf)
 void splitGroup(const ParadoxTable &table, std::span<const std::uint32_t> group, const std::vector<int> &keyColumns,
                 RecordFinder::GroupMemo &memo)
 {
+    // A group in file order holds long runs of the same other keys (a
+    // month's entries): a run adds to the list it started.
+    std::string previous;
+    std::vector<std::uint32_t> *list = nullptr;
     for (std::uint32_t record : group) {
+        const char *bytes = table.record(int(record));  // found once for all its keys
         std::string joined = otherKeys(keyColumns.size(), memo.leading,
-                                       [&](std::size_t k) { return table.key(int(record), keyColumns[k]); });
-        if (!joined.empty())
-            memo.byOtherKeys[std::move(joined)].push_back(record);
+                                       [&](std::size_t k) { return table.keyIn(bytes, keyColumns[k]); });
+        if (joined.empty())
+            continue;
+        if (!list || joined != previous) {
+            list = &memo.byOtherKeys[joined];
+            previous = std::move(joined);
+        }
+        list->push_back(record);
     }
     memo.split = true;
+}
+
+// The other keys of a filter as one number, where their fields take at
+// most eight bytes together: each field's bytes up to a text's end,
+// zero-filled to the field's width, one field after the other. Equal
+// numbers, equal keys; none when a key is empty (it equals nothing).
+class OtherKeysPacking {
+public:
+    OtherKeysPacking(const ParadoxTable &table, const std::vector<int> &keyColumns, std::size_t leading)
+        : m_recordSize(table.file().header().recordSize)
+    {
+        int bytes = 0;
+        for (std::size_t k = 0; k < keyColumns.size(); ++k) {
+            if (k == leading)
+                continue;
+            const ColumnLayout &c = table.columns()[std::size_t(keyColumns[k])];
+            m_fields.push_back({k, c.offset, c.bytes, c.info.kind == FieldKind::Alpha});
+            bytes += c.bytes;
+        }
+        m_fits = bytes <= 8;
+    }
+    bool fits() const { return m_fits; }
+
+    std::optional<std::uint64_t> ofRecord(const char *record) const
+    {
+        std::uint64_t packed = 0;
+        int shift = 0;
+        for (const Field &f : m_fields) {
+            const char *at = record + f.offset;
+            const std::uint64_t value = f.offset + 8 <= m_recordSize ? codec::packedKeyAtOnce(at, f.width, f.text)
+                                                                     : codec::packedKey(at, f.width, f.text);
+            if (value == 0)
+                return std::nullopt;
+            packed |= value << shift;
+            shift += 8 * f.width;
+        }
+        return packed;
+    }
+
+    // The keys as a filter gives them (the fields' stored bytes).
+    std::optional<std::uint64_t> ofKeys(const std::vector<std::string> &keys) const
+    {
+        std::uint64_t packed = 0;
+        int shift = 0;
+        for (const Field &f : m_fields) {
+            const std::string &key = keys[f.key];
+            const bool held = f.text
+                ? !key.empty() && key.size() <= std::size_t(f.width) && key.find('\0') == std::string::npos
+                : key.size() == std::size_t(f.width);
+            if (!held)
+                return std::nullopt;  // no field holds it
+            packed |= codec::packedKey(key.data(), int(key.size()), f.text) << shift;
+            shift += 8 * f.width;
+        }
+        return packed;
+    }
+
+private:
+    struct Field {
+        std::size_t key;  // its place among the filter's keys
+        int offset;
+        int width;
+        bool text;
+    };
+    std::vector<Field> m_fields;
+    int m_recordSize;
+    bool m_fits = false;
+};
+
+// The group split by the other keys packed into numbers.
+void splitPacked(const ParadoxTable &table, std::span<const std::uint32_t> group, const OtherKeysPacking &packing,
+                 RecordFinder::GroupMemo &memo)
+{
+    for (std::uint32_t record : group) {
+        const std::optional<std::uint64_t> packed = packing.ofRecord(table.record(int(record)));
+        if (!packed)
+            continue;
+        const auto [list, fresh] = memo.packedGroup.tryEmplace(*packed, std::uint32_t(memo.packedLists.size()));
+        if (fresh)
+            memo.packedLists.emplace_back();
+        memo.packedLists[*list].push_back(record);
+    }
+    memo.packed = true;
 }
 
 // The records holding a key in a column, in file order: by the column's
@@ -118,23 +214,37 @@ void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder
     const auto held = std::find_if(memos.kept.begin(), memos.kept.end(), [&](const RecordFinder::GroupMemo &m) {
         return m.holds(table, keyColumns, best, keys[best]);
     });
-    if (held == memos.kept.end()) {
+    const OtherKeysPacking packing(table, keyColumns, best);
+    RecordFinder::GroupMemo *memo = held == memos.kept.end() ? nullptr : &*held;
+    if (!memo) {
         // The oldest memo makes room.
-        RecordFinder::GroupMemo &memo = memos.kept[memos.next++ % memos.kept.size()];
-        memo = RecordFinder::GroupMemo{};
-        memo.table = shared;
-        memo.columns = keyColumns;
-        memo.leading = best;
-        memo.leadingKey = keys[best];
-        keepMatching(table, group, keyColumns, keys, best, out);
+        memo = &memos.kept[memos.next++ % memos.kept.size()];
+        *memo = RecordFinder::GroupMemo{};
+        memo->table = shared;
+        memo->columns = keyColumns;
+        memo->leading = best;
+        memo->leadingKey = keys[best];
+        // Packed, the split costs about a pass over the group: made at
+        // once. Otherwise a first filter is a pass, and a second one splits.
+        if (!packing.fits()) {
+            keepMatching(table, group, keyColumns, keys, best, out);
+            return;
+        }
+    }
+    if (packing.fits()) {
+        if (!memo->packed)
+            splitPacked(table, group, packing, *memo);
+        if (const std::optional<std::uint64_t> wanted = packing.ofKeys(keys)) {
+            if (const std::uint32_t *list = memo->packedGroup.find(*wanted))
+                out.assign(memo->packedLists[*list].begin(), memo->packedLists[*list].end());
+        }
         return;
     }
-    RecordFinder::GroupMemo &memo = *held;
-    if (!memo.split)
-        splitGroup(table, group, keyColumns, memo);
+    if (!memo->split)
+        splitGroup(table, group, keyColumns, *memo);
     const std::string wanted = otherKeys(keyColumns.size(), best,
                                          [&](std::size_t k) { return std::string_view(keys[k]); });
-    if (const auto it = memo.byOtherKeys.find(wanted); it != memo.byOtherKeys.end())
+    if (const auto it = memo->byOtherKeys.find(wanted); it != memo->byOtherKeys.end())
         out.assign(it->second.begin(), it->second.end());
 }
 

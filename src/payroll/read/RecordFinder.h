@@ -8,6 +8,8 @@
 
 #include "payroll/read/ParadoxTable.h"
 
+#include "core/PackedKeyMap.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -44,6 +46,11 @@ public:
         std::string leadingKey;
         bool split = false;
         std::unordered_map<std::string, std::vector<std::uint32_t>> byOtherKeys;
+        // The same split where the other keys' fields take at most eight
+        // bytes together (a month and a payroll kind): one number per record.
+        bool packed = false;
+        core::PackedKeyMap<std::uint32_t> packedGroup;  // packed other keys -> their list
+        std::vector<std::vector<std::uint32_t>> packedLists;
 
         bool holds(const ParadoxTable &current, const std::vector<int> &keyColumns, std::size_t lead,
                    const std::string &leadKey) const
