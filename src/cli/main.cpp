@@ -1,5 +1,4 @@
 #include "CliRun.h"
-#include "PagesAndSignatures.h"
 
 #include "core/SystemFiles.h"
 
