@@ -94,6 +94,17 @@ QString systemErrorText(int errorNumber)
         .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
+bool nameTaken(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+#else
+    struct stat status { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+#endif
+}
+
 FileKind fileKind(const QString &path)
 {
 #ifdef Q_OS_WIN

@@ -38,6 +38,10 @@ enum class FileKind {
 };
 FileKind fileKind(const QString &path);
 
+// Whether anything holds the name `path`, a link to nothing included: one
+// question to the system (asked for every table a statement reads).
+bool nameTaken(const QString &path);
+
 // "uma pasta", "um dispositivo", "um FIFO (pipe nomeado)", ... for messages
 // such as "é um dispositivo, não um arquivo comum".
 QString fileKindText(FileKind kind);

@@ -68,12 +68,6 @@ QString uniqueTag()
     return QString("quiravo%1-%2").arg(core::currentProcessId()).arg(++counter);
 }
 
-bool exists(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 QString reasonOf(int errorNumber)
 {
     return core::systemErrorText(errorNumber);
@@ -88,7 +82,7 @@ void replaceOrThrow(const QString &from, const QString &to, const QString &what)
 
 void removeOrThrow(const QString &path)
 {
-    if (exists(path) && !QFile::remove(path))
+    if (core::nameTaken(path) && !QFile::remove(path))
         throw DatabaseError(QString("não foi possível apagar o arquivo %1").arg(QFileInfo(path).fileName()));
 }
 
@@ -144,9 +138,9 @@ bool parseIntent(const QString &path, Intent &intent)
 // that the same function, run again, completes.
 void rollForward(const Names &n)
 {
-    if (exists(n.newPx))
+    if (core::nameTaken(n.newPx))
         replaceOrThrow(n.newPx, n.px, "pôr o novo índice primário no lugar");
-    if (exists(n.newDb))
+    if (core::nameTaken(n.newDb))
         replaceOrThrow(n.newDb, n.db, "pôr o novo arquivo da tabela no lugar");
     removeOrThrow(n.backupDb);
     removeOrThrow(n.backupPx);
@@ -156,7 +150,7 @@ void rollForward(const Names &n)
 // the same file does nothing, so it is removed after.
 void putBack(const QString &backup, const QString &target, const QString &what)
 {
-    if (!exists(backup))
+    if (!core::nameTaken(backup))
         return;
     replaceOrThrow(backup, target, what);
     removeOrThrow(backup);
@@ -167,7 +161,7 @@ void rollBack(const Names &n, const Intent &intent)
     putBack(n.backupDb, n.db, "pôr de volta o arquivo antigo da tabela");
     if (intent.hadIndex) {
         putBack(n.backupPx, n.px, "pôr de volta o índice primário antigo");
-    } else if (intent.keyed && !exists(n.newPx)) {
+    } else if (intent.keyed && !core::nameTaken(n.newPx)) {
         removeOrThrow(n.px);  // the index that came with the new data
     }
     removeOrThrow(n.newDb);
@@ -200,7 +194,7 @@ void PairSwitch::abandon()
 void PairSwitch::commit()
 {
     const Names n = namesOf(m_dbPath, m_tag);
-    const bool hadIndex = exists(n.px);
+    const bool hadIndex = core::nameTaken(n.px);
     const Intent intent{m_tag, m_keyed, hadIndex};
     const QString forward = intentPath(m_dbPath, kForward);
     const QString backward = intentPath(m_dbPath, kBackward);
@@ -257,13 +251,13 @@ bool recoverInterruptedSwitch(const QString &dbPath)
 {
     const QString forward = intentPath(dbPath, kForward);
     const QString backward = intentPath(dbPath, kBackward);
-    if (!exists(forward) && !exists(backward))
+    if (!core::nameTaken(forward) && !core::nameTaken(backward))
         return false;
     const TableWriteLock lock(dbPath, TableWriteLock::PayrollLock::Ignore);
     // Another process may have finished it while this one waited.
-    const bool goForward = exists(forward);
+    const bool goForward = core::nameTaken(forward);
     const QString record = goForward ? forward : backward;
-    if (!exists(record))
+    if (!core::nameTaken(record))
         return true;
     Intent intent;
     try {
