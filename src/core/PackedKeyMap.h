@@ -8,16 +8,23 @@
 
 namespace core {
 
+// A key of up to sixteen bytes as two numbers (a few short fields packed).
+struct WideKey {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bool operator==(const WideKey &) const = default;
+};
+
 // Small values by 64-bit key (a short text packed into a number, the bits
-// of a double), for look-ups run once per record of a large table: one
-// open table with linear probing and a power-of-two size. A node per key
-// and a division per look-up (std::unordered_map) cost more there than the
-// work they serve.
-template <typename Value>
+// of a double) or by WideKey, for look-ups run once per record of a large
+// table: one open table with linear probing and a power-of-two size. A
+// node per key and a division per look-up (std::unordered_map) cost more
+// there than the work they serve.
+template <typename Value, typename Key = std::uint64_t>
 class PackedKeyMap {
 public:
     // The value of `key`, set to `init` when the key is new (second: true).
-    std::pair<Value *, bool> tryEmplace(std::uint64_t key, const Value &init)
+    std::pair<Value *, bool> tryEmplace(const Key &key, const Value &init)
     {
         if (key == kFree) {
             const bool fresh = !m_freeKeyHeld;
@@ -41,7 +48,7 @@ public:
     }
 
     // The value of a key met before; nullptr for another.
-    const Value *find(std::uint64_t key) const
+    const Value *find(const Key &key) const
     {
         if (key == kFree)
             return m_freeKeyHeld ? &m_freeKeyValue : nullptr;
@@ -54,12 +61,15 @@ public:
     std::size_t size() const { return m_count; }
 
 private:
-    static constexpr std::uint64_t kFree = 0;  // its value, when held, lies outside the table
+    static constexpr Key kFree{};  // its value, when held, lies outside the table
+
+    static std::uint64_t mixed(std::uint64_t key) { return key; }
+    static std::uint64_t mixed(const WideKey &key) { return key.low ^ std::rotl(key.high * 0xC2B2AE3D27D4EB4FULL, 31); }
 
     // The key's slot, or the free one where it would go.
-    std::size_t slotFor(std::uint64_t key) const
+    std::size_t slotFor(const Key &key) const
     {
-        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ULL) >> m_shift);
+        std::size_t slot = std::size_t((mixed(key) * 0x9E3779B97F4A7C15ULL) >> m_shift);
         while (m_keys[slot] != kFree && m_keys[slot] != key)
             slot = (slot + 1) & (m_keys.size() - 1);
         return slot;
@@ -67,7 +77,7 @@ private:
 
     void grow()
     {
-        std::vector<std::uint64_t> keys = std::move(m_keys);
+        std::vector<Key> keys = std::move(m_keys);
         std::vector<Value> values = std::move(m_values);
         const std::size_t capacity = keys.empty() ? 64 : keys.size() * 2;
         m_shift = 64 - std::countr_zero(capacity);
@@ -82,7 +92,7 @@ private:
         }
     }
 
-    std::vector<std::uint64_t> m_keys;
+    std::vector<Key> m_keys;
     std::vector<Value> m_values;
     std::size_t m_count = 0;
     int m_shift = 64;

@@ -32,4 +32,27 @@ TEST(PackedKeyMap, HoldsEveryKeyItWasGivenAcrossGrowthAndTheZeroKey)
     EXPECT_EQ(core::PackedKeyMap<int>().find(7), nullptr);
 }
 
+// Wide keys that differ only in their second number, or only in their
+// first, are different keys; the all-zero key is held like any other.
+TEST(PackedKeyMap, WideKeysDifferInEitherNumber)
+{
+    core::PackedKeyMap<int, core::WideKey> map;
+    int next = 0;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, int> expected;
+    for (std::uint64_t low : {0ULL, 1ULL, 0x3230323400ULL})
+        for (std::uint64_t high : {0ULL, 1ULL, 0x46ULL << 24}) {
+            EXPECT_TRUE(map.tryEmplace({low, high}, next).second);
+            expected[{low, high}] = next++;
+        }
+    for (const auto &[key, value] : expected) {
+        const int *found = map.find({key.first, key.second});
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(*found, value);
+        EXPECT_FALSE(map.tryEmplace({key.first, key.second}, -1).second);
+    }
+    EXPECT_EQ(map.find({2, 0}), nullptr);
+    EXPECT_EQ(map.find({0, 2}), nullptr);
+    EXPECT_EQ(map.size(), expected.size());
+}
+
 }  // namespace

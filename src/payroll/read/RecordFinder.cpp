@@ -98,79 +98,11 @@ void splitGroup(const ParadoxTable &table, std::span<const std::uint32_t> group,
     memo.split = true;
 }
 
-// The other keys of a filter as one number, where their fields take at
-// most eight bytes together: each field's bytes up to a text's end,
-// zero-filled to the field's width, one field after the other. Equal
-// numbers, equal keys; none when a key is empty (it equals nothing).
-class OtherKeysPacking {
-public:
-    OtherKeysPacking(const ParadoxTable &table, const std::vector<int> &keyColumns, std::size_t leading)
-        : m_recordSize(table.file().header().recordSize)
-    {
-        int bytes = 0;
-        for (std::size_t k = 0; k < keyColumns.size(); ++k) {
-            if (k == leading)
-                continue;
-            const ColumnLayout &c = table.columns()[std::size_t(keyColumns[k])];
-            m_fields.push_back({k, c.offset, c.bytes, c.info.kind == FieldKind::Alpha});
-            bytes += c.bytes;
-        }
-        m_fits = bytes <= 8;
-    }
-    bool fits() const { return m_fits; }
-
-    std::optional<std::uint64_t> ofRecord(const char *record) const
-    {
-        std::uint64_t packed = 0;
-        int shift = 0;
-        for (const Field &f : m_fields) {
-            const char *at = record + f.offset;
-            const std::uint64_t value = f.offset + 8 <= m_recordSize ? codec::packedKeyAtOnce(at, f.width, f.text)
-                                                                     : codec::packedKey(at, f.width, f.text);
-            if (value == 0)
-                return std::nullopt;
-            packed |= value << shift;
-            shift += 8 * f.width;
-        }
-        return packed;
-    }
-
-    // The keys as a filter gives them (the fields' stored bytes).
-    std::optional<std::uint64_t> ofKeys(const std::vector<std::string> &keys) const
-    {
-        std::uint64_t packed = 0;
-        int shift = 0;
-        for (const Field &f : m_fields) {
-            const std::string &key = keys[f.key];
-            const bool held = f.text
-                ? !key.empty() && key.size() <= std::size_t(f.width) && key.find('\0') == std::string::npos
-                : key.size() == std::size_t(f.width);
-            if (!held)
-                return std::nullopt;  // no field holds it
-            packed |= codec::packedKey(key.data(), int(key.size()), f.text) << shift;
-            shift += 8 * f.width;
-        }
-        return packed;
-    }
-
-private:
-    struct Field {
-        std::size_t key;  // its place among the filter's keys
-        int offset;
-        int width;
-        bool text;
-    };
-    std::vector<Field> m_fields;
-    int m_recordSize;
-    bool m_fits = false;
-};
-
 // The group split by the other keys packed into numbers.
-void splitPacked(const ParadoxTable &table, std::span<const std::uint32_t> group, const OtherKeysPacking &packing,
-                 RecordFinder::GroupMemo &memo)
+void splitPacked(const ParadoxTable &table, std::span<const std::uint32_t> group, RecordFinder::GroupMemo &memo)
 {
     for (std::uint32_t record : group) {
-        const std::optional<std::uint64_t> packed = packing.ofRecord(table.record(int(record)));
+        const std::optional<core::WideKey> packed = memo.packing.ofRecord(table.record(int(record)));
         if (!packed)
             continue;
         const auto [list, fresh] = memo.packedGroup.tryEmplace(*packed, std::uint32_t(memo.packedLists.size()));
@@ -214,7 +146,6 @@ void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder
     const auto held = std::find_if(memos.kept.begin(), memos.kept.end(), [&](const RecordFinder::GroupMemo &m) {
         return m.holds(table, keyColumns, best, keys[best]);
     });
-    const OtherKeysPacking packing(table, keyColumns, best);
     RecordFinder::GroupMemo *memo = held == memos.kept.end() ? nullptr : &*held;
     if (!memo) {
         // The oldest memo makes room.
@@ -224,17 +155,18 @@ void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder
         memo->columns = keyColumns;
         memo->leading = best;
         memo->leadingKey = keys[best];
+        memo->packing = RecordFinder::KeyPacking(table, keyColumns, best);
         // Packed, the split costs about a pass over the group: made at
         // once. Otherwise a first filter is a pass, and a second one splits.
-        if (!packing.fits()) {
+        if (!memo->packing.fits()) {
             keepMatching(table, group, keyColumns, keys, best, out);
             return;
         }
     }
-    if (packing.fits()) {
+    if (memo->packing.fits()) {
         if (!memo->packed)
-            splitPacked(table, group, packing, *memo);
-        if (const std::optional<std::uint64_t> wanted = packing.ofKeys(keys)) {
+            splitPacked(table, group, *memo);
+        if (const std::optional<core::WideKey> wanted = memo->packing.ofKeys(keys)) {
             if (const std::uint32_t *list = memo->packedGroup.find(*wanted))
                 out.assign(memo->packedLists[*list].begin(), memo->packedLists[*list].end());
         }
@@ -249,6 +181,71 @@ void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder
 }
 
 }  // namespace
+
+RecordFinder::KeyPacking::KeyPacking(const ParadoxTable &table, const std::vector<int> &keyColumns, std::size_t leading)
+    : m_recordSize(table.file().header().recordSize)
+{
+    int bytes = 0;
+    bool narrow = true;
+    for (std::size_t k = 0; k < keyColumns.size(); ++k) {
+        if (k == leading)
+            continue;
+        const ColumnLayout &c = table.columns()[std::size_t(keyColumns[k])];
+        m_fields.push_back({k, c.offset, c.bytes, c.info.kind == FieldKind::Alpha});
+        bytes += c.bytes;
+        narrow = narrow && c.bytes <= 8;
+    }
+    m_fits = narrow && bytes <= 16;
+}
+
+std::optional<core::WideKey> RecordFinder::KeyPacking::ofRecord(const char *record) const
+{
+    unsigned char packed[16] = {};
+    int at = 0;
+    for (const Field &f : m_fields) {
+        const char *bytes = record + f.offset;
+        const std::uint64_t value = f.offset + 8 <= m_recordSize ? codec::packedKeyAtOnce(bytes, f.width, f.text)
+                                                                 : codec::packedKey(bytes, f.width, f.text);
+        if (value == 0)
+            return std::nullopt;
+        put(value, f.width, packed + at);
+        at += f.width;
+    }
+    return keyOf(packed);
+}
+
+std::optional<core::WideKey> RecordFinder::KeyPacking::ofKeys(const std::vector<std::string> &keys) const
+{
+    unsigned char packed[16] = {};
+    int at = 0;
+    for (const Field &f : m_fields) {
+        const std::string &key = keys[f.key];
+        const bool held = f.text
+            ? !key.empty() && key.size() <= std::size_t(f.width) && key.find('\0') == std::string::npos
+            : key.size() == std::size_t(f.width);
+        if (!held)
+            return std::nullopt;  // no field holds it
+        put(codec::packedKey(key.data(), int(key.size()), f.text), f.width, packed + at);
+        at += f.width;
+    }
+    return keyOf(packed);
+}
+
+void RecordFinder::KeyPacking::put(std::uint64_t value, int width, unsigned char *to)
+{
+    for (int i = 0; i < width; ++i)
+        to[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+core::WideKey RecordFinder::KeyPacking::keyOf(const unsigned char (&packed)[16])
+{
+    core::WideKey key;
+    for (int i = 0; i < 8; ++i) {
+        key.low |= std::uint64_t(packed[i]) << (8 * i);
+        key.high |= std::uint64_t(packed[8 + i]) << (8 * i);
+    }
+    return key;
+}
 
 void RecordFinder::find(const std::shared_ptr<const ParadoxTable> &table, const std::vector<int> &keyColumns,
                         const std::vector<std::string> &keys, std::vector<std::uint32_t> &out)

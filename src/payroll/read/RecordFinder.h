@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,35 @@ public:
     // second such filter on, the leading key's group is split by the other
     // keys' bytes, so that each filter is one lookup instead of a pass over
     // the group.
+    //
+    // The other keys of a filter as two numbers, where each of their fields
+    // takes at most eight bytes and all of them sixteen (a month, a payroll
+    // kind, a pay item): each field's bytes up to a text's end, zero-filled
+    // to the field's width, one field after the other. Equal numbers, equal
+    // keys; none when a key is empty (it equals nothing).
+    class KeyPacking {
+    public:
+        KeyPacking() = default;
+        KeyPacking(const ParadoxTable &table, const std::vector<int> &keyColumns, std::size_t leading);
+        bool fits() const { return m_fits; }
+        std::optional<core::WideKey> ofRecord(const char *record) const;
+        // The keys as a filter gives them (the fields' stored bytes).
+        std::optional<core::WideKey> ofKeys(const std::vector<std::string> &keys) const;
+
+    private:
+        static void put(std::uint64_t value, int width, unsigned char *to);  // its low bytes, lowest first
+        static core::WideKey keyOf(const unsigned char (&packed)[16]);
+        struct Field {
+            std::size_t key;  // its place among the filter's keys
+            int offset;
+            int width;
+            bool text;
+        };
+        std::vector<Field> m_fields;
+        int m_recordSize = 0;
+        bool m_fits = false;
+    };
+
     struct GroupMemo {
         std::weak_ptr<const ParadoxTable> table;
         std::vector<int> columns;  // the filter's key columns, in its order
@@ -46,10 +76,10 @@ public:
         std::string leadingKey;
         bool split = false;
         std::unordered_map<std::string, std::vector<std::uint32_t>> byOtherKeys;
-        // The same split where the other keys' fields take at most eight
-        // bytes together (a month and a payroll kind): one number per record.
+        // The same split with the other keys packed, where they fit.
+        KeyPacking packing;
         bool packed = false;
-        core::PackedKeyMap<std::uint32_t> packedGroup;  // packed other keys -> their list
+        core::PackedKeyMap<std::uint32_t, core::WideKey> packedGroup;  // packed other keys -> their list
         std::vector<std::vector<std::uint32_t>> packedLists;
 
         bool holds(const ParadoxTable &current, const std::vector<int> &keyColumns, std::size_t lead,
