@@ -200,7 +200,7 @@ RecordFinder::KeyPacking::KeyPacking(const ParadoxTable &table, const std::vecto
 
 std::optional<core::WideKey> RecordFinder::KeyPacking::ofRecord(const char *record) const
 {
-    unsigned char packed[16] = {};
+    core::WideKey key;
     int at = 0;
     for (const Field &f : m_fields) {
         const char *bytes = record + f.offset;
@@ -208,15 +208,15 @@ std::optional<core::WideKey> RecordFinder::KeyPacking::ofRecord(const char *reco
                                                                  : codec::packedKey(bytes, f.width, f.text);
         if (value == 0)
             return std::nullopt;
-        put(value, f.width, packed + at);
+        place(value, at, key);
         at += f.width;
     }
-    return keyOf(packed);
+    return key;
 }
 
 std::optional<core::WideKey> RecordFinder::KeyPacking::ofKeys(const std::vector<std::string> &keys) const
 {
-    unsigned char packed[16] = {};
+    core::WideKey packed;
     int at = 0;
     for (const Field &f : m_fields) {
         const std::string &key = keys[f.key];
@@ -225,26 +225,23 @@ std::optional<core::WideKey> RecordFinder::KeyPacking::ofKeys(const std::vector<
             : key.size() == std::size_t(f.width);
         if (!held)
             return std::nullopt;  // no field holds it
-        put(codec::packedKey(key.data(), int(key.size()), f.text), f.width, packed + at);
+        place(codec::packedKey(key.data(), int(key.size()), f.text), at, packed);
         at += f.width;
     }
-    return keyOf(packed);
+    return packed;
 }
 
-void RecordFinder::KeyPacking::put(std::uint64_t value, int width, unsigned char *to)
+void RecordFinder::KeyPacking::place(std::uint64_t value, int at, core::WideKey &key)
 {
-    for (int i = 0; i < width; ++i)
-        to[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-core::WideKey RecordFinder::KeyPacking::keyOf(const unsigned char (&packed)[16])
-{
-    core::WideKey key;
-    for (int i = 0; i < 8; ++i) {
-        key.low |= std::uint64_t(packed[i]) << (8 * i);
-        key.high |= std::uint64_t(packed[8 + i]) << (8 * i);
+    // Byte `at` of sixteen, lowest first: in the first number, the second,
+    // or across both.
+    if (at >= 8) {
+        key.high |= value << (8 * (at - 8));
+    } else {
+        key.low |= value << (8 * at);
+        if (at > 0)
+            key.high |= value >> (8 * (8 - at));
     }
-    return key;
 }
 
 void RecordFinder::find(const std::shared_ptr<const ParadoxTable> &table, const std::vector<int> &keyColumns,

@@ -56,8 +56,8 @@ public:
         std::optional<core::WideKey> ofKeys(const std::vector<std::string> &keys) const;
 
     private:
-        static void put(std::uint64_t value, int width, unsigned char *to);  // its low bytes, lowest first
-        static core::WideKey keyOf(const unsigned char (&packed)[16]);
+        // A field's value (its width in bytes, lowest first) from byte `at` on.
+        static void place(std::uint64_t value, int at, core::WideKey &key);
         struct Field {
             std::size_t key;  // its place among the filter's keys
             int offset;
