@@ -11,7 +11,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -89,10 +88,10 @@ ScannedRecord::ScannedRecord(const ParadoxTable &table, const std::vector<int> &
     const int recordSize = table.file().header().recordSize;
     for (const int column : columns) {
         const ColumnLayout &c = table.columns()[std::size_t(column)];
+        const auto readable = std::size_t(recordSize - c.offset);
         m_spans.push_back({c.offset, std::size_t(c.bytes),
                            c.info.kind == FieldKind::Number || c.info.kind == FieldKind::Currency,
-                           c.info.kind == FieldKind::Alpha, c.offset + 8 <= recordSize,
-                           core::SameBytes(std::size_t(c.bytes), std::size_t(recordSize - c.offset))});
+                           c.info.kind == FieldKind::Alpha, readable, core::SameBytes(std::size_t(c.bytes), readable)});
     }
 }
 
@@ -100,8 +99,7 @@ std::uint64_t ScannedRecord::packedKey(int field) const
 {
     const Span &span = m_spans[std::size_t(field)];
     const char *at = m_bytes + span.offset;
-    return span.eightInRecord ? codec::packedKeyAtOnce(at, int(span.width), span.text)
-                              : codec::packedKey(at, int(span.width), span.text);
+    return codec::packedKey(at, int(span.width), span.text, span.readable);
 }
 
 std::string_view ScannedRecord::bytes(int field) const

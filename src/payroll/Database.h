@@ -50,7 +50,7 @@ private:
         std::size_t width = 0;
         bool number = false;         // stored as a Number or Currency
         bool text = false;           // Alpha: ends at its first zero byte
-        bool eightInRecord = false;  // eight bytes from its start lie in the record
+        std::size_t readable = 0;    // bytes from its start to the record's end
         core::SameBytes same{0, 0};  // the field's bytes in two records
     };
     const ParadoxTable &m_table;

@@ -117,7 +117,9 @@ int alphaLength(const char *bytes, int size)
     return zero ? int(static_cast<const char *>(zero) - bytes) : size;
 }
 
-std::uint64_t packedKey(const char *bytes, int width, bool text)
+namespace {
+
+std::uint64_t packedKeyByBytes(const char *bytes, int width, bool text)
 {
     std::uint64_t packed = 0;
     for (int i = 0; i < width; ++i) {
@@ -129,10 +131,12 @@ std::uint64_t packedKey(const char *bytes, int width, bool text)
     return packed;
 }
 
-std::uint64_t packedKeyAtOnce(const char *bytes, int width, bool text)
+}  // namespace
+
+std::uint64_t packedKey(const char *bytes, int width, bool text, std::size_t readable)
 {
-    if constexpr (std::endian::native != std::endian::little)
-        return packedKey(bytes, width, text);
+    if (std::endian::native != std::endian::little || readable < 8)
+        return packedKeyByBytes(bytes, width, text);
     std::uint64_t packed = 0;
     std::memcpy(&packed, bytes, sizeof packed);
     if (width < 8)

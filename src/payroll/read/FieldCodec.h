@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QVariant>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,10 +39,10 @@ int alphaLength(const char *bytes, int size);
 
 // A field of at most eight bytes as one number: its bytes up to its end
 // (a text's first zero byte). Zero is an empty field, and two fields hold
-// the same key exactly when their numbers are equal.
-std::uint64_t packedKey(const char *bytes, int width, bool text);
-// The same from eight bytes read at once, where eight can be read there.
-std::uint64_t packedKeyAtOnce(const char *bytes, int width, bool text);
+// the same key exactly when their numbers are equal. `readable` bytes from
+// `bytes` on may be read (the rest of the record, or of the file): with
+// eight, they are read at once.
+std::uint64_t packedKey(const char *bytes, int width, bool text, std::size_t readable);
 
 // Values of fields stored in the record itself (not Memo/BLOB contents).
 QVariant decode(FieldKind kind, const char *bytes, int size, int decimals, core::CodePage page);

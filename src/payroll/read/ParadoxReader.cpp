@@ -446,8 +446,10 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
         if (m_keyBytes > 0) {
             // An empty block keeps zeros: nothing compares with them.
             const char *first = f.data + start + kBlockHeadBytes;
-            m_firstKeys.insert(m_firstKeys.end(), first, first + (records > 0 ? m_keyBytes : 0));
-            m_firstKeys.resize(m_firstKeys.size() + std::size_t(records > 0 ? 0 : m_keyBytes));
+            if (records > 0)
+                m_firstKeys.insert(m_firstKeys.end(), first, first + m_keyBytes);
+            else
+                m_firstKeys.resize(m_firstKeys.size() + std::size_t(m_keyBytes));
         }
         chain.push_back({block, records});
         if (m_leadsInDigitOrder) {

@@ -183,15 +183,15 @@ void findRecords(const std::shared_ptr<const ParadoxTable> &shared, RecordFinder
 }  // namespace
 
 RecordFinder::KeyPacking::KeyPacking(const ParadoxTable &table, const std::vector<int> &keyColumns, std::size_t leading)
-    : m_recordSize(table.file().header().recordSize)
 {
+    const int recordSize = table.file().header().recordSize;
     int bytes = 0;
     bool narrow = true;
     for (std::size_t k = 0; k < keyColumns.size(); ++k) {
         if (k == leading)
             continue;
         const ColumnLayout &c = table.columns()[std::size_t(keyColumns[k])];
-        m_fields.push_back({k, c.offset, c.bytes, c.info.kind == FieldKind::Alpha});
+        m_fields.push_back({k, c.offset, c.bytes, c.info.kind == FieldKind::Alpha, std::size_t(recordSize - c.offset)});
         bytes += c.bytes;
         narrow = narrow && c.bytes <= 8;
     }
@@ -204,8 +204,7 @@ std::optional<core::WideKey> RecordFinder::KeyPacking::ofRecord(const char *reco
     int at = 0;
     for (const Field &f : m_fields) {
         const char *bytes = record + f.offset;
-        const std::uint64_t value = f.offset + 8 <= m_recordSize ? codec::packedKeyAtOnce(bytes, f.width, f.text)
-                                                                 : codec::packedKey(bytes, f.width, f.text);
+        const std::uint64_t value = codec::packedKey(bytes, f.width, f.text, f.readable);
         if (value == 0)
             return std::nullopt;
         place(value, at, key);
@@ -225,7 +224,7 @@ std::optional<core::WideKey> RecordFinder::KeyPacking::ofKeys(const std::vector<
             : key.size() == std::size_t(f.width);
         if (!held)
             return std::nullopt;  // no field holds it
-        place(codec::packedKey(key.data(), int(key.size()), f.text), at, packed);
+        place(codec::packedKey(key.data(), int(key.size()), f.text, key.size()), at, packed);
         at += f.width;
     }
     return packed;

@@ -63,9 +63,9 @@ public:
             int offset;
             int width;
             bool text;
+            std::size_t readable;  // bytes from its start to the record's end
         };
         std::vector<Field> m_fields;
-        int m_recordSize = 0;
         bool m_fits = false;
     };
 

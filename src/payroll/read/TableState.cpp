@@ -8,7 +8,6 @@
 #include "core/SameBytes.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <unordered_set>
 
