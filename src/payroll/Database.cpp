@@ -47,7 +47,10 @@ std::shared_ptr<Database> Database::at(const QString &folder)
     return it.value();
 }
 
-Database::Database(const QString &folder) : m_folder(folder), m_cache(std::make_unique<TableCache>(folder)) { }
+Database::Database(const QString &folder)
+    : m_folder(folder), m_cache(std::make_unique<TableCache>(folder)), m_finder(std::make_unique<RecordFinder>())
+{
+}
 
 Database::~Database() = default;
 
@@ -124,9 +127,31 @@ double ScannedRecord::number(int field) const
 }
 
 void Database::scanRecords(const QString &name, const QVector<std::pair<QString, QString>> &equal,
-                           const QStringList &fields, const std::function<void(const ScannedRecord &)> &visit)
+                           const QStringList &fields, const std::function<void(const ScannedRecord &)> &visit,
+                           const std::function<void()> &restart)
 {
-    const auto table = m_cache->table(name);
+    auto table = m_cache->table(name);
+    if (scanTable(name, table, equal, fields, visit))
+        return;
+    const QString changed = errors::changedWhileReading(QFileInfo(table->path()).fileName(), m_folder);
+    if (!restart)
+        throw DatabaseError(changed);
+    // Read again now: a file left unreadable by the change (cut short) is
+    // reported as changed, not as damaged.
+    try {
+        table = m_cache->table(name);
+    } catch (const DatabaseError &) {
+        throw DatabaseError(changed);
+    }
+    restart();
+    if (!scanTable(name, table, equal, fields, visit))
+        throw DatabaseError(changed);
+}
+
+bool Database::scanTable(const QString &name, const std::shared_ptr<const ParadoxTable> &table,
+                         const QVector<std::pair<QString, QString>> &equal, const QStringList &fields,
+                         const std::function<void(const ScannedRecord &)> &visit)
+{
     const auto columnOf = [&](const QString &field) {
         const int column = table->columnIndex(field);
         if (column < 0)
@@ -145,7 +170,7 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
             throw std::logic_error("scanRecords compara só campos de texto");
         const auto key = codec::textKey(value, layout.bytes, table->codePage());
         if (!key)
-            return;
+            return true;
         keys.emplace_back(column, *key);
     }
     ScannedRecord record(*table, columns);
@@ -163,21 +188,32 @@ void Database::scanRecords(const QString &name, const QVector<std::pair<QString,
         visit(record);
         record.m_previous = bytes;
     };
-    // An index already built finds the records; else one filtered pass
-    // over the table costs less than building one for a single use.
+    // An index already built finds the records; a key on the leading field
+    // keeps one filtered pass to the blocks that can hold it. Other keys (an
+    // employee's entries) are found as a statement finds them: from the
+    // records kept for the employee, which a case's statements gather anyway.
     const auto indexed = std::find_if(keys.begin(), keys.end(),
                                       [&](const auto &k) { return table->hasIndex(k.first); });
+    const auto leading = std::find_if(keys.begin(), keys.end(), [](const auto &k) { return k.first == 0; });
     if (indexed != keys.end()) {
         for (const std::uint32_t r : table->index(indexed->first).find(indexed->second))
             offer(int(r), table->record(int(r)));
-    } else {
-        // A key on the leading field keeps the pass to the blocks that can hold it.
-        const auto leading = std::find_if(keys.begin(), keys.end(), [](const auto &k) { return k.first == 0; });
+    } else if (leading != keys.end() || keys.empty()) {
         const ParadoxReader &file = table->file();
         file.forEachRecordIn(leading != keys.end() ? file.linksHolding(0, leading->second) : file.wholeChain(), offer);
+    } else {
+        std::vector<int> keyColumns;
+        std::vector<std::string> keyBytes;
+        for (const auto &[column, key] : keys) {
+            keyColumns.push_back(column);
+            keyBytes.push_back(key);
+        }
+        std::vector<std::uint32_t> found;
+        m_finder->find(table, keyColumns, keyBytes, found);
+        for (const std::uint32_t r : found)
+            offer(int(r), table->record(int(r)));
     }
-    if (!table->stillAsRead())
-        throw DatabaseError(errors::changedWhileReading(QFileInfo(table->path()).fileName(), m_folder));
+    return table->stillAsRead();
 }
 
 void Database::expectFilters(const QString &name, const QString &field, const QStringList &values)

@@ -18,6 +18,7 @@ namespace payroll {
 
 class TableCache;
 class SqlEngine;
+class RecordFinder;
 class ParadoxTable;
 
 // One record met by Database::scanRecords: the wanted fields by position.
@@ -92,22 +93,31 @@ public:
     // layer's own inspection). Throws DatabaseError as readTable does.
     std::shared_ptr<const ParadoxTable> loadedTable(const QString &name);
 
-    // Visits, in file order and in one pass, the records of a table whose
-    // text fields hold the given texts (equal as a query's = compares
-    // them), without building rows: for a job that reads a large share of
-    // a table once. Throws DatabaseError as a query does; a file that
-    // changed while it was scanned is reported as such, after the visits.
+    // Visits, in file order, the records of a table whose text fields hold
+    // the given texts (equal as a query's = compares them), without
+    // building rows: for a job that reads a large share of a table once
+    // (one pass), or many records of one employee. Throws DatabaseError as
+    // a query does. A file that changed while it was scanned is scanned
+    // once more, as a statement is run again, when the visitor can start
+    // afresh (`restart` is called first); otherwise, or when it changed
+    // again, it is reported as such, after the visits.
     void scanRecords(const QString &table, const QVector<std::pair<QString, QString>> &equal, const QStringList &fields,
-                     const std::function<void(const ScannedRecord &)> &visit);
+                     const std::function<void(const ScannedRecord &)> &visit,
+                     const std::function<void()> &restart = {});
 
     // Drops what is cached for a table (after a write).
     void invalidate(const QString &name);
 
 private:
     explicit Database(const QString &folder);
+    // One scan; false when the file changed while it was read.
+    bool scanTable(const QString &name, const std::shared_ptr<const ParadoxTable> &table,
+                   const QVector<std::pair<QString, QString>> &equal, const QStringList &fields,
+                   const std::function<void(const ScannedRecord &)> &visit);
     QString m_folder;
     std::unique_ptr<TableCache> m_cache;
-    std::unique_ptr<SqlEngine> m_sql;  // started by the first query
+    std::unique_ptr<SqlEngine> m_sql;        // started by the first query
+    std::unique_ptr<RecordFinder> m_finder;  // scanRecords' keys other than the leading one
 };
 
 // Convenience for one-shot reads: opens a table or a query in a folder.

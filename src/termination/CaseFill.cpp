@@ -1,6 +1,7 @@
 #include "CaseFill.h"
 
 #include "CaseQueries.h"
+#include "PayMonths.h"
 
 #include "payroll/Database.h"
 
@@ -138,11 +139,10 @@ QString tipoSalarioFor(const QString &tipoPag)
 void fillMonths(core::MemTable &JvDadosFinaceiros, const Record &employee, const QString &folder)
 {
     restart(JvDadosFinaceiros);
-    auto entries = run(folder, monthsSql(employee.text(QStringLiteral("CODFUN"))));
+    const QVector<PayMonth> months = officialPayMonths(folder, employee.text(QStringLiteral("CODFUN")));
     const QString tipoSalario = tipoSalarioFor(employee.text(QStringLiteral("TIPO_PAG")));
-    for (int row = entries->rowCount() - 1; row >= 0; --row) {
-        entries->setRecNo(row);
-        const QString mesAno = entries->text(QStringLiteral("OCORRMES")) + entries->text(QStringLiteral("OCORRANO"));
+    for (auto month = months.crbegin(); month != months.crend(); ++month) {
+        const QString mesAno = month->month + month->year;
         if (!JvDadosFinaceiros.locate(QStringLiteral("MesAno"), mesAno)) {
             if (JvDadosFinaceiros.rowCount() >= 24)
                 break;

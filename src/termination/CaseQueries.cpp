@@ -135,6 +135,15 @@ SqlText monthsSql(const QString &employeeCode)
                  kPayItemOrder);
 }
 
+SqlText officialPayItemsSql()
+{
+    return {{QStringLiteral(" SELECT Histfp.HCODIGO FROM Histfp"), QStringLiteral("    INNER JOIN Tabrubricas"),
+             QStringLiteral("    ON  (Tabrubricas.Codigo = Histfp.HOMOLOGNET)"),
+             QStringLiteral(" WHERE   (Tabrubricas.Desconto = ?)"),
+             QStringLiteral("    AND  (Tabrubricas.Oficial = ?)")},
+            {QStringLiteral("N"), QStringLiteral("S")}};
+}
+
 SqlText outrosDescontosSql(const QString &employeeCode, const QString &year, const QString &month)
 {
     return build(payItemEntryLines(),

@@ -25,6 +25,7 @@ int dayOf(const QString &dateText);  // characters 1-2 as an integer (0 when not
 SqlText feriasSql(const QString &employeeCode);                                 // holiday entries
 SqlText decimosTerceirosSql(const QString &employeeCode, const QString &year);  // 13th entries, other years
 SqlText monthsSql(const QString &employeeCode);                                 // months of pay history
+SqlText officialPayItemsSql();  // the payroll codes of official non-discount items (HCODIGO)
 SqlText outrosDescontosSql(const QString &employeeCode, const QString &year, const QString &month);
 // QDadosSalarios: the entries of one month; `mesAno` is MMYYYY (a row's MesAno).
 SqlText monthEntriesSql(const QString &employeeCode, const QString &mesAno);

@@ -159,6 +159,58 @@ TEST_F(MappedTables, AChangeWhileAStatementRunsRunsItOnceMore)
     EXPECT_EQ(sumOf("000010"), 109);
 }
 
+// A scan that saw the file change under it starts afresh once, when its
+// visitor can start again, and is refused when the file changes again.
+TEST_F(MappedTables, AScanThatSawTheFileChangeStartsAfreshOnce)
+{
+    // The employee is not the leading field: found as a statement finds it.
+    const QString entries = folder + "/ENTRIES.DB";
+    const QVector<fixture::Column> columns = {{"ANO", pxfAlpha, 4}, {"CODFUN", pxfAlpha, 6}, {"VALOR", pxfNumber}};
+    QVector<Row> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.append({"2024", QString::number(i % 3 + 1).rightJustified(6, '0'), double(i)});
+    struct Case {
+        const char *name;
+        int passesChanging;
+        bool restartable;
+        double expected;  // -1: refused as changed
+    };
+    const Case cases[] = {
+        {"mudou uma vez", 1, true, 59700},
+        {"mudou de novo", 2, true, -1},
+        {"sem recomeço", 1, false, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::writeTable(entries, columns, rows);
+        const auto db = Database::at(folder);
+        db->invalidate("ENTRIES");
+        double sum = 0;
+        int passes = 1;
+        bool changed = false;
+        const auto visit = [&](const ScannedRecord &record) {
+            sum += record.number(0);
+            if (!changed && passes <= c.passesChanging)
+                changed = appendZeros(entries, 4096);
+        };
+        const auto restart = [&] {
+            sum = 0;
+            ++passes;
+            changed = false;
+        };
+        try {
+            db->scanRecords("ENTRIES", {{"CODFUN", "000001"}}, {"VALOR"}, visit,
+                            c.restartable ? std::function<void()>(restart) : std::function<void()>());
+            EXPECT_EQ(sum, c.expected);
+            EXPECT_EQ(passes, 2);
+        } catch (const DatabaseError &error) {
+            EXPECT_EQ(c.expected, -1) << error.what();
+            EXPECT_TRUE(error.message().contains("\"ENTRIES.DB\"")) << error.what();
+            EXPECT_TRUE(error.message().contains("mudou enquanto era lida")) << error.what();
+        }
+    }
+}
+
 // A mapped file and one read whole hold the same bytes; a rename over the
 // name leaves the held bytes as they were, a change in place shows in the
 // open file's stamp.

@@ -4,6 +4,7 @@
 #include "support/PayrollTables.h"
 #include "support/PxTables.h"
 #include "termination/CaseQueries.h"
+#include "termination/PayMonths.h"
 
 #include "payroll/Database.h"
 #include "payroll/DatabaseError.h"
@@ -88,6 +89,53 @@ TEST_F(PayrollQuery, MonthsOfOfficialItemsThroughHistfpAndTabrubricas)
     auto q = run(termination::monthsSql("000010"));
     EXPECT_EQ(column(*q, "OCORRANO"), QStringList({"2021", "2023", "2023"}));
     EXPECT_EQ(column(*q, "OCORRMES"), QStringList({"06", "01", "02"}));
+}
+
+// The months' list is read without the query; it must give the query's
+// answer whatever the entries hold.
+TEST_F(PayrollQuery, OfficialPayMonthsAreTheMonthsQuerysAnswer)
+{
+    const auto byQuery = [&](const QString &employee) {
+        QVector<termination::PayMonth> months;
+        auto q = run(termination::monthsSql(employee));
+        for (q->first(); !q->eof(); q->next())
+            months.append({q->text("OCORRANO"), q->text("OCORRMES")});
+        return months;
+    };
+    const auto check = [&](const QString &employee, const QVector<termination::PayMonth> &expected) {
+        const auto months = termination::officialPayMonths(dir.path(), employee);
+        EXPECT_EQ(months, byQuery(employee)) << employee.toStdString();
+        EXPECT_EQ(months, expected) << employee.toStdString();
+    };
+    check("000010", {{"2021", "06"}, {"2023", "01"}, {"2023", "02"}});
+
+    const auto entry = [](const QVariant &year, const QVariant &month, const char *kind, const QVariant &item,
+                          const char *employee) {
+        return Row{year,       month,      kind,       item,       employee,   0.0,        1.0,       QVariant(),
+                   QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    };
+    // Out of key order, repeated, of other kinds, items that are not
+    // official or have no code, an empty item and an empty year; months
+    // "10" and "9" sort as texts.
+    const QVector<Row> entries = {
+        entry("2024", "9", "F", "001", "000050"),       entry("2023", "10", "F", "001", "000050"),
+        entry("2024", "10", "F", "001", "000050"),      entry("2024", "9", "F", "001", "000050"),
+        entry("2024", "9", "F", "101", "000050"),       entry("2022", "03", "D", "001", "000050"),
+        entry("2022", "04", "F", "301", "000050"),      entry("2022", "05", "F", "999", "000050"),
+        entry("2022", "06", "F", QVariant(), "000050"), entry(QVariant(), "07", "F", "001", "000050"),
+        entry("2024", "11", "F", "001", "000060"),
+    };
+    fixture::writeTable(dir.path() + "/OCORRENC.DB", fixture::columnsOf("OCORRENC"), entries);
+    check("000050", {{"", "07"}, {"2023", "10"}, {"2024", "10"}, {"2024", "9"}});
+    check("000070", {});
+
+    // Every field compared is text: a table declaring one otherwise is
+    // refused before anything is compared.
+    QVector<fixture::Column> numericItem = fixture::columnsOf("OCORRENC");
+    numericItem[3] = {"HCODIGO", pxfShort};
+    fixture::writeTable(dir.path() + "/OCORRENC.DB", numericItem, {});
+    EXPECT_THROW(termination::officialPayMonths(dir.path(), "000050"), DatabaseError);
+    EXPECT_THROW(run(termination::monthsSql("000050")), DatabaseError);
 }
 
 TEST_F(PayrollQuery, DiscountsAndMonthEntriesOfOneMonth)

@@ -70,9 +70,13 @@ void bind(sqlite3_stmt *statement, int position, const QVariant &value)
         sqlite3_bind_null(statement, position);
         return;
     }
+    // Bound up to its closing zero byte, SQLite keeps that byte: a virtual
+    // table's filter then reads the text as it is, where a text bound by
+    // its length alone is copied, to add the byte, at every read.
     const auto text = [&](const QString &s) {
         const QByteArray utf8 = s.toUtf8();
-        sqlite3_bind_text(statement, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        const int length = utf8.contains('\0') ? int(utf8.size()) : -1;
+        sqlite3_bind_text(statement, position, utf8.constData(), length, SQLITE_TRANSIENT);
     };
     if (value.userType() == qMetaTypeId<core::Money>()) {
         sqlite3_bind_double(statement, position, value.value<core::Money>().toDouble());
