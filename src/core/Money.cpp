@@ -370,8 +370,8 @@ QString Money::format00() const
 
 QString Money::formatDecimalPoint() const
 {
-    const Digits d = centsOf(*this);
-    return signOf(d) + d.whole + QLatin1Char('.') + d.fraction.left(2);
+    // Rounded to cents, its last two places are zeros, which go.
+    return roundedTo(2, Rounding::HalfAwayFromZero).formatDecimalPoint2to4();
 }
 
 QString Money::formatDecimalPoint2to4() const

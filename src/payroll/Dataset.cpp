@@ -195,7 +195,7 @@ int Dataset::currentSourceRow() const
     return m_visible[m_cursor];
 }
 
-QVariant Dataset::value(const QString &field) const
+int Dataset::requiredField(const QString &field) const
 {
     if (!m_open)
         throw DatabaseError(
@@ -203,8 +203,23 @@ QVariant Dataset::value(const QString &field) const
     const int index = fieldIndex(field);
     if (index < 0)
         throw DatabaseError(errors::fieldNotFound(field, describe()));
+    return index;
+}
+
+QVariant Dataset::valueAt(int field) const
+{
     const int row = currentSourceRow();
-    return row < 0 ? QVariant() : m_rows[row][index];
+    return row < 0 ? QVariant() : m_rows[row][field];
+}
+
+QString Dataset::textAt(int field) const
+{
+    return displayText(valueAt(field));
+}
+
+QVariant Dataset::value(const QString &field) const
+{
+    return valueAt(requiredField(field));
 }
 
 bool Dataset::isNull(const QString &field) const
@@ -214,7 +229,7 @@ bool Dataset::isNull(const QString &field) const
 
 QString Dataset::text(const QString &field) const
 {
-    return displayText(value(field));
+    return textAt(requiredField(field));
 }
 
 double Dataset::number(const QString &field) const

@@ -62,6 +62,12 @@ public:
     core::Money money(const QString &field) const;  // to nearest 1/10000
     QDate date(const QString &field) const;
     Row currentRow() const;
+    // A loop over many rows finds its fields once: requiredField() throws
+    // DatabaseError as value() does (closed, or no such field), and the
+    // place then reads the current row's value or text.
+    int requiredField(const QString &field) const;
+    QVariant valueAt(int field) const;
+    QString textAt(int field) const;
 
     // Moves to the first visible row whose field equals the value (as text,
     // case-sensitive), or starts with it when `prefix`. Leaves the cursor
