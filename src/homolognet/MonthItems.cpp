@@ -3,43 +3,50 @@
 #include "payroll/Dataset.h"
 #include "termination/CaseQueries.h"
 
+#include <array>
+#include <iterator>
+
 namespace homolognet {
+
+namespace {
+
+// The text members of an item and the query's fields they come from.
+struct TextField {
+    QString MonthItem::*member;
+    const char *name;
+};
+constexpr TextField kTextFields[] = {
+    {&MonthItem::code, "HOMOLOGNET"},
+    {&MonthItem::rubricaValor, "Rubrica_Valor"},
+    {&MonthItem::rubricaPercentual, "Rubrica_Percentual"},
+    {&MonthItem::rubricaQtd, "Rubrica_Qtd"},
+    {&MonthItem::rubricaOficial, "Rubrica_Oficial"},
+    {&MonthItem::rubricaDesconto, "Rubrica_Desconto"},
+    {&MonthItem::rubricaDesc, "Rubrica_Desc"},
+    {&MonthItem::incFgts, "NaoOfic_IncFGTS"},
+    {&MonthItem::incInss, "NaoOfic_IncINSS"},
+    {&MonthItem::incIrrf, "NaoOfic_IncIRRF"},
+    {&MonthItem::intFerias, "NaoOfic_IntFERIAS"},
+    {&MonthItem::int13, "NaoOfic_Int13"},
+    {&MonthItem::intAvisoPrevio, "NaoOfic_IntAVISOPREV"},
+};
+
+}  // namespace
 
 QVector<MonthItem> monthItemsOf(payroll::Dataset &q)
 {
-    const auto field = [&q](const char *name) { return q.requiredField(QLatin1String(name)); };
-    const int code = field("HOMOLOGNET");
-    const int rubricaValor = field("Rubrica_Valor");
-    const int rubricaPercentual = field("Rubrica_Percentual");
-    const int rubricaQtd = field("Rubrica_Qtd");
-    const int rubricaOficial = field("Rubrica_Oficial");
-    const int rubricaDesconto = field("Rubrica_Desconto");
-    const int rubricaDesc = field("Rubrica_Desc");
-    const int incFgts = field("NaoOfic_IncFGTS");
-    const int incInss = field("NaoOfic_IncINSS");
-    const int incIrrf = field("NaoOfic_IncIRRF");
-    const int intFerias = field("NaoOfic_IntFERIAS");
-    const int int13 = field("NaoOfic_Int13");
-    const int intAvisoPrevio = field("NaoOfic_IntAVISOPREV");
+    // Each field is found once, then read by its place row after row.
+    std::array<int, std::size(kTextFields)> places{};
+    for (std::size_t i = 0; i < places.size(); ++i)
+        places[i] = q.requiredField(QLatin1String(kTextFields[i].name));
     QVector<MonthItem> items;
     items.reserve(q.rowCount());
     for (int row = 0; row < q.rowCount(); ++row) {
         q.setRecNo(row);
         MonthItem item;
-        item.code = q.textAt(code);
         item.value = q.money(QStringLiteral("VALOR"));
-        item.rubricaValor = q.textAt(rubricaValor);
-        item.rubricaPercentual = q.textAt(rubricaPercentual);
-        item.rubricaQtd = q.textAt(rubricaQtd);
-        item.rubricaOficial = q.textAt(rubricaOficial);
-        item.rubricaDesconto = q.textAt(rubricaDesconto);
-        item.rubricaDesc = q.textAt(rubricaDesc);
-        item.incFgts = q.textAt(incFgts);
-        item.incInss = q.textAt(incInss);
-        item.incIrrf = q.textAt(incIrrf);
-        item.intFerias = q.textAt(intFerias);
-        item.int13 = q.textAt(int13);
-        item.intAvisoPrevio = q.textAt(intAvisoPrevio);
+        for (std::size_t i = 0; i < places.size(); ++i)
+            item.*kTextFields[i].member = q.textAt(places[i]);
         items.append(item);
     }
     return items;
