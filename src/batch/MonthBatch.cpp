@@ -6,7 +6,7 @@
 #include "esocial/EventIds.h"
 #include "esocial/GenerateEvent.h"
 #include "homolognet/GenerateFile.h"
-#include "homolognet/MonthItems.h"
+#include "homolognet/MonthItemsInPlace.h"
 #include "homolognet/Progress.h"
 #include "payroll/Database.h"
 #include "shell/EmployeeList.h"
@@ -157,10 +157,8 @@ void runCase(shell::Session &session, const BatchRequest &request, const BatchPr
     const QString xml = QDir(request.outputFolder).filePath(xmlName(row.employeeCode));
     inputs.setText(QStringLiteral("eArqXml"), xml);
     const QString companyFolder = session.companyFolder();
-    payroll::Query QDadosSalarios;
-    homolognet::HomolognetCase homolognetCase{
-        inputs, tables, loaded.branch, loaded.shown,
-        homolognet::monthQueryOf(QDadosSalarios, companyFolder, row.employeeCode)};
+    homolognet::HomolognetCase homolognetCase{inputs, tables, loaded.branch, loaded.shown,
+                                              homolognet::monthItemsInPlace(companyFolder, row.employeeCode)};
     homolognet::GenerationHooks hooks;
     const bool replace = request.replace;
     hooks.confirm = [replace](const QString &) { return replace; };

@@ -2,7 +2,7 @@
 #include "Commands.h"
 
 #include "homolognet/GenerateFile.h"
-#include "homolognet/MonthItems.h"
+#include "homolognet/MonthItemsInPlace.h"
 #include "homolognet/Progress.h"
 
 #include <QDir>
@@ -31,9 +31,8 @@ int runHomolognet(Args &reader, Io &io)
     }
     const QString fileName = c->inputs.text(QStringLiteral("eArqXml"));
 
-    payroll::Query QDadosSalarios;
     homolognet::HomolognetCase homolognetCase{c->inputs, c->tables, c->loaded.branch, c->loaded.shown,
-                                              homolognet::monthQueryOf(QDadosSalarios, c->folder, c->employeeCode)};
+                                              homolognet::monthItemsInPlace(c->folder, c->employeeCode)};
     homolognet::GenerationHooks hooks;
     hooks.validated = [&io](const termination::ValidationResult &validation) {
         for (const QString &finding : validation.findings)

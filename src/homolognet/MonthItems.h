@@ -31,6 +31,7 @@ struct MonthItem {
     QString intFerias;          // NaoOfic_IntFERIAS
     QString int13;              // NaoOfic_Int13
     QString intAvisoPrevio;     // NaoOfic_IntAVISOPREV
+    bool operator==(const MonthItem &) const = default;
 };
 
 // Reruns the month query for the month MesAno (MMYYYY) and gives its rows in

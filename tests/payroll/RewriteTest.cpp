@@ -282,6 +282,45 @@ TEST_F(Rewrite, TableWithSecondaryIndexesIsRefused)
     EXPECT_EQ(fileBytes(px()), m_oldPx);
 }
 
+// The names beside a table that are its switches' leftovers or its
+// secondary indexes, in any letter case; names that only look alike are not.
+TEST_F(Rewrite, LeftoversAndSecondaryIndexesAreKnownByTheirWholeNames)
+{
+    const QStringList leftovers = {"HISTFP.quiravo4179-1.DB", "histfp.QUIRAVO12-345-antigo.px",
+                                   "HISTFP.quiravo-intent.quiravo7-2.tmp"};
+    const QStringList secondaries = {"HISTFP.X02", "histfp.yg0", "HISTFP.xZ9"};
+    const QStringList neither = {"HISTFP.quiravo4179.DB",
+                                 "HISTFP.quiravo-1.DB",
+                                 "HISTFP.quiravo1-2.MB",
+                                 "HISTFP.quiravo1-2x.DB",
+                                 "HISTFP2.quiravo1-2.DB",
+                                 "HISTFP.quiravo1-2-antigo-antigo.DB",
+                                 "HISTFP.quiravo-intent.tmp",
+                                 "HISTFP.quiravo-intent.quiravo1-2.TMP.bak",
+                                 "HISTFP.X2",
+                                 "HISTFP.Z02",
+                                 "HISTFP.X0_",
+                                 "HISTFPX02",
+                                 "HISTFP.quiravo-lock",
+                                 "OUTRA.X02"};
+    for (const QStringList *names : {&leftovers, &secondaries, &neither}) {
+        for (const QString &name : *names)
+            ASSERT_TRUE(fileBytesTo(QDir(m_dir.path()).filePath(name), "x")) << name.toStdString();
+    }
+    const auto namesOf = [](QStringList paths) {
+        for (QString &path : paths)
+            path = QFileInfo(path).fileName();
+        paths.sort(Qt::CaseInsensitive);
+        return paths;
+    };
+    const auto sorted = [](QStringList names) {
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    };
+    EXPECT_EQ(namesOf(switchLeftovers(db())), sorted(leftovers));
+    EXPECT_EQ(namesOf(secondaryIndexFiles(db())), sorted(secondaries));
+}
+
 TEST_F(Rewrite, DropRemovesTheTableAndItsIndexes)
 {
     QFile secondary(QDir(m_dir.path()).filePath("HISTFP.X02"));

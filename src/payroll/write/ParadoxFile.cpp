@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
@@ -39,19 +38,21 @@ QString folderOf(const QString &dbPath)
                             .arg(action, QFileInfo(dbPath).completeBaseName(), folderOf(dbPath), reason));
 }
 
-// Entries beside the table whose name is the table's base name plus one of
-// the given extensions, matched without regard to letter case. Folders,
-// pipes and devices count too: a name they take is not free.
-QStringList siblings(const QString &dbPath, const QRegularExpression &extension)
+// Entries beside the table whose name is the table's base name plus an
+// extension the predicate takes (given in lower case), matched without regard
+// to letter case. Folders, pipes and devices count too: a name they take is
+// not free.
+template <typename Extension>
+QStringList siblings(const QString &dbPath, Extension wanted)
 {
     const QFileInfo info(dbPath);
     const QString base = info.completeBaseName();
     QStringList found;
     const QDir dir = info.absoluteDir();
     for (const QString &name : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QFileInfo candidate(name);
-        if (candidate.completeBaseName().compare(base, Qt::CaseInsensitive) == 0
-            && extension.match(candidate.suffix()).hasMatch())
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0 && QStringView(name).left(dot).compare(base, Qt::CaseInsensitive) == 0
+            && wanted(QStringView(name).mid(dot + 1).toString().toLower()))
             found.append(dir.filePath(name));
     }
     found.sort();
@@ -164,8 +165,7 @@ qsizetype largestRowCount(const TableDefinition &definition)
 
 QString primaryIndexPath(const QString &dbPath)
 {
-    const QStringList existing = siblings(dbPath,
-                                          QRegularExpression("^px$", QRegularExpression::CaseInsensitiveOption));
+    const QStringList existing = siblings(dbPath, [](const QString &extension) { return extension == u"px"; });
     if (!existing.isEmpty())
         return existing.first();
     const QFileInfo info(dbPath);
@@ -176,7 +176,12 @@ QString primaryIndexPath(const QString &dbPath)
 
 QStringList secondaryIndexFiles(const QString &dbPath)
 {
-    return siblings(dbPath, QRegularExpression("^[xy][0-9a-z]{2}$", QRegularExpression::CaseInsensitiveOption));
+    // X01, Y0A...: an X or a Y and two letters or digits.
+    return siblings(dbPath, [](const QString &extension) {
+        const auto letterOrDigit = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); };
+        return extension.size() == 3 && (extension[0] == u'x' || extension[0] == u'y') && letterOrDigit(extension[1])
+            && letterOrDigit(extension[2]);
+    });
 }
 
 QString primaryIndexProblem(const QString &dbPath)
@@ -213,7 +218,7 @@ void createTable(const QString &dbPath, const TableDefinition &definition, const
     const QFileInfo info(dbPath);
     if (!info.absoluteDir().exists())
         fail(action, dbPath, "a pasta não existe");
-    if (!siblings(dbPath, QRegularExpression("^db$", QRegularExpression::CaseInsensitiveOption)).isEmpty())
+    if (!siblings(dbPath, [](const QString &extension) { return extension == u"db"; }).isEmpty())
         fail(action, dbPath, "ela já existe");
     const int pageNumber = px::codePageNumber(codePage);
     if (pageNumber < 0)
@@ -386,7 +391,7 @@ void dropTable(const QString &dbPath)
     if (!QFile::exists(dbPath))
         fail(action, dbPath, "ela não existe");
     QStringList files = secondaryIndexFiles(dbPath);
-    files.append(siblings(dbPath, QRegularExpression("^(px|mb)$", QRegularExpression::CaseInsensitiveOption)));
+    files.append(siblings(dbPath, [](const QString &extension) { return extension == u"px" || extension == u"mb"; }));
     files.append(dbPath);  // last, so a failure leaves the table findable
     for (const QString &path : files)
         if (!QFile::remove(path))

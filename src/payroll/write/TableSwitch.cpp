@@ -11,13 +11,29 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 
 namespace payroll {
 
 namespace {
+
+// "quiravo<process>-<counter>", the tag uniqueTag() makes: the digits of
+// each part at most `digits` long (no limit when 0).
+bool isTag(QStringView text, Qt::CaseSensitivity cs, int digits)
+{
+    static constexpr QLatin1StringView kPrefix("quiravo");
+    if (!text.startsWith(kPrefix, cs))
+        return false;
+    text = text.mid(kPrefix.size());
+    const auto number = [&](QStringView part) {
+        const bool fits = !part.isEmpty() && (digits == 0 || part.size() <= digits);
+        return fits && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    const qsizetype dash = text.indexOf(u'-');
+    return dash >= 0 && number(text.left(dash)) && number(text.mid(dash + 1));
+}
 
 // The intent record goes by one of two names: a switch going forward, or
 // one being undone after a failure. Renaming it turns it round without
@@ -131,7 +147,7 @@ bool parseIntent(const QString &path, Intent &intent)
         else if (line == "indice-antigo=1")
             intent.hadIndex = true;
     }
-    return QRegularExpression("^quiravo[0-9]{1,10}-[0-9]{1,10}$").match(intent.tag).hasMatch();
+    return isTag(intent.tag, Qt::CaseSensitive, 10);
 }
 
 // Each step is repeatable: a crash in the middle of either leaves a state
@@ -168,12 +184,27 @@ void rollBack(const Names &n, const Intent &intent)
     removeOrThrow(n.newPx);
 }
 
-QRegularExpression leftoverPattern(const QString &dbPath)
+// A file a switch of the table leaves beside it: "<table>.<tag>.db" or
+// ".px", "<table>.<tag>-antigo.db" or ".px", or the intent record
+// "<table>.quiravo-intent.<tag>.tmp", in any letter case.
+bool isLeftover(QStringView name, const QString &base)
 {
-    return QRegularExpression(
-        "^" + QRegularExpression::escape(baseOf(dbPath))
-            + "\\.(quiravo[0-9]+-[0-9]+(-antigo)?\\.(db|px)|quiravo-intent\\.quiravo[0-9]+-[0-9]+\\.tmp)$",
-        QRegularExpression::CaseInsensitiveOption);
+    if (name.size() <= base.size() || !name.startsWith(base, Qt::CaseInsensitive) || name[base.size()] != u'.')
+        return false;
+    QStringView rest = name.mid(base.size() + 1);
+    static constexpr QLatin1StringView kIntent("quiravo-intent.");
+    if (rest.startsWith(kIntent, Qt::CaseInsensitive)) {
+        rest = rest.mid(kIntent.size());
+        return rest.endsWith(QLatin1StringView(".tmp"), Qt::CaseInsensitive)
+            && isTag(rest.chopped(4), Qt::CaseInsensitive, 0);
+    }
+    if (!rest.endsWith(QLatin1StringView(".db"), Qt::CaseInsensitive)
+        && !rest.endsWith(QLatin1StringView(".px"), Qt::CaseInsensitive))
+        return false;
+    rest.chop(3);
+    if (rest.endsWith(QLatin1StringView("-antigo"), Qt::CaseInsensitive))
+        rest.chop(7);
+    return isTag(rest, Qt::CaseInsensitive, 0);
 }
 
 }  // namespace
@@ -282,11 +313,11 @@ bool recoverInterruptedSwitch(const QString &dbPath)
 
 QStringList switchLeftovers(const QString &dbPath)
 {
-    const QRegularExpression pattern = leftoverPattern(dbPath);
+    const QString base = baseOf(dbPath);
     QStringList found;
     const QDir dir = QFileInfo(dbPath).absoluteDir();
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (pattern.match(name).hasMatch())
+        if (isLeftover(name, base))
             found.append(dir.filePath(name));
     return found;
 }
