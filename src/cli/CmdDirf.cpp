@@ -40,12 +40,16 @@ void dump(const core::MemTable &table, Io &io)
     for (int row = 0; row < table.rowCount(); ++row) {
         line.clear();
         for (int c = 0; c < 5; ++c) {
-            put(table.valueAt(row, columns[c]).toString());
+            const QVariant &value = table.storedAt(row, columns[c]);
+            if (value.typeId() == QMetaType::QString)
+                put(*static_cast<const QString *>(value.constData()));
+            else
+                put(value.toString());
             line += u'\t';
         }
         for (int f = 0; f < dirf::kValueFieldCount; ++f) {
             // Most values of most months are zero.
-            const core::Money value = table.valueAt(row, columns[5 + f]).value<core::Money>();
+            const core::Money value = table.storedAt(row, columns[5 + f]).value<core::Money>();
             if (value.isZero())
                 line += u"0.00";
             else

@@ -81,10 +81,12 @@ int fromUnicode(char32_t codePoint, CodePage page)
 
 QString decode(const QByteArray &bytes, CodePage page)
 {
-    QString text;
-    text.reserve(bytes.size());
+    // One character per byte, written in place: appending each one costs
+    // more than the look-up.
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
     for (char byte : bytes)
-        text.append(QChar(toUnicode(static_cast<unsigned char>(byte), page)));
+        *out++ = QChar(toUnicode(static_cast<unsigned char>(byte), page));
     return text;
 }
 

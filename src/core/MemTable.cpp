@@ -49,6 +49,10 @@ bool isFloating(const QVariant &value)
 MemTable::MemTable(QString name, QVector<FieldDef> fields, QObject *parent)
     : QObject(parent), m_name(std::move(name)), m_fields(std::move(fields))
 {
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (!m_fields[i].calc)
+            m_storedWidth = i + 1;
+    }
 }
 
 int MemTable::fieldIndex(const QString &field) const
@@ -164,7 +168,7 @@ void MemTable::append()
     insertAt(rowCount());
 }
 
-void MemTable::appendRow(const QVector<QVariant> &values)
+void MemTable::appendRow(QVector<QVariant> values)
 {
     requireOpen();
     checkBrowse();
@@ -174,15 +178,17 @@ void MemTable::appendRow(const QVector<QVariant> &values)
                                 .arg(values.size())
                                 .arg(m_fields.size())
                                 .toStdString());
-    QVector<QVariant> stored(m_fields.size());
     for (int i = 0; i < values.size(); ++i) {
-        if (m_fields[i].calc && !values[i].isNull())
+        const QVariant &given = std::as_const(values)[i];
+        if (m_fields[i].calc && !given.isNull())
             throw MemTableError(QStringLiteral("%1: o campo calculado '%2' não pode ser alterado")
                                     .arg(m_name, m_fields[i].name)
                                     .toStdString());
-        stored[i] = normalized(i, values[i]);
+        if (!storedAsGiven(i, given))
+            values[i] = normalized(i, given);
     }
-    insertAt(rowCount(), std::move(stored));
+    values.resize(m_storedWidth);  // the calculated fields after it are known empty
+    insertAt(rowCount(), std::move(values));
     try {
         post();
     } catch (...) {
@@ -196,7 +202,7 @@ void MemTable::insertAt(int row, QVector<QVariant> values)
     m_currentBeforeInsert = m_current;
     emit rowAboutToBeInserted(row);
     if (values.isEmpty())
-        values.resize(m_fields.size());
+        values.resize(m_storedWidth);
     m_rows.insert(row, std::move(values));
     m_state = State::Insert;
     emit rowInserted(row);
@@ -377,6 +383,17 @@ QVariant MemTable::valueAt(int row, int fieldIndex) const
     return m_rows[row][fieldIndex];
 }
 
+const QVariant &MemTable::storedAt(int row, int fieldIndex) const
+{
+    requireOpen();
+    if (fieldIndex < 0 || fieldIndex >= m_fields.size() || m_fields[fieldIndex].calc)
+        throw MemTableError(
+            QStringLiteral("%1: campo %2 inexistente ou calculado").arg(m_name).arg(fieldIndex).toStdString());
+    if (row < 0 || row >= rowCount())
+        throw MemTableError(QStringLiteral("%1: linha %2 inexistente").arg(m_name).arg(row).toStdString());
+    return m_rows[row][fieldIndex];
+}
+
 QVariant MemTable::valueAt(int row, const QString &field) const
 {
     requireOpen();
@@ -403,19 +420,29 @@ void MemTable::setValueAt(int row, int fieldIndex, const QVariant &value)
     }
 }
 
-QVariant MemTable::normalized(int fieldIndex, const QVariant &value) const
+bool MemTable::storedAsGiven(int fieldIndex, const QVariant &value) const
 {
     const FieldDef &def = m_fields[fieldIndex];
+    if (def.type == FieldType::Text && value.typeId() == QMetaType::QString) {
+        const auto &text = *static_cast<const QString *>(value.constData());
+        return !text.isEmpty() && (def.size <= 0 || text.size() <= def.size);
+    }
+    return def.type == FieldType::Currency && value.typeId() == qMetaTypeId<Money>();
+}
+
+QVariant MemTable::normalized(int fieldIndex, const QVariant &value) const
+{
     // A text that fits and an amount are stored as given: tables of
     // thousands of rows are filled this way.
+    if (storedAsGiven(fieldIndex, value))
+        return value;
+    const FieldDef &def = m_fields[fieldIndex];
     if (def.type == FieldType::Text && value.typeId() == QMetaType::QString) {
         const auto &text = *static_cast<const QString *>(value.constData());
         if (text.isEmpty())
             return {};
-        return def.size > 0 && text.size() > def.size ? QVariant(text.left(def.size)) : value;
+        return QVariant(text.left(def.size));
     }
-    if (def.type == FieldType::Currency && value.typeId() == qMetaTypeId<Money>())
-        return value;
     QVariant v = converted(fieldIndex, value);
     if (def.type == FieldType::Text && def.size > 0 && !v.isNull()) {
         const QString s = v.toString();

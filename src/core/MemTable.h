@@ -91,8 +91,9 @@ public:
     void append();
     // Appends a row holding these values of the leading fields, the others
     // empty, and posts it: one change for listeners instead of one per
-    // field. A refused post takes the row back out.
-    void appendRow(const QVector<QVariant> &values);
+    // field. A refused post takes the row back out. Values given as rvalue
+    // become the row itself (a table of thousands of rows is filled so).
+    void appendRow(QVector<QVariant> values);
     void remove();
     void post();
     void cancel();
@@ -114,6 +115,9 @@ public:
     // Any row, for grids and readers that walk by index.
     QVariant valueAt(int row, int fieldIndex) const;
     QVariant valueAt(int row, const QString &field) const;
+    // A stored field's value as kept, without a copy: for readers of every
+    // row of a large table. Throws MemTableError for a calculated field.
+    const QVariant &storedAt(int row, int fieldIndex) const;
     // Makes `row` current (posting a pending change of another row) and
     // stores the value; a row that was only browsed is posted at once, as a
     // grid cell edit is (a refused post leaves the row as it was), while a
@@ -131,6 +135,7 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    bool storedAsGiven(int fieldIndex, const QVariant &value) const;   // a text that fits, an amount
     QVariant normalized(int fieldIndex, const QVariant &value) const;  // cut to size
     QVariant converted(int fieldIndex, const QVariant &value) const;   // typed, not cut
     bool sameValue(int fieldIndex, const QVariant &a, const QVariant &b) const;
@@ -148,6 +153,9 @@ private:
     // Names already looked up, as the caller spelled them: the fields are
     // fixed, and the same few names are asked for row after row.
     core::NameCache m_fieldLookup;
+    // A row keeps the fields up to the last stored one: calculated fields
+    // after it take no room.
+    int m_storedWidth = 0;
     QVector<QVector<QVariant>> m_rows;
     QVector<QVariant> m_backup;  // values before the pending edit
     std::function<void(MemTable &)> m_beforePost;

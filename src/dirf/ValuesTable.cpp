@@ -3,7 +3,6 @@
 #include "core/TextHelpers.h"
 
 #include <array>
-#include <tuple>
 #include <utility>
 
 namespace dirf {
@@ -94,15 +93,15 @@ void appendEmployee(core::MemTable &t, int filial, const QString &cpf, const QSt
             texts[std::size_t(m - 1)] = {QString::number(m), GetMes(m)};
         return texts;
     }();
-    QVector<QVariant> values(kFirstValueColumn + kValueFieldCount);
-    values[0] = filial;
-    values[1] = cpf;
-    values[2] = codFun;
     for (int m = 1; m <= 13; ++m) {
-        std::tie(values[3], values[4]) = monthTexts[std::size_t(m - 1)];
+        // Handed to the table whole: the vector becomes its row.
+        QVector<QVariant> values;
+        values.reserve(t.fields().size());
+        values << filial << cpf << codFun << monthTexts[std::size_t(m - 1)].first
+               << monthTexts[std::size_t(m - 1)].second;
         for (int f = 0; f < kValueFieldCount; ++f)
-            values[kFirstValueColumn + f] = QVariant::fromValue(year[std::size_t(m - 1)][ValueField(f)]);
-        t.appendRow(values);
+            values << QVariant::fromValue(year[std::size_t(m - 1)][ValueField(f)]);
+        t.appendRow(std::move(values));
     }
 }
 
