@@ -3,7 +3,9 @@
 #include "TableHealth.h"
 
 #include "core/Outcome.h"
+#include "payroll/Database.h"
 #include "payroll/Dataset.h"
+#include "payroll/Field.h"
 #include "payroll/TableState.h"
 #include "termination/CaseLoader.h"
 
@@ -149,39 +151,55 @@ void checkGroups(const QString &folder, QVector<Finding> &findings)
 
 void checkEmployees(const QString &folder, QVector<Finding> &findings)
 {
-    payroll::Table employees(QStringLiteral("CADFUN"));
-    if (!readSafely(findings, QStringLiteral("CADFUN"), [&] { openTable(employees, folder); }))
-        return;
+    // The fields looked at, read in place from each record: the other two
+    // dozen of a large company's thousands of employees are never decoded.
+    enum Field { Code, Cpf, Name, Dismissal, Union, Cause, Bond };
+    struct Employee {
+        QString code, cpf, name;
+        bool dismissed = false;
+        QString unionCode, cause, bond;
+    };
+    QVector<Employee> employees;
     const QString table = QStringLiteral("CADFUN");
+    const bool read = readSafely(findings, table, [&] {
+        payroll::Database::at(folder)->scanRecords(
+            table, {},
+            {QStringLiteral("CODFUN"), QStringLiteral("NR_CPF"), QStringLiteral("NOME"), QStringLiteral("DT_AFAST"),
+             QStringLiteral("Cod_sind"), QStringLiteral("CAUS_RESC"), QStringLiteral("Vinculo")},
+            [&](const payroll::ScannedRecord &record) {
+                const auto text = [&](Field field) { return payroll::displayText(record.value(field)); };
+                employees.append({text(Code), text(Cpf), text(Name), !record.value(Dismissal).isNull(), text(Union),
+                                  text(Cause), text(Bond)});
+            },
+            [&] { employees.clear(); });
+    });
+    if (!read)
+        return;
     QHash<QString, QStringList> codesByCpf;
-    for (int row = 0; row < employees.rowCount(); ++row) {
-        employees.setRecNo(row);
-        const QString code = employees.text(QStringLiteral("CODFUN"));
-        const QString key = rowKey("CODFUN", code);
-        const QString cpf = employees.text(QStringLiteral("NR_CPF"));
-        if (employees.text(QStringLiteral("NOME")).trimmed().isEmpty())
+    for (const Employee &employee : std::as_const(employees)) {
+        const QString key = rowKey("CODFUN", employee.code);
+        const QString &cpf = employee.cpf;
+        if (employee.name.trimmed().isEmpty())
             findings.append({Severity::Error, table, key, QStringLiteral("funcionário sem nome")});
         if (cpf.isEmpty() || cpf == QLatin1String("0"))
             findings.append({Severity::Error, table, key, QStringLiteral("funcionário sem CPF")});
         else
-            codesByCpf[cpf].append(code);
-        if (employees.isNull(QStringLiteral("DT_AFAST")))
+            codesByCpf[cpf].append(employee.code);
+        if (!employee.dismissed)
             continue;
-        if (employees.text(QStringLiteral("Cod_sind")).isEmpty())
+        if (employee.unionCode.isEmpty())
             findings.append({Severity::Error, table, key,
                              QStringLiteral("desligado sem código do sindicato: a carga da rescisão o recusa")});
-        const QString cause = employees.text(QStringLiteral("CAUS_RESC"));
-        if (termination::proposedCause(cause).isEmpty())
+        if (termination::proposedCause(employee.cause).isEmpty())
             findings.append({Severity::Warning, table, key,
                              QStringLiteral("a causa da rescisão \"%1\" não corresponde a nenhuma causa do Homolognet: "
                                             "o operador precisa escolhê-la")
-                                 .arg(cause)});
-        const QString bond = employees.text(QStringLiteral("Vinculo"));
-        if (termination::proposedContract(bond).contractType.isEmpty())
+                                 .arg(employee.cause)});
+        if (termination::proposedContract(employee.bond).contractType.isEmpty())
             findings.append({Severity::Warning, table, key,
                              QStringLiteral("o vínculo \"%1\" não indica o tipo de contrato: o operador precisa "
                                             "escolhê-lo")
-                                 .arg(bond)});
+                                 .arg(employee.bond)});
     }
     QStringList cpfs = codesByCpf.keys();
     cpfs.sort();

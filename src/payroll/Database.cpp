@@ -116,6 +116,11 @@ QString ScannedRecord::text(int field) const
     return m_table.isNull(m_record, column) ? QString() : m_table.value(m_record, column).toString();
 }
 
+QVariant ScannedRecord::value(int field) const
+{
+    return m_table.value(m_record, m_columns[std::size_t(field)]);
+}
+
 double ScannedRecord::number(int field) const
 {
     const Span &span = m_spans[std::size_t(field)];

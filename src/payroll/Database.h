@@ -27,7 +27,8 @@ public:
     // The field's stored bytes (a text without its trailing zero bytes;
     // empty for an empty field): equal bytes are equal values.
     std::string_view bytes(int field) const;
-    QString text(int field) const;  // as a query reads it; empty for an empty field
+    QString text(int field) const;    // as a query reads it; empty for an empty field
+    QVariant value(int field) const;  // as a row of the table holds it (Table); null for an empty field
     // A field of at most eight bytes (an employee code) as one number:
     // equal numbers, equal bytes() (a text's bytes in order, from the
     // lowest); 0 for an empty field. Cheaper per record than bytes().
