@@ -31,20 +31,32 @@ void dump(const core::MemTable &table, Io &io)
     QVector<int> columns;
     for (const QString &name : std::as_const(header))
         columns << table.fieldIndex(name);
-    // Thirteen lines per person: each built in one buffer that keeps its
-    // room (a QString's appends cost more than the values' formatting).
+    // Thirteen lines per person, built in one buffer that keeps its room (a
+    // QString's appends cost more than the values' formatting).
+    // The lines go out a few dozen at a time.
     std::u16string line;
     const auto put = [&line](QStringView text) {
         line.append(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
     };
+    // The branch number, the same on every line, is turned into text once.
+    QVariant lastNumber;
+    QString lastNumberText;
     for (int row = 0; row < table.rowCount(); ++row) {
-        line.clear();
+        if (row % 64 == 0) {
+            io.out << QStringView(line.data(), qsizetype(line.size()));
+            line.clear();
+        }
         for (int c = 0; c < 5; ++c) {
             const QVariant &value = table.storedAt(row, columns[c]);
-            if (value.typeId() == QMetaType::QString)
+            if (value.typeId() == QMetaType::QString) {
                 put(*static_cast<const QString *>(value.constData()));
-            else
-                put(value.toString());
+            } else {
+                if (value != lastNumber) {
+                    lastNumber = value;
+                    lastNumberText = value.toString();
+                }
+                put(lastNumberText);
+            }
             line += u'\t';
         }
         for (int f = 0; f < dirf::kValueFieldCount; ++f) {
@@ -56,8 +68,8 @@ void dump(const core::MemTable &table, Io &io)
                 put(value.formatDecimalPoint2to4());
             line += f + 1 < dirf::kValueFieldCount ? u'\t' : u'\n';
         }
-        io.out << QStringView(line.data(), qsizetype(line.size()));
     }
+    io.out << QStringView(line.data(), qsizetype(line.size()));
 }
 
 // "0" or "8" picks the item of CbxNaturezaDeclarante with that code.

@@ -60,18 +60,10 @@ void fillEmployeeList(payroll::Dataset &QFunc, int baseYear, core::MemTable &lis
             list.post();
             continue;
         }
-        list.append();
-        list.setValue(QStringLiteral("Enviar"), true);
-        list.setValue(QStringLiteral("Codigo"), codfun);
-        list.setValue(QStringLiteral("Cpf"), cpf);
-        list.setValue(QStringLiteral("Nome"), QFunc.text(QStringLiteral("NOME")));
-        list.setValue(QStringLiteral("AlimentandoDirf"), QStringLiteral("N"));
-        list.setValue(QStringLiteral("PrevComplementarDirf"), QStringLiteral("N"));
-        if (admissao.isValid())
-            list.setValue(QStringLiteral("Admissao"), admissao);
-        if (afastamento.isValid())
-            list.setValue(QStringLiteral("Afastamento"), afastamento);
-        list.post();
+        // In the list's field order, one row at a time.
+        const auto dateOrEmpty = [](const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(); };
+        list.appendRow({true, codfun, QFunc.text(QStringLiteral("NOME")), dateOrEmpty(admissao),
+                        dateOrEmpty(afastamento), cpf, QStringLiteral("N"), QStringLiteral("N")});
         rowOfCpf.insert(cpf, list.currentRow());
     }
     list.first();

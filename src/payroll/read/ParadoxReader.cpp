@@ -3,6 +3,8 @@
 #include "payroll/read/FieldCodec.h"
 #include "payroll/read/TableErrors.h"
 
+#include "core/Prefetch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -413,6 +415,7 @@ PagePass::~PagePass()
 // and notes where every record starts.
 std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
 {
+    constexpr int kBlocksAhead = 4;
     const Bytes f{m_file->data(), m_file->size()};
     const TableHeader &h = m_header;
     const int perBlock = (h.blockSize - kBlockHeadBytes) / h.recordSize;
@@ -434,6 +437,11 @@ std::vector<ParadoxReader::Block> ParadoxReader::walkBlocks()
         visited[std::size_t(block)] = true;
         // Within the file: the header and fileBlocks whole blocks were checked to fit.
         const qint64 start = h.headerSize + qint64(block - 1) * h.blockSize;
+        // A table written in key order chains its blocks in file order.
+        for (int ahead = kBlocksAhead; ahead <= 3 * kBlocksAhead; ahead += kBlocksAhead) {
+            if (block + ahead <= h.fileBlocks)
+                core::prefetch(f.data + start + qint64(ahead) * h.blockSize);
+        }
         const int next = u16(f, start);
         const int lastOffset = s16(f, start + 4);  // -recordSize in an empty block
         if (lastOffset < -h.recordSize || lastOffset % h.recordSize != 0 || lastOffset / h.recordSize + 1 > perBlock)

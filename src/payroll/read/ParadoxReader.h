@@ -10,6 +10,7 @@
 #include "payroll/Field.h"
 
 #include "core/CodePage.h"
+#include "core/Prefetch.h"
 #include "core/SystemFiles.h"
 
 #include <QByteArray>
@@ -192,6 +193,10 @@ public:
         for (std::size_t link = links.first; link < links.second; ++link) {
             if (pass)
                 pass->read(std::size_t(m_header.blockSize));
+            // The records of a block are read in order, which the processor
+            // sees; the jump to the next block it cannot.
+            if (link + kLinksAhead < links.second)
+                core::prefetch(m_file->data() + m_placed[link + kLinksAhead].firstOffset);
             const char *at = m_file->data() + m_placed[link].firstOffset;
             for (int i = 0; i < m_chain[link].records; ++i, ++recordNumber, at += size)
                 visit(recordNumber, at);
@@ -199,6 +204,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kLinksAhead = 2;
     enum class Kind { Table, SecondaryIndex, PrimaryIndex };
     explicit ParadoxReader(const QString &path) : m_path(path) { }
     static ParadoxReader read(const QString &path, Kind kind, core::ReadOnlyFile::How how);
