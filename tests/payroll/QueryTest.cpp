@@ -501,7 +501,7 @@ TEST_F(PayrollQuery, AYearIsReadFromItsRangeOfTheChain)
         const QVector<QStringList> all = fixture::readWithPxlib(path);
         const auto db = Database::at(folder);
         for (const QString ano : {"2018", "2019", "2021", "2022", "2024", "2030"}) {
-            for (const QString mes : {"", "01", "12"}) {
+            for (const QString mes : {"", "01", "12", "1"}) {  // "1" is not "10" to "12"
                 QVector<std::pair<QString, QString>> equal{{"OCORRANO", ano}};
                 if (!mes.isEmpty())
                     equal.append({"OCORRMES", mes});

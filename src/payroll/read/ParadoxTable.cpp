@@ -28,9 +28,15 @@ KeyCheck::KeyCheck(const ParadoxTable &table, int column, std::string_view key)
     const ColumnLayout &layout = table.columns()[std::size_t(column)];
     m_alpha = layout.info.kind == FieldKind::Alpha;
     m_offset = std::size_t(layout.offset);
-    m_width = std::size_t(layout.bytes);
+    const auto width = std::size_t(layout.bytes);
     // A text field ends at its first zero byte, so such a key never matches.
-    m_impossible = m_alpha && (key.size() > m_width || key.find('\0') != std::string_view::npos);
+    m_impossible = m_alpha && (key.size() > width || key.find('\0') != std::string_view::npos);
+    if (!m_alpha || m_impossible)
+        return;
+    const std::size_t compared = std::min(key.size() + 1, width);
+    m_expected = std::string(key);
+    m_expected.resize(std::max<std::size_t>(compared, 16), '\0');
+    m_text = core::SameBytes(compared, std::size_t(table.file().header().recordSize) - m_offset);
 }
 
 std::shared_ptr<ParadoxTable> ParadoxTable::load(const QString &path, const QString &tableName, const QString &folder)

@@ -8,6 +8,7 @@
 
 #include "core/CodePage.h"
 #include "core/PackedKeyMap.h"
+#include "core/SameBytes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -142,8 +143,8 @@ private:
 };
 
 // A key a record must hold, equal to comparing ParadoxTable::key with it;
-// a text is compared in place, byte by byte (keys are short), without
-// first measuring the field.
+// a text is compared in place (keys are short), without first measuring
+// the field.
 class KeyCheck {
 public:
     KeyCheck(const ParadoxTable &table, int column, std::string_view key);
@@ -153,15 +154,7 @@ public:
     {
         if (!m_alpha)
             return m_table->keyIn(record, m_column) == m_key;
-        if (m_impossible)
-            return false;
-        const char *bytes = record + m_offset;
-        const std::size_t length = m_key.size();
-        for (std::size_t i = 0; i < length; ++i) {
-            if (bytes[i] != m_key[i])
-                return false;
-        }
-        return length == m_width || bytes[length] == 0;
+        return !m_impossible && m_text.same(record + m_offset, m_expected.data());
     }
 
 private:
@@ -169,9 +162,13 @@ private:
     int m_column;
     std::string_view m_key;
     std::size_t m_offset = 0;  // of the field in the record
-    std::size_t m_width = 0;
     bool m_alpha = false;
     bool m_impossible = false;
+    // A text's bytes as the field holds the key: the key and, when it is
+    // shorter than the field, the zero byte that ends it (zero-filled past
+    // that, so that the bytes can be read as numbers).
+    std::string m_expected;
+    core::SameBytes m_text{0, 0};
 };
 
 }  // namespace payroll
