@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,38 @@ struct WideKey {
     std::uint64_t high = 0;
     bool operator==(const WideKey &) const = default;
 };
+
+// A field of at most eight bytes as one number: its bytes up to its end
+// (a text's first zero byte), the first the lowest. Zero is an empty field,
+// and two fields hold the same key exactly when their numbers are equal.
+// `readable` bytes from `bytes` on may be read (the rest of the record, or
+// of the file): with eight, they are read at once. Inline: it runs once per
+// record of a pass.
+inline std::uint64_t packedKey(const char *bytes, int width, bool text, std::size_t readable)
+{
+    std::uint64_t packed = 0;
+    if (std::endian::native != std::endian::little || readable < 8) {
+        for (int i = 0; i < width; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (text && byte == 0)
+                break;
+            packed |= std::uint64_t(byte) << (8 * i);
+        }
+        return packed;
+    }
+    std::memcpy(&packed, bytes, sizeof packed);
+    if (width < 8)
+        packed &= (std::uint64_t(1) << (8 * width)) - 1;
+    if (text) {
+        // The lowest zero byte ends the text (the usual test marks it exactly).
+        const std::uint64_t zeros = (packed - 0x0101010101010101ULL) & ~packed & 0x8080808080808080ULL;
+        if (zeros != 0) {
+            const int length = std::countr_zero(zeros) / 8;
+            packed = length == 0 ? 0 : packed & ((std::uint64_t(1) << (8 * length)) - 1);
+        }
+    }
+    return packed;
+}
 
 // Small values by 64-bit key (a short text packed into a number, the bits
 // of a double) or by WideKey, for look-ups run once per record of a large

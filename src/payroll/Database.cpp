@@ -98,13 +98,6 @@ ScannedRecord::ScannedRecord(const ParadoxTable &table, const std::vector<int> &
     }
 }
 
-std::uint64_t ScannedRecord::packedKey(int field) const
-{
-    const Span &span = m_spans[std::size_t(field)];
-    const char *at = m_bytes + span.offset;
-    return codec::packedKey(at, int(span.width), span.text, span.readable);
-}
-
 std::string_view ScannedRecord::bytes(int field) const
 {
     return m_table.keyIn(m_bytes, m_columns[std::size_t(field)]);

@@ -2,6 +2,7 @@
 
 #include "payroll/Dataset.h"
 
+#include "core/PackedKeyMap.h"
 #include "core/SameBytes.h"
 
 #include <QString>
@@ -33,7 +34,11 @@ public:
     // equal numbers, equal bytes() (a text's bytes in order, from the
     // lowest); 0 for an empty field. Cheaper per record than bytes().
     bool packs(int field) const { return m_spans[std::size_t(field)].width <= 8; }
-    std::uint64_t packedKey(int field) const;
+    std::uint64_t packedKey(int field) const
+    {
+        const Span &span = m_spans[std::size_t(field)];
+        return core::packedKey(m_bytes + span.offset, int(span.width), span.text, span.readable);
+    }
     double number(int field) const;  // 0 for an empty field
     // Whether the record visited before stored the very same bytes in the
     // field (then it held the same value): a visitor can skip its look-ups.

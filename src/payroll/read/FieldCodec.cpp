@@ -50,20 +50,6 @@ core::CodePage codePageOf(int number)
     }
 }
 
-bool isEmpty(const char *bytes, int size)
-{
-    if (size == 8) {  // a Number: one comparison
-        std::uint64_t raw = 0;
-        std::memcpy(&raw, bytes, sizeof raw);
-        return raw == 0;
-    }
-    for (int i = 0; i < size; ++i) {
-        if (bytes[i] != 0)
-            return false;
-    }
-    return true;
-}
-
 std::int64_t readInteger(const char *bytes, int size)
 {
     std::uint32_t raw = 0;
@@ -76,16 +62,6 @@ std::int64_t readInteger(const char *bytes, int size)
     if (raw & signBit)
         return std::int64_t(raw) - (std::int64_t(1) << bits);
     return std::int64_t(raw);
-}
-
-double readDouble(const char *bytes)
-{
-    std::uint64_t raw = qFromBigEndian<quint64>(bytes);
-    if (raw & (std::uint64_t(1) << 63))
-        raw &= ~(std::uint64_t(1) << 63);
-    else
-        raw = ~raw;
-    return std::bit_cast<double>(raw);
 }
 
 QDate readDate(const char *bytes)
@@ -115,41 +91,6 @@ int alphaLength(const char *bytes, int size)
 {
     const void *zero = std::memchr(bytes, 0, std::size_t(size));
     return zero ? int(static_cast<const char *>(zero) - bytes) : size;
-}
-
-namespace {
-
-std::uint64_t packedKeyByBytes(const char *bytes, int width, bool text)
-{
-    std::uint64_t packed = 0;
-    for (int i = 0; i < width; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (text && byte == 0)
-            break;
-        packed |= std::uint64_t(byte) << (8 * i);
-    }
-    return packed;
-}
-
-}  // namespace
-
-std::uint64_t packedKey(const char *bytes, int width, bool text, std::size_t readable)
-{
-    if (std::endian::native != std::endian::little || readable < 8)
-        return packedKeyByBytes(bytes, width, text);
-    std::uint64_t packed = 0;
-    std::memcpy(&packed, bytes, sizeof packed);
-    if (width < 8)
-        packed &= (std::uint64_t(1) << (8 * width)) - 1;
-    if (text) {
-        // The lowest zero byte ends the text (the usual test marks it exactly).
-        const std::uint64_t zeros = (packed - 0x0101010101010101ULL) & ~packed & 0x8080808080808080ULL;
-        if (zeros != 0) {
-            const int length = std::countr_zero(zeros) / 8;
-            packed = length == 0 ? 0 : packed & ((std::uint64_t(1) << (8 * length)) - 1);
-        }
-    }
-    return packed;
 }
 
 QVariant decode(FieldKind kind, const char *bytes, int size, int decimals, core::CodePage page)

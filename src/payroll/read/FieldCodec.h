@@ -11,9 +11,12 @@
 
 #include <QDate>
 #include <QVariant>
+#include <QtEndian>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -27,22 +30,36 @@ std::optional<FieldKind> kindOfType(int pxType);
 // code page it was read in.
 core::CodePage codePageOf(int number);
 
-bool isEmpty(const char *bytes, int size);
+// Inline, with readDouble: a pass reads an amount in every record.
+inline bool isEmpty(const char *bytes, int size)
+{
+    if (size == 8) {  // a Number: one comparison
+        std::uint64_t raw = 0;
+        std::memcpy(&raw, bytes, sizeof raw);
+        return raw == 0;
+    }
+    for (int i = 0; i < size; ++i) {
+        if (bytes[i] != 0)
+            return false;
+    }
+    return true;
+}
 
 std::int64_t readInteger(const char *bytes, int size);  // 1, 2 or 4 bytes
-double readDouble(const char *bytes);
+inline double readDouble(const char *bytes)
+{
+    std::uint64_t raw = qFromBigEndian<quint64>(bytes);
+    if (raw & (std::uint64_t(1) << 63))
+        raw &= ~(std::uint64_t(1) << 63);
+    else
+        raw = ~raw;
+    return std::bit_cast<double>(raw);
+}
 QDate readDate(const char *bytes);
 double readBcd(const char *bytes, int decimals);
 
 // Alpha: the bytes up to the first zero byte.
 int alphaLength(const char *bytes, int size);
-
-// A field of at most eight bytes as one number: its bytes up to its end
-// (a text's first zero byte). Zero is an empty field, and two fields hold
-// the same key exactly when their numbers are equal. `readable` bytes from
-// `bytes` on may be read (the rest of the record, or of the file): with
-// eight, they are read at once.
-std::uint64_t packedKey(const char *bytes, int width, bool text, std::size_t readable);
 
 // Values of fields stored in the record itself (not Memo/BLOB contents).
 QVariant decode(FieldKind kind, const char *bytes, int size, int decimals, core::CodePage page);

@@ -184,14 +184,14 @@ void ParadoxTable::keepRecordsHolding(int column, const std::vector<std::string>
             // A key no field can hold (too long, or a text ending early) finds none.
             if (key.size() > std::size_t(c.bytes) || (text && key.find('\0') != std::string::npos))
                 continue;
-            const std::uint64_t packed = codec::packedKey(key.data(), int(key.size()), text, key.size());
+            const std::uint64_t packed = core::packedKey(key.data(), int(key.size()), text, key.size());
             if (packed != 0 && wanted.tryEmplace(packed, std::uint32_t(groups.size())).second)
                 groups.push_back(&group);
         }
         const char *end = m_file.data() + m_file.size();
         m_file.forEachRecord([&](int r, const char *bytes) {
             const char *field = bytes + c.offset;
-            const std::uint64_t packed = codec::packedKey(field, c.bytes, text, std::size_t(end - field));
+            const std::uint64_t packed = core::packedKey(field, c.bytes, text, std::size_t(end - field));
             if (const std::uint32_t *group = wanted.find(packed))
                 keep(*groups[*group], r, bytes);
         });
@@ -253,7 +253,7 @@ const ColumnIndex &ParadoxTable::index(int column) const
         m_file.forEachRecord(
             [&](int r, const char *record) {
                 const char *bytes = record + layout.offset;
-                const std::uint64_t packed = codec::packedKey(bytes, layout.bytes, text, std::size_t(end - bytes));
+                const std::uint64_t packed = core::packedKey(bytes, layout.bytes, text, std::size_t(end - bytes));
                 if (packed == 0) {
                     setGroup(r, kNoGroup);
                     return;

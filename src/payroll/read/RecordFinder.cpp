@@ -204,7 +204,7 @@ std::optional<core::WideKey> RecordFinder::KeyPacking::ofRecord(const char *reco
     int at = 0;
     for (const Field &f : m_fields) {
         const char *bytes = record + f.offset;
-        const std::uint64_t value = codec::packedKey(bytes, f.width, f.text, f.readable);
+        const std::uint64_t value = core::packedKey(bytes, f.width, f.text, f.readable);
         if (value == 0)
             return std::nullopt;
         place(value, at, key);
@@ -224,7 +224,7 @@ std::optional<core::WideKey> RecordFinder::KeyPacking::ofKeys(const std::vector<
             : key.size() == std::size_t(f.width);
         if (!held)
             return std::nullopt;  // no field holds it
-        place(codec::packedKey(key.data(), int(key.size()), f.text, key.size()), at, packed);
+        place(core::packedKey(key.data(), int(key.size()), f.text, key.size()), at, packed);
         at += f.width;
     }
     return packed;
