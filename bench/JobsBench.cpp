@@ -8,7 +8,7 @@
 // as a multiple of the size of OCORRENC.DB.
 //
 //   bench_jobs [--base DIR] [--employee CODE] [--year AAAA] [--mes MM/AAAA]
-//              [--runs N] [--only validate,homolognet,trct,dirf,lote,verificar]
+//              [--runs N (5)] [--only validate,homolognet,trct,dirf,lote,verificar]
 //              [--cli PROGRAMA]
 //
 // Without --base a base of 1000 employees and 5 years is generated in a
@@ -162,7 +162,7 @@ int main(int argc, char **argv)
     const std::string employee = bench::option(args, "--employee", "100001").toStdString();
     const std::string year = bench::option(args, "--year", "2024").toStdString();
     const std::string month = bench::option(args, "--mes", "05/2024").toStdString();
-    const int runs = std::max(1, bench::option(args, "--runs", "3").toInt());
+    const int runs = std::max(1, bench::option(args, "--runs", "5").toInt());
     const QStringList only = bench::option(args, "--only").split(',', Qt::SkipEmptyParts);
 
     const QString table = QDir(base).filePath("OCORRENC.DB");
