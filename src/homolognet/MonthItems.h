@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <functional>
+#include <span>
 
 namespace payroll {
 class Dataset;
@@ -33,6 +34,15 @@ struct MonthItem {
     QString intAvisoPrevio;     // NaoOfic_IntAVISOPREV
     bool operator==(const MonthItem &) const = default;
 };
+
+// Where each text of an item comes from: the month query's column, and the
+// field of TabRubricas it shows (the code: HOMOLOGNET, joined to Codigo).
+struct MonthItemText {
+    QString MonthItem::*member;
+    const char *queryField;
+    const char *codeField;
+};
+std::span<const MonthItemText> monthItemTexts();
 
 // Reruns the month query for the month MesAno (MMYYYY) and gives its rows in
 // the query's order. Failures of the engine propagate (payroll::DatabaseError).

@@ -57,27 +57,6 @@ std::optional<LoopOrder> loopOrderOf(payroll::Database &db, const termination::S
     return order;
 }
 
-// The Homolognet code's fields the items carry, and the item members they fill.
-struct CodeField {
-    QString MonthItem::*member;
-    const char *name;
-};
-constexpr CodeField kCodeFields[] = {
-    {&MonthItem::code, "Codigo"},  // equal to the pay item's HOMOLOGNET, which the query shows
-    {&MonthItem::rubricaValor, "Valor"},
-    {&MonthItem::rubricaPercentual, "Percentual"},
-    {&MonthItem::rubricaQtd, "Quantidade"},
-    {&MonthItem::rubricaOficial, "Oficial"},
-    {&MonthItem::rubricaDesconto, "Desconto"},
-    {&MonthItem::rubricaDesc, "Desc"},
-    {&MonthItem::incFgts, "NaoOfic_IncFGTS"},
-    {&MonthItem::incInss, "NaoOfic_IncINSS"},
-    {&MonthItem::incIrrf, "NaoOfic_IncIRRF"},
-    {&MonthItem::intFerias, "NaoOfic_IntFERIAS"},
-    {&MonthItem::int13, "NaoOfic_Int13"},
-    {&MonthItem::intAvisoPrevio, "NaoOfic_IntAVISOPREV"},
-};
-
 // A pay item joined to one of its codes: each one's place in its file, and
 // the item without its amount.
 struct CodedItem {
@@ -103,16 +82,17 @@ struct Tables {
 QHash<QString, QVector<CodedItem>> codedPayItems(payroll::Database &db)
 {
     QStringList fieldNames;
-    for (const CodeField &field : kCodeFields)
-        fieldNames << QLatin1String(field.name);
+    for (const MonthItemText &text : monthItemTexts())
+        fieldNames << QLatin1String(text.codeField);
     std::vector<std::pair<int, MonthItem>> codes;  // in file order
     QHash<QString, QVector<int>> codesByText;
     db.scanRecords(
         QLatin1String(kTables[kCodes]), {{QStringLiteral("Desconto"), QStringLiteral("N")}}, fieldNames,
         [&](const payroll::ScannedRecord &record) {
             MonthItem item;
-            for (std::size_t f = 0; f < std::size(kCodeFields); ++f)
-                item.*kCodeFields[f].member = record.text(int(f));
+            int field = 0;
+            for (const MonthItemText &text : monthItemTexts())
+                item.*text.member = record.text(field++);
             if (item.code.isEmpty())  // an empty code joins nothing
                 return;
             codesByText[item.code].append(int(codes.size()));
