@@ -193,18 +193,22 @@ public:
         for (std::size_t link = links.first; link < links.second; ++link) {
             if (pass)
                 pass->read(std::size_t(m_header.blockSize));
-            // The records of a block are read in order, which the processor
-            // sees; the jump to the next block it cannot.
-            if (link + kLinksAhead < links.second)
-                core::prefetch(m_file->data() + m_placed[link + kLinksAhead].firstOffset);
+            // The processor follows the records of a block, not the jump to
+            // the next one: each record asks for its place a few blocks on.
             const char *at = m_file->data() + m_placed[link].firstOffset;
-            for (int i = 0; i < m_chain[link].records; ++i, ++recordNumber, at += size)
+            const std::ptrdiff_t ahead = link + kLinksAhead < links.second
+                ? std::ptrdiff_t(m_placed[link + kLinksAhead].firstOffset) - std::ptrdiff_t(m_placed[link].firstOffset)
+                : 0;
+            for (int i = 0; i < m_chain[link].records; ++i, ++recordNumber, at += size) {
+                if (ahead != 0)
+                    core::prefetch(at + ahead);
                 visit(recordNumber, at);
+            }
         }
     }
 
 private:
-    static constexpr std::size_t kLinksAhead = 2;
+    static constexpr std::size_t kLinksAhead = 4;
     enum class Kind { Table, SecondaryIndex, PrimaryIndex };
     explicit ParadoxReader(const QString &path) : m_path(path) { }
     static ParadoxReader read(const QString &path, Kind kind, core::ReadOnlyFile::How how);
