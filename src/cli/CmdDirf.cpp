@@ -41,6 +41,7 @@ void dump(const core::MemTable &table, Io &io)
     // The branch number, the same on every line, is turned into text once.
     QVariant lastNumber;
     QString lastNumberText;
+    core::Money::DecimalText digits;
     for (int row = 0; row < table.rowCount(); ++row) {
         if (row % 64 == 0) {
             io.out << QStringView(line.data(), qsizetype(line.size()));
@@ -62,10 +63,12 @@ void dump(const core::MemTable &table, Io &io)
         for (int f = 0; f < dirf::kValueFieldCount; ++f) {
             // Most values of most months are zero.
             const core::Money value = table.storedAt(row, columns[5 + f]).value<core::Money>();
-            if (value.isZero())
+            if (value.isZero()) {
                 line += u"0.00";
-            else
-                put(value.formatDecimalPoint2to4());
+            } else {
+                const std::string_view text = value.decimalPoint2to4(digits);
+                line.append(text.begin(), text.end());  // digits, a point and a sign: ASCII
+            }
             line += f + 1 < dirf::kValueFieldCount ? u'\t' : u'\n';
         }
     }

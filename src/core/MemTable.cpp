@@ -427,13 +427,21 @@ bool MemTable::storedAsGiven(int fieldIndex, const QVariant &value) const
         const auto &text = *static_cast<const QString *>(value.constData());
         return !text.isEmpty() && (def.size <= 0 || text.size() <= def.size);
     }
-    return def.type == FieldType::Currency && value.typeId() == qMetaTypeId<Money>();
+    switch (def.type) {
+    case FieldType::Currency: return value.typeId() == qMetaTypeId<Money>();
+    case FieldType::Integer: return value.typeId() == QMetaType::Int;
+    case FieldType::Boolean: return value.typeId() == QMetaType::Bool;
+    case FieldType::Date:
+        return value.typeId() == QMetaType::QDate && static_cast<const QDate *>(value.constData())->isValid();
+    case FieldType::Text: break;
+    }
+    return false;
 }
 
 QVariant MemTable::normalized(int fieldIndex, const QVariant &value) const
 {
-    // A text that fits and an amount are stored as given: tables of
-    // thousands of rows are filled this way.
+    // A value of the field's own type (a text that fits) is stored as
+    // given: tables of thousands of rows are filled this way.
     if (storedAsGiven(fieldIndex, value))
         return value;
     const FieldDef &def = m_fields[fieldIndex];

@@ -135,7 +135,7 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    bool storedAsGiven(int fieldIndex, const QVariant &value) const;   // a text that fits, an amount
+    bool storedAsGiven(int fieldIndex, const QVariant &value) const;   // of the field's type, a text that fits
     QVariant normalized(int fieldIndex, const QVariant &value) const;  // cut to size
     QVariant converted(int fieldIndex, const QVariant &value) const;   // typed, not cut
     bool sameValue(int fieldIndex, const QVariant &a, const QVariant &b) const;

@@ -376,10 +376,16 @@ QString Money::formatDecimalPoint() const
 
 QString Money::formatDecimalPoint2to4() const
 {
-    // Written into a buffer from the end: files of many thousand amounts
-    // are written this way.
-    char text[48];
-    char *at = text + sizeof text;
+    DecimalText buffer;
+    const std::string_view text = decimalPoint2to4(buffer);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+std::string_view Money::decimalPoint2to4(DecimalText &buffer) const
+{
+    // Written from the end: files of many thousand amounts are written so.
+    char *const end = buffer.data() + buffer.size();
+    char *at = end;
     // Unsigned 64 bits hold every magnitude, the most negative one too.
     const std::uint64_t absolute = m_units < 0 ? std::uint64_t(0) - std::uint64_t(m_units) : std::uint64_t(m_units);
     auto fraction = std::uint32_t(absolute % kScale);
@@ -398,7 +404,7 @@ QString Money::formatDecimalPoint2to4() const
     } while (whole != 0);
     if (m_units < 0)
         *--at = '-';
-    return QString::fromLatin1(at, qsizetype(text + sizeof text - at));
+    return {at, std::size_t(end - at)};
 }
 
 QString Money::formatGrouped2to4() const

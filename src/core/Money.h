@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 QT_FORWARD_DECLARE_CLASS(QLocale)
 
@@ -82,6 +84,10 @@ public:
     // With a point, no grouping, at least 2 and at most 4 decimals, exact:
     // 3115.00, 12.3456 (tab-separated dumps a program reads)
     QString formatDecimalPoint2to4() const;
+    // The same text written into `buffer`, the view pointing into it: for a
+    // writer of many thousand amounts, which needs no QString of each.
+    using DecimalText = std::array<char, 48>;
+    std::string_view decimalPoint2to4(DecimalText &buffer) const;
     // ",0.00##": grouping, at least 2 and at most 4 decimals: 1.234,5678 / 1.234,50
     QString formatGrouped2to4() const;
     // Two decimals with grouping: 1.234,50

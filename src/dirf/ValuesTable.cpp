@@ -93,14 +93,18 @@ void appendEmployee(core::MemTable &t, int filial, const QString &cpf, const QSt
             texts[std::size_t(m - 1)] = {QString::number(m), GetMes(m)};
         return texts;
     }();
+    // Most values of most months are zero: one variant is copied for them.
+    static const QVariant zero = QVariant::fromValue(core::Money());
     for (int m = 1; m <= 13; ++m) {
         // Handed to the table whole: the vector becomes its row.
         QVector<QVariant> values;
-        values.reserve(t.fields().size());
+        values.reserve(kFirstValueColumn + kValueFieldCount);
         values << filial << cpf << codFun << monthTexts[std::size_t(m - 1)].first
                << monthTexts[std::size_t(m - 1)].second;
-        for (int f = 0; f < kValueFieldCount; ++f)
-            values << QVariant::fromValue(year[std::size_t(m - 1)][ValueField(f)]);
+        for (int f = 0; f < kValueFieldCount; ++f) {
+            const core::Money value = year[std::size_t(m - 1)][ValueField(f)];
+            values << (value.isZero() ? zero : QVariant::fromValue(value));
+        }
         t.appendRow(std::move(values));
     }
 }
