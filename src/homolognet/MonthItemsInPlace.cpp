@@ -40,7 +40,9 @@ std::optional<LoopOrder> loopOrderOf(payroll::Database &db, const termination::S
         const QString detail = row.isEmpty() ? QString() : row.last().toString();
         if (detail == QLatin1String("USE TEMP B-TREE FOR ORDER BY"))
             continue;
-        const QStringList words = detail.split(QLatin1Char(' '));
+        QStringList words = detail.split(QLatin1Char(' '));
+        if (words.size() > 2 && words[1] == QLatin1String("TABLE"))  // "SCAN TABLE x" before SQLite 3.36
+            words.removeAt(1);
         if (loops == order.size() || words.size() < 2
             || (words[0] != QLatin1String("SCAN") && words[0] != QLatin1String("SEARCH")))
             return std::nullopt;
