@@ -224,7 +224,8 @@ int runDirf(Args &reader, Io &io)
     openBase(reader, base);
     reader.positional(0);
 
-    shell::AbrirQueryFuncionario(base.QFunc(), QString(), QString(), QStringLiteral("NR_CPF"));
+    shell::AbrirQueryFuncionario(base.QFunc(), QString(), QString(), QStringLiteral("NR_CPF"),
+                                 dirf::employeeListFields());
     const auto list = dirf::newEmployeeList();
     dirf::fillEmployeeList(base.QFunc(), year, *list);
     if (!only.isEmpty()) {

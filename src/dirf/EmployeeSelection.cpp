@@ -69,6 +69,12 @@ void fillEmployeeList(payroll::Dataset &QFunc, int baseYear, core::MemTable &lis
     list.first();
 }
 
+QStringList employeeListFields()
+{
+    return {QStringLiteral("CODFUN"), QStringLiteral("NOME"), QStringLiteral("NR_CPF"), QStringLiteral("DT_ADMIS"),
+            QStringLiteral("DT_AFAST")};
+}
+
 void setAllSelected(core::MemTable &list, bool selected)
 {
     const int column = list.fieldIndex(QStringLiteral("Enviar"));

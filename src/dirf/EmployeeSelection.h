@@ -3,6 +3,7 @@
 #include "core/MemTable.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -30,6 +31,8 @@ enum class EarlierLeavers { LeftOut, Listed };
 // the later giving CodigoExtra1 and its dates. The list is emptied first.
 void fillEmployeeList(payroll::Dataset &QFunc, int baseYear, core::MemTable &JvFuncionarios,
                       EarlierLeavers earlierLeavers = EarlierLeavers::LeftOut);
+// The fields of QFunc it reads: a QFunc shown in no grid needs no others.
+QStringList employeeListFields();
 
 // Enviar on every row.
 void setAllSelected(core::MemTable &JvFuncionarios, bool selected);

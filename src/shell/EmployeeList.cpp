@@ -25,16 +25,23 @@ const QVector<ListColumn> &employeeColumns()
 }
 
 void AbrirQueryFuncionario(payroll::Query &qFunc, const QString &filtroCodigo, const QString &filtroNome,
-                           const QString &campoOrdem)
+                           const QString &campoOrdem, const QStringList &campos)
 {
     qFunc.close();
-    // The order field is a column name chosen by the program, never typed by
-    // the operator; anything else would change what the SQL does.
+    // The order and list fields are column names chosen by the program,
+    // never typed by the operator; anything else would change what the SQL
+    // does.
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identifier.match(campoOrdem).hasMatch())
         throw payroll::DatabaseError(QStringLiteral("Campo de ordem inválido: \"%1\".").arg(campoOrdem));
+    for (const QString &campo : campos) {
+        if (!identifier.match(campo).hasMatch())
+            throw payroll::DatabaseError(QStringLiteral("Campo da lista inválido: \"%1\".").arg(campo));
+    }
 
-    QStringList sql{QStringLiteral(" SELECT *FROM Cadfun"), QStringLiteral(" Where nome is not null ")};
+    QStringList sql{campos.isEmpty() ? QStringLiteral(" SELECT *FROM Cadfun")
+                                     : QStringLiteral(" SELECT %1 FROM Cadfun").arg(campos.join(QStringLiteral(", "))),
+                    QStringLiteral(" Where nome is not null ")};
     QVariantList params;
     if (!filtroNome.isEmpty()) {
         sql << QStringLiteral(" and NOME LIKE ?");

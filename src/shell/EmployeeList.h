@@ -3,6 +3,7 @@
 #include "payroll/Dataset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace shell {
@@ -21,8 +22,10 @@ const QVector<ListColumn> &employeeColumns();
 // name (a LIKE pattern: "%" and "_" typed by the operator stay wildcards)
 // and by the exact code, ordered by `campoOrdem`. The typed values are bound,
 // never written into the SQL. Throws payroll::DatabaseError (no base chosen,
-// missing table, bad order field) and leaves QFunc closed.
+// missing table, bad order or list field) and leaves QFunc closed. A job
+// that reads a few fields of thousands of employees names them in `campos`;
+// without them every field is read, as the grid shows them.
 void AbrirQueryFuncionario(payroll::Query &qFunc, const QString &filtroCodigo, const QString &filtroNome,
-                           const QString &campoOrdem);
+                           const QString &campoOrdem, const QStringList &campos = {});
 
 }  // namespace shell
