@@ -376,6 +376,16 @@ TEST_F(ShellBase, EmployeeQueryBindsTheTypedValues)
     EXPECT_TRUE(qFunc.params().isEmpty());
 
     EXPECT_THROW(AbrirQueryFuncionario(qFunc, "", "", "NR_CPF; DROP TABLE Cadfun"), payroll::DatabaseError);
+
+    // A job names the fields it reads; each must be a plain field name.
+    try {
+        AbrirQueryFuncionario(qFunc, "", "", "NR_CPF", {"CODFUN", "NOME"});
+    } catch (const payroll::DatabaseError &) {
+    }
+    EXPECT_EQ(qFunc.sql(),
+              (QStringList{" SELECT CODFUN, NOME FROM Cadfun", " Where nome is not null ", "order by NR_CPF"}));
+    EXPECT_THROW(AbrirQueryFuncionario(qFunc, "", "", "NR_CPF", {"CODFUN", "NOME FROM Cadfun; --"}),
+                 payroll::DatabaseError);
 }
 
 class EmployeeSearch : public ShellBase {
