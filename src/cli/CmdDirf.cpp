@@ -42,11 +42,11 @@ void dump(const core::MemTable &table, Io &io)
     QVariant lastNumber;
     QString lastNumberText;
     core::Money::DecimalText digits;
+    const auto flush = [&] {
+        io.out << QStringView(line.data(), qsizetype(line.size()));
+        line.clear();
+    };
     for (int row = 0; row < table.rowCount(); ++row) {
-        if (row % 64 == 0) {
-            io.out << QStringView(line.data(), qsizetype(line.size()));
-            line.clear();
-        }
         for (int c = 0; c < 5; ++c) {
             const QVariant &value = table.storedAt(row, columns[c]);
             if (value.typeId() == QMetaType::QString) {
@@ -71,8 +71,10 @@ void dump(const core::MemTable &table, Io &io)
             }
             line += f + 1 < dirf::kValueFieldCount ? u'\t' : u'\n';
         }
+        if ((row + 1) % 64 == 0)
+            flush();
     }
-    io.out << QStringView(line.data(), qsizetype(line.size()));
+    flush();
 }
 
 // "0" or "8" picks the item of CbxNaturezaDeclarante with that code.

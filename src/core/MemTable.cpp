@@ -423,17 +423,18 @@ void MemTable::setValueAt(int row, int fieldIndex, const QVariant &value)
 bool MemTable::storedAsGiven(int fieldIndex, const QVariant &value) const
 {
     const FieldDef &def = m_fields[fieldIndex];
-    if (def.type == FieldType::Text && value.typeId() == QMetaType::QString) {
+    switch (def.type) {
+    case FieldType::Text: {
+        if (value.typeId() != QMetaType::QString)
+            return false;
         const auto &text = *static_cast<const QString *>(value.constData());
         return !text.isEmpty() && (def.size <= 0 || text.size() <= def.size);
     }
-    switch (def.type) {
     case FieldType::Currency: return value.typeId() == qMetaTypeId<Money>();
     case FieldType::Integer: return value.typeId() == QMetaType::Int;
     case FieldType::Boolean: return value.typeId() == QMetaType::Bool;
     case FieldType::Date:
         return value.typeId() == QMetaType::QDate && static_cast<const QDate *>(value.constData())->isValid();
-    case FieldType::Text: break;
     }
     return false;
 }

@@ -49,8 +49,10 @@ std::optional<LoopOrder> loopOrderOf(payroll::Database &db, const termination::S
         const auto named = std::find_if(kTables.begin(), kTables.end(), [&](const char *table) {
             return words[1].compare(QLatin1String(table), Qt::CaseInsensitive) == 0;
         });
+        if (named == kTables.end())
+            return std::nullopt;
         const auto table = Joined(std::distance(kTables.begin(), named));
-        if (named == kTables.end() || std::find(order.begin(), order.begin() + loops, table) != order.begin() + loops)
+        if (std::find(order.begin(), order.begin() + loops, table) != order.begin() + loops)
             return std::nullopt;
         order[loops++] = table;
     }
@@ -86,7 +88,7 @@ QHash<QString, QVector<CodedItem>> codedPayItems(payroll::Database &db)
     QStringList fieldNames;
     for (const MonthItemText &text : monthItemTexts())
         fieldNames << QLatin1String(text.codeField);
-    std::vector<std::pair<int, MonthItem>> codes;  // in file order
+    std::vector<MonthItem> codes;  // in file order: a code's place is its index
     QHash<QString, QVector<int>> codesByText;
     db.scanRecords(
         QLatin1String(kTables[kCodes]), {{QStringLiteral("Desconto"), QStringLiteral("N")}}, fieldNames,
@@ -98,7 +100,7 @@ QHash<QString, QVector<CodedItem>> codedPayItems(payroll::Database &db)
             if (item.code.isEmpty())  // an empty code joins nothing
                 return;
             codesByText[item.code].append(int(codes.size()));
-            codes.emplace_back(int(codes.size()), std::move(item));
+            codes.push_back(std::move(item));
         },
         [&] {
             codes.clear();
@@ -115,7 +117,7 @@ QHash<QString, QVector<CodedItem>> codedPayItems(payroll::Database &db)
             if (payItemCode.isEmpty())
                 return;
             for (const int code : codesByText.value(record.text(1)))
-                items[payItemCode].append({payItem, codes[std::size_t(code)].first, codes[std::size_t(code)].second});
+                items[payItemCode].append({payItem, code, codes[std::size_t(code)]});
         },
         [&] {
             items.clear();

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QTime>
-#include <QtEndian>
 
 extern "C" {
 #include <paradox.h>
